@@ -1,0 +1,42 @@
+#include "app/Startup.h"
+
+#include "app/Unit1.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Guard.h"
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <memory>
+
+void initApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("個人記帳簿"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    installFontSubstitutions();
+    installTranslations();
+}
+
+TForm1 *createWindows()
+{
+    auto *form = new TForm1;
+    Form1 = form;
+    // An error stops the creation handler; the window still opens with what was reached.
+    runGuarded([form] { form->FormCreate(); });
+    return form;
+}
+
+int runApplication(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QtDialogs dialogs;
+    Dialogs::install(&dialogs);
+    initApplication(app);
+    runGuarded([] {
+        std::unique_ptr<TForm1> form(createWindows());
+        form->show();
+        QApplication::exec();
+    });
+    Dialogs::install(nullptr);
+    return 0;
+}

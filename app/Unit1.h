@@ -1,0 +1,57 @@
+#pragma once
+
+#include "store/LedgerSetup.h"
+
+#include <QMainWindow>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class SqlQuery;
+class DataSource;
+class QWidget;
+
+// The main window: the month's entries, totals and pages.
+class TForm1 : public QMainWindow, public SetupView {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *owner = nullptr);
+    ~TForm1() override;
+
+    // Brings up the ledger; runs once, after construction.
+    void FormCreate();
+    // Recomputes the month's totals and caption, then opens the statement in Query.
+    void RefreshTotals(const QString &statement);
+    // The month's listing in the chosen sort; narrowed to the chosen day when useDay.
+    QString SortedListing(bool useDay) const;
+    // Makes a page active without running the page handler.
+    void setActivePage(QWidget *page);
+
+    bool LeaveRequested = false;
+    QString MonthTable;
+    SqlQuery *Query = nullptr;
+    DataSource *DS = nullptr;
+    QString connectionName() const { return m_connection; }
+
+    // SetupView
+    void showDatabaseName(const QString &name) override;
+    void setCaption(const QString &caption) override;
+
+    void Q1Click();
+    void ToolButton5Click();
+    void PagesChange();
+    void RdSortFieldClick();
+    void RdSortModeClick();
+
+private:
+    void FormDestroy();
+    void moveGridTo(QWidget *page);
+    void fillPeriodBoxes();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QString m_connection;
+};
+
+// The application's main window.
+extern TForm1 *Form1;

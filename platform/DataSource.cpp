@@ -1,0 +1,56 @@
+#include "platform/DataSource.h"
+
+#include "platform/SqlQuery.h"
+#include "view/Listing.h"
+
+#include <QDate>
+
+DataSource::DataSource(SqlQuery *query, QStringList columns, QObject *parent)
+    : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
+{
+    connect(m_query, &SqlQuery::changed, this, &DataSource::reload);
+    reload();
+}
+
+void DataSource::reload()
+{
+    beginResetModel();
+    m_fieldOf.clear();
+    for (const QString &c : m_columns)
+        m_fieldOf << m_query->fieldIndex(c);
+    endResetModel();
+}
+
+int DataSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_query->Active() ? 0 : m_query->RecordCount();
+}
+
+int DataSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSource::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    const int field = m_fieldOf.value(index.column(), -1);
+    if (field < 0 || index.row() >= m_query->RecordCount())
+        return {};
+    const QVariant v = m_query->value(index.row(), field);
+    if (m_columns[index.column()] == QStringLiteral("日期"))
+        return Listing::shortDate(QDate::fromString(v.toString(), Qt::ISODate));
+    return v.toString();
+}
+
+QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole)
+        return orientation == Qt::Horizontal ? QVariant(m_columns.value(section)) : QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

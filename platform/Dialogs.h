@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The seam through which every input box, message box and error display goes,
+// so tests can answer them. The real implementation lives with the widgets.
+class Dialogs {
+public:
+    enum Buttons { Ok, OkCancel };
+    enum Icon { NoIcon, Information, Warning, Critical };
+    enum Result { IdOk, IdCancel };
+
+    virtual ~Dialogs() = default;
+    // Cancel gives the default text back.
+    virtual QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) = 0;
+    virtual Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) = 0;
+    // The default error display: the error's own text and an OK button.
+    virtual void showError(const QString &message) = 0;
+
+    static Dialogs &instance();
+    // Installs d (not owned); nullptr restores the previous default.
+    static void install(Dialogs *d);
+};
+
+// A plain message box with OK, titled with the application's name.
+void ShowMessage(const QString &text);
+
+// Converts a decimal text with an optional sign to a 32-bit integer, or
+// throws EConvertError naming the text.
+int StrToInt(const QString &text);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// Errors carry a message in the user's language; the handler guard shows it.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A statement or a connection the database refused.
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A text that is not a 32-bit integer.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be opened for reading.
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be created or written.
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// Maps the Windows font names of the window layouts to the fonts installed here,
+// and loads the Chinese texts of Qt's standard buttons.
+void installFontSubstitutions();
+void installTranslations();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An initialisation file read afresh on every call and rewritten atomically on
+// every write. Sections keep their file order; lines it does not understand are
+// kept as they are.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    QStringList ReadSections() const;
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    void WriteString(const QString &section, const QString &key, const QString &value);
+
+private:
+    QStringList lines() const;
+
+    QString m_path;
+};

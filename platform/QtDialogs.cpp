@@ -1,0 +1,30 @@
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+QString QtDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : defaultText;
+}
+
+Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical};
+    QMessageBox box(icons[icon], title, text,
+                    buttons == OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(buttons == OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? IdOk : IdCancel;
+}
+
+void QtDialogs::showError(const QString &message)
+{
+    messageBox(message, QApplication::applicationName(), Ok, Critical);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The real input and message boxes.
+class QtDialogs : public Dialogs {
+public:
+    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
+    Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    void showError(const QString &message) override;
+};

@@ -1,0 +1,112 @@
+#include "platform/SqlQuery.h"
+
+#include "platform/Exception.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+constexpr int kSqliteConstraintCheck = 275;
+
+QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &binds)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isOpen())
+        throw EDatabaseError(QStringLiteral("資料庫尚未開啟"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw EDatabaseError(databaseMessage(q.lastError()));
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw EDatabaseError(databaseMessage(q.lastError()));
+    return q;
+}
+}
+
+QString databaseMessage(const QSqlError &error)
+{
+    if (error.nativeErrorCode().toInt() == kSqliteConstraintCheck) {
+        static const QRegularExpression field(QStringLiteral("CHECK constraint failed: (\\S+)"));
+        const auto m = field.match(error.databaseText());
+        const QString column = m.hasMatch() ? m.captured(1) : QString();
+        return QStringLiteral("「%1」的值超出欄位限制，資料未寫入。").arg(column);
+    }
+    return error.text().trimmed();
+}
+
+SqlQuery::SqlQuery(QObject *parent) : QObject(parent) {}
+
+void SqlQuery::setSql(const QString &text)
+{
+    m_sql = text;
+    m_binds.clear();
+}
+
+void SqlQuery::Open()
+{
+    Close();
+    QSqlQuery q = run(m_connection, m_sql, m_binds);
+    const QSqlRecord rec = q.record();
+    m_fields.clear();
+    for (int i = 0; i < rec.count(); ++i)
+        m_fields << rec.fieldName(i);
+    const int n = rec.count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        m_rows << std::move(row);
+    }
+    m_active = true;
+    m_recNo = 0;
+    emit changed();
+}
+
+void SqlQuery::ExecSQL()
+{
+    Close();
+    run(m_connection, m_sql, m_binds);
+}
+
+void SqlQuery::Close()
+{
+    const bool wasActive = m_active;
+    m_active = false;
+    m_fields.clear();
+    m_rows.clear();
+    m_recNo = 0;
+    if (wasActive)
+        emit changed();
+}
+
+void SqlQuery::setRecNo(int row)
+{
+    m_recNo = row;
+}
+
+void SqlQuery::Next()
+{
+    if (m_recNo < m_rows.size())
+        ++m_recNo;
+}
+
+QVariant SqlQuery::FieldByName(const QString &name) const
+{
+    const int field = fieldIndex(name);
+    if (!m_active || field < 0)
+        throw EDatabaseError(QStringLiteral("找不到欄位：%1").arg(name));
+    if (m_recNo >= m_rows.size())
+        throw EDatabaseError(QStringLiteral("沒有選取的資料列"));
+    return m_rows[m_recNo][field];
+}
+
+void execStatement(const QString &connection, const QString &sql, const QVariantList &binds)
+{
+    run(connection, sql, binds);
+}

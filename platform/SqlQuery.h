@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// The shared query: a statement text, open (rows read into memory at once, so
+// the database is never left with an open statement), execute, close, and a
+// current row. Failures throw EDatabaseError with the database's own text.
+class SqlQuery : public QObject {
+    Q_OBJECT
+public:
+    explicit SqlQuery(QObject *parent = nullptr);
+
+    void setConnectionName(const QString &name) { m_connection = name; }
+    QString connectionName() const { return m_connection; }
+
+    void setSql(const QString &text);
+    QString sql() const { return m_sql; }
+    // Positional values for the '?' placeholders of the statement.
+    void addBindValue(const QVariant &value) { m_binds << value; }
+
+    void Open();
+    void ExecSQL();
+    void Close();
+    bool Active() const { return m_active; }
+
+    int RecordCount() const { return int(m_rows.size()); }
+    int RecNo() const { return m_recNo; }
+    void setRecNo(int row);
+    void First() { setRecNo(0); }
+    void Next();
+    bool Eof() const { return !m_active || m_recNo >= m_rows.size(); }
+
+    const QStringList &fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &name) const { return int(m_fields.indexOf(name)); }
+    // Current row's field; throws when the query is closed, has no current row
+    // or has no such field.
+    QVariant FieldByName(const QString &name) const;
+    QVariant value(int row, int field) const { return m_rows[row][field]; }
+
+signals:
+    // The rows were replaced (opened or closed).
+    void changed();
+
+private:
+    QString m_connection;
+    QString m_sql;
+    QVariantList m_binds;
+    bool m_active = false;
+    QStringList m_fields;
+    QVector<QVariantList> m_rows;
+    int m_recNo = 0;
+};
+
+// Runs one statement without rows on a connection, with positional values.
+void execStatement(const QString &connection, const QString &sql, const QVariantList &binds = {});
+// Turns a failed statement into a user-facing message (CHECK failures name the field and its limit).
+QString databaseMessage(const class QSqlError &error);

@@ -1,0 +1,86 @@
+#include "platform/TextCodec.h"
+
+#include "platform/Exception.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+const QByteArray kBom("\xEF\xBB\xBF");
+}
+
+QByteArray encodeText(const QString &text)
+{
+    QStringEncoder big5("cp950", QStringConverter::Flag::Stateless);
+    if (big5.isValid()) {
+        QByteArray bytes = big5.encode(text);
+        // A lossy encoding writes '?' for what it cannot hold: check by decoding back.
+        if (!big5.hasError() && QStringDecoder("cp950").decode(bytes) == QString(text))
+            return bytes;
+    }
+    return kBom + text.toUtf8();
+}
+
+QString decodeText(const QByteArray &raw)
+{
+    QByteArray bytes = raw;
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    if (bytes.startsWith(kBom))
+        return QString::fromUtf8(bytes.mid(kBom.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    QStringDecoder big5("cp950");
+    return big5.decode(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    QString current;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << current;
+            current.clear();
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            current += c;
+        }
+        ++i;
+    }
+    if (!current.isEmpty())
+        lines << current;
+    return lines;
+}
+
+QString joinLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QStringLiteral("無法寫入檔案 %1：%2").arg(path, file.errorString()));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The ledger database: one SQLite file per database name, one table per month.
+namespace LedgerDatabase {
+
+// "yyyymm" of a date.
+QString monthTableName(const QDate &date);
+// A table or column name as it appears in a statement.
+QString quoted(const QString &name);
+// Path of the database file of a name.
+QString filePath(const QString &databaseName);
+// Empty when the name can be a database (and file) name, else why not.
+QString nameError(const QString &databaseName);
+
+// Widths of the text columns; the summary width differs between the first table and later ones.
+constexpr int kNameWidth = 10;
+constexpr int kTypeWidth = 2;
+constexpr int kMethodWidth = 3;
+constexpr int kFirstSummaryWidth = 40;
+constexpr int kLaterSummaryWidth = 100;
+
+// Opens (or, with create, makes) the database file on a named connection.
+// Refuses a file that is missing or is not an SQLite database.
+void open(const QString &connection, const QString &path, bool create);
+void close(const QString &connection);
+
+bool tableExists(const QString &connection, const QString &table);
+// Creates a month table unless it exists already.
+void ensureMonthTable(const QString &connection, const QString &table, int summaryWidth);
+// The user tables, system tables left out, sorted by name.
+QStringList tableList(const QString &connection);
+// The summary width of a month table (from its schema); 0 when it has no limit.
+int summaryWidth(const QString &connection, const QString &table);
+// The first row of a statement, or an empty list when it has none.
+QVariantList firstRow(const QString &connection, const QString &sql);
+
+}

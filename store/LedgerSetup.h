@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class IniFile;
+
+// What the set-up shows on the main window while it runs.
+class SetupView {
+public:
+    virtual ~SetupView() = default;
+    virtual void showDatabaseName(const QString &name) = 0;
+    virtual void setCaption(const QString &caption) = 0;
+};
+
+// Brings up the ledger at start: the first run creates the database, the list
+// files and the first month table; a later run opens the database and makes
+// sure the current month's table exists. Both record it as "MajorTable".
+class LedgerSetup {
+public:
+    LedgerSetup(IniFile &ini, SetupView &view, QString connection);
+
+    // Returns the database name.
+    QString firstRun(const QString &monthTable);
+    QString laterRun(const QString &databaseName, const QString &monthTable);
+
+private:
+    QString askDatabaseName();
+
+    IniFile &m_ini;
+    SetupView &m_view;
+    QString m_connection;
+};

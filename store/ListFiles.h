@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The four category list files beside the program.
+namespace ListFiles {
+inline const QString NameIn = QStringLiteral("NameIn");
+inline const QString NameOut = QStringLiteral("NameOut");
+inline const QString MethIn = QStringLiteral("MethIn");
+inline const QString MethOut = QStringLiteral("MethOut");
+
+QString path(const QString &name);
+// Throws EFOpenError when the file cannot be read.
+QStringList load(const QString &name);
+// Atomic; throws EFCreateError when the file cannot be written.
+void save(const QString &name, const QStringList &items);
+
+QStringList defaults(const QString &name);
+enum class DefaultsMode { ReplaceAll, OnlyMissing };
+// Writes the defaults in the order NameIn, NameOut, MethIn, MethOut.
+void writeDefaults(DefaultsMode mode);
+}

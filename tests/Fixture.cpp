@@ -1,0 +1,166 @@
+#include "Fixture.h"
+
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "platform/Clock.h"
+#include "platform/DataDir.h"
+#include "platform/IniFile.h"
+#include "platform/SqlQuery.h"
+#include "store/LedgerDatabase.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+QString ScriptedDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    shown << Shown{QStringLiteral("input"), prompt, caption};
+    if (inputAnswers.empty())
+        return defaultText;
+    const auto answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer ? *answer : defaultText;
+}
+
+Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &title, Buttons, Icon)
+{
+    shown << Shown{QStringLiteral("message"), text, title};
+    if (messageAnswers.empty())
+        return IdOk;
+    const Result r = messageAnswers.front();
+    messageAnswers.pop_front();
+    return r;
+}
+
+void ScriptedDialogs::showError(const QString &message)
+{
+    shown << Shown{QStringLiteral("error"), message, QString()};
+}
+
+QStringList ScriptedDialogs::texts(const QString &kind) const
+{
+    QStringList out;
+    for (const Shown &s : shown)
+        if (s.kind == kind)
+            out << s.text;
+    return out;
+}
+
+Fixture::Fixture(QDate date)
+{
+    setDataDir(m_dir.path());
+    Dialogs::install(&dialogs);
+    ::setToday(date);
+}
+
+Fixture::~Fixture()
+{
+    m_form.reset();
+    Dialogs::install(nullptr);
+    setDataDir(QString());
+    ::setToday(QDate());
+}
+
+QString Fixture::dir() const
+{
+    return m_dir.path() + u'/';
+}
+
+QString Fixture::path(const QString &name) const
+{
+    return dir() + name;
+}
+
+TForm1 *Fixture::start()
+{
+    m_form.reset();
+    m_form.reset(createWindows());
+    return m_form.get();
+}
+
+void Fixture::setToday(QDate date)
+{
+    ::setToday(date);
+}
+
+namespace {
+template <class F>
+void withDatabase(const QString &path, F f)
+{
+    const QString name = QStringLiteral("fixture");
+    LedgerDatabase::open(name, path, true);
+    f(name);
+    LedgerDatabase::close(name);
+}
+}
+
+void Fixture::makeLedger(const QString &name, const QStringList &tables, const QString &majorTable)
+{
+    withDatabase(LedgerDatabase::filePath(name), [&](const QString &c) {
+        for (const QString &t : tables)
+            LedgerDatabase::ensureMonthTable(c, t, LedgerDatabase::kLaterSummaryWidth);
+    });
+    IniFile(settingsPath()).WriteString(name, QStringLiteral("MajorTable"), majorTable);
+}
+
+void Fixture::addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
+                       const QString &method, int amount, int quantity, const QString &summary,
+                       const QString &databaseName)
+{
+    withDatabase(LedgerDatabase::filePath(databaseName), [&](const QString &c) {
+        execStatement(c,
+                      QStringLiteral("INSERT INTO %1 (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                          .arg(LedgerDatabase::quoted(table)),
+                      {name, date, type, method, amount, quantity, amount * quantity, summary});
+    });
+}
+
+QStringList Fixture::rows(const QString &sql, const QString &databaseName) const
+{
+    QStringList out;
+    withDatabase(LedgerDatabase::filePath(databaseName), [&](const QString &c) {
+        SqlQuery q;
+        q.setConnectionName(c);
+        q.setSql(sql);
+        q.Open();
+        for (int r = 0; r < q.RecordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < q.fieldNames().size(); ++f)
+                cells << q.value(r, f).toString();
+            out << cells.join(u'|');
+        }
+    });
+    return out;
+}
+
+QByteArray Fixture::readFile(const QString &name) const
+{
+    QFile f(path(name));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void Fixture::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(path(name));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+QStringList gridRows(TForm1 *form)
+{
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QAbstractItemModel *m = grid->model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}

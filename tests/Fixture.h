@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class TForm1;
+
+// Answers input and message boxes from queues and records every box shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind; // "input", "message" or "error"
+        QString text;
+        QString title;
+    };
+
+    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
+    Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    void showError(const QString &message) override;
+
+    // nullopt answers Cancel.
+    std::deque<std::optional<QString>> inputAnswers;
+    // With no answer queued a box gets OK.
+    std::deque<Result> messageAnswers;
+    QList<Shown> shown;
+
+    QStringList texts(const QString &kind) const;
+};
+
+// A fresh data directory, scripted dialogs and a fixed date for one test.
+class Fixture {
+public:
+    explicit Fixture(QDate today = QDate(2005, 10, 15));
+    ~Fixture();
+
+    QString dir() const;
+    QString path(const QString &name) const;
+    ScriptedDialogs dialogs;
+
+    // Starts the program's windows as the program does.
+    TForm1 *start();
+    void setToday(QDate date);
+
+    // A ledger prepared outside the program: database name in the settings file,
+    // month tables created with the program's own schema.
+    void makeLedger(const QString &name, const QStringList &tables, const QString &majorTable);
+    // Inserts an entry straight into a month table; date "yyyy-MM-dd".
+    void addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
+                  const QString &method, int amount, int quantity = 1, const QString &summary = QString(),
+                  const QString &databaseName = QStringLiteral("Default"));
+    // Rows of a statement run on the database file, each row's values joined by '|'.
+    QStringList rows(const QString &sql, const QString &databaseName = QStringLiteral("Default")) const;
+
+    QByteArray readFile(const QString &name) const;
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+// Texts of the grid: each row's eight cells joined by '|'.
+QStringList gridRows(TForm1 *form);

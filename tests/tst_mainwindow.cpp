@@ -1,0 +1,364 @@
+#include "Fixture.h"
+
+#include "app/Unit1.h"
+#include "platform/DataDir.h"
+#include "platform/IniFile.h"
+#include "platform/SqlQuery.h"
+#include "platform/TextCodec.h"
+#include "store/ListFiles.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+template <class T>
+T *child(QObject *form, const char *name)
+{
+    auto *w = form->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QString label(TForm1 *form, const char *name)
+{
+    return child<QLabel>(form, name)->text();
+}
+
+QStringList items(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList totals(TForm1 *form)
+{
+    return {label(form, "InCome"), label(form, "OutGoing"), label(form, "Cash"), label(form, "CreditCard"),
+            label(form, "Surplus")};
+}
+
+void clickRadio(TForm1 *form, const char *name)
+{
+    QTest::mouseClick(child<QRadioButton>(form, name), Qt::LeftButton, {}, QPoint(4, 8));
+}
+
+void clickTab(TForm1 *form, int index)
+{
+    auto *pages = child<QTabWidget>(form, "Pages");
+    auto *bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(pages->currentIndex(), index);
+}
+
+// The month of the fixture's examples: income 3000 + 500, expenses 120 cash, 80 card, 45 transfer.
+void addExampleMonth(Fixture &f)
+{
+    f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000);
+    f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3, "三天");
+    f.addEntry("200510", "2005-10-03", "支出", "書籍", "信用卡", 80);
+    f.addEntry("200510", "2005-10-01", "收入", "存款利息", "現金", 500);
+    f.addEntry("200510", "2005-10-09", "支出", "其他支出", "匯款", 45);
+}
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesEverything()
+    {
+        Fixture f(QDate(2005, 10, 15));
+        f.dialogs.inputAnswers.push_back(std::nullopt); // Cancel gives "Default"
+        TForm1 *form = f.start();
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("新增資料庫"));
+        QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("請輸入資料庫名稱"));
+        QVERIFY(QFile::exists(f.path("Default.db")));
+        QVERIFY(!QFile::exists(f.path("Default.mdb")));
+        for (const char *name : {"NameIn", "NameOut", "MethIn", "MethOut"})
+            QVERIFY(QFile::exists(f.path(name)));
+        QCOMPARE(decodeText(f.readFile("ledger.ini")), QStringLiteral("[Default]\r\nMajorTable=200510\r\n"));
+        QCOMPARE(label(form, "DBName"), QStringLiteral("Default"));
+        QCOMPARE(totals(form), (QStringList{"0", "0", "0", "0", "0"}));
+        QCOMPARE(form->windowTitle(), QStringLiteral("10月份個人記帳簿"));
+        QCOMPARE(items(child<QComboBox>(form, "ComboBox1")), QStringList{"2005"});
+        QCOMPARE(child<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("10"));
+        QCOMPARE(child<QTableView>(form, "DBGrid1")->model()->rowCount(), 0);
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+    }
+
+    void unusableNamesAreAskedAgain()
+    {
+        Fixture f;
+        f.dialogs.inputAnswers = {QStringLiteral("../evil"), QString(), QStringLiteral("家計")};
+        TForm1 *form = f.start();
+        QCOMPARE(f.dialogs.texts("input").size(), 3);
+        QCOMPARE(f.dialogs.texts("message").size(), 2);
+        QCOMPARE(label(form, "DBName"), QStringLiteral("家計"));
+        QVERIFY(QFile::exists(f.path("家計.db")));
+        QVERIFY(!QFile::exists(f.dir() + "../evil.db"));
+        QCOMPARE(QDir(f.dir()).entryList(QStringList{"*.db"}), QStringList{"家計.db"});
+    }
+
+    void overwriteOkReplacesTheDatabase()
+    {
+        Fixture f;
+        f.makeLedger("Default", {"200509"}, "200509");
+        f.addEntry("200509", "2005-09-01", "收入", "薪水", "現金", 100);
+        QFile::remove(f.path("ledger.ini"));
+        f.writeFile("NameOut", "mine\r\n");
+        f.dialogs.messageAnswers = {Dialogs::IdOk};
+        TForm1 *form = f.start();
+        QCOMPARE(f.dialogs.texts("message"), QStringList{"資料庫已存在，請問要覆蓋嗎?"});
+        QCOMPARE(f.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"),
+                 QStringList{"200510"});
+        QCOMPARE(f.readFile("NameOut"), encodeText(joinLines(ListFiles::defaults(ListFiles::NameOut))));
+        QCOMPARE(form->windowTitle(), QStringLiteral("10月份個人記帳簿"));
+    }
+
+    void overwriteCancelKeepsDatabaseAndLists()
+    {
+        Fixture f;
+        f.makeLedger("Default", {"200509", "200510"}, "200510");
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "現金", 100);
+        QFile::remove(f.path("ledger.ini"));
+        f.writeFile("NameOut", "mine\r\n");
+        f.dialogs.messageAnswers = {Dialogs::IdCancel};
+        TForm1 *form = f.start();
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QCOMPARE(f.readFile("NameOut"), QByteArray("mine\r\n"));
+        QVERIFY(QFile::exists(f.path("MethIn")));
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(items(child<QComboBox>(form, "ComboBox2")), (QStringList{"09", "10"}));
+        QCOMPARE(IniFile(settingsPath()).ReadString("Default", "MajorTable", ""), QStringLiteral("200510"));
+    }
+
+    void laterStartsRollOver_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("second");
+        QTest::addColumn<QStringList>("years");
+        QTest::addColumn<QStringList>("months");
+        QTest::addRow("october to november") << QDate(2005, 10, 31) << QDate(2005, 11, 1) << QStringList{"2005"}
+                                             << QStringList{"10", "11"};
+        QTest::addRow("december to january") << QDate(2005, 12, 31) << QDate(2006, 1, 1)
+                                             << QStringList{"2005", "2006"} << QStringList{"01"};
+    }
+    void laterStartsRollOver()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, second);
+        QFETCH(QStringList, years);
+        QFETCH(QStringList, months);
+        Fixture f(first);
+        f.start();
+        const QString firstTable = first.toString("yyyyMM");
+        const QString secondTable = second.toString("yyyyMM");
+        // The same month again: nothing asked, nothing created, the settings file untouched.
+        const QByteArray ini = f.readFile("ledger.ini");
+        f.dialogs.shown.clear();
+        f.start();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(f.readFile("ledger.ini"), ini);
+
+        f.setToday(second);
+        TForm1 *form = f.start();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(IniFile(settingsPath()).ReadString("Default", "MajorTable", ""), secondTable);
+        QCOMPARE(items(child<QComboBox>(form, "ComboBox1")), years);
+        QCOMPARE(child<QComboBox>(form, "ComboBox1")->currentText(), secondTable.left(4));
+        QCOMPARE(items(child<QComboBox>(form, "ComboBox2")), months);
+        QCOMPARE(child<QComboBox>(form, "ComboBox2")->currentText(), secondTable.mid(4));
+        const QStringList schema = f.rows("SELECT name, sql FROM sqlite_master WHERE type='table' AND name LIKE '2%' ORDER BY name");
+        QCOMPARE(schema.size(), 2);
+        QVERIFY(schema[0].startsWith(firstTable) && schema[0].contains("length(摘要) <= 40"));
+        QVERIFY(schema[1].startsWith(secondTable) && schema[1].contains("length(摘要) <= 100"));
+    }
+
+    void existingCurrentTableIsUsed()
+    {
+        // The settings file names an older month while this month's table exists already.
+        Fixture f;
+        f.makeLedger("Default", {"200509", "200510"}, "200509");
+        f.addEntry("200510", "2005-10-02", "支出", "早餐", "現金", 50);
+        TForm1 *form = f.start();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(IniFile(settingsPath()).ReadString("Default", "MajorTable", ""), QStringLiteral("200510"));
+    }
+
+    void onlyTheFirstSectionCounts()
+    {
+        Fixture f;
+        f.makeLedger("First", {"200510"}, "200510");
+        f.writeFile("ledger.ini", decodeText(f.readFile("ledger.ini")).toUtf8() + "[Second]\r\nMajorTable=199901\r\n");
+        const QByteArray ini = f.readFile("ledger.ini");
+        TForm1 *form = f.start();
+        QCOMPARE(label(form, "DBName"), QStringLiteral("First"));
+        QCOMPARE(f.readFile("ledger.ini"), ini);
+    }
+
+    void missingDatabaseIsReportedOnce()
+    {
+        Fixture f;
+        f.writeFile("ledger.ini", "[Gone]\r\nMajorTable=200510\r\n");
+        TForm1 *form = f.start();
+        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        QVERIFY(f.dialogs.texts("error")[0].contains("Gone.db"));
+        QVERIFY(!QFile::exists(f.path("Gone.db")));
+        QCOMPARE(label(form, "DBName"), QStringLiteral("Gone"));
+        QCOMPARE(label(form, "InCome"), QStringLiteral("InCome"));
+        QCOMPARE(child<QComboBox>(form, "ComboBox1")->count(), 0);
+        QCOMPARE(form->windowTitle(), QStringLiteral(" 月份個人記帳簿"));
+        QCOMPARE(f.readFile("ledger.ini"), QByteArray("[Gone]\r\nMajorTable=200510\r\n"));
+    }
+
+    void foreignDatabaseFileIsNeverOverwritten()
+    {
+        Fixture f;
+        f.writeFile("Default.db", "not a database at all");
+        f.dialogs.messageAnswers = {Dialogs::IdCancel};
+        f.start();
+        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        QCOMPARE(f.readFile("Default.db"), QByteArray("not a database at all"));
+        QVERIFY(!QFile::exists(f.path("ledger.ini")));
+        QVERIFY(!QFile::exists(f.path("NameIn")));
+    }
+
+    void unwritableDataDirectoryLosesNothing()
+    {
+        Fixture f;
+        // A data directory below a plain file can never be created or written, even as root.
+        f.writeFile("plainfile", "x");
+        setDataDir(f.path("plainfile/data"));
+        f.start();
+        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        QCOMPARE(f.readFile("plainfile"), QByteArray("x"));
+    }
+
+    void totalsStripAndSortedListing()
+    {
+        Fixture f;
+        f.makeLedger("Default", {"200510"}, "200510");
+        addExampleMonth(f);
+        TForm1 *form = f.start();
+        QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
+        QStringList rows = gridRows(form);
+        QCOMPARE(rows.size(), 5);
+        QVERIFY(rows[0].contains("存款利息"));
+        QVERIFY(rows[4].contains("其他支出"));
+
+        clickRadio(form, "RdSortField4"); // 金額
+        clickRadio(form, "RdSortMode1");  // 遞減
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        rows = gridRows(form);
+        QVERIFY(rows[0].contains("薪水"));
+        QCOMPARE(rows[0].split('|').mid(1), (QStringList{"薪水", "收入", "匯款", "3000", "1", "3000", ""}));
+        QVERIFY(rows[4].contains("早餐"));
+
+        // A day: only its entries, the totals still the month's.
+        auto *days = child<QListWidget>(form, "DateBox");
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualItemRect(days->item(3)).center());
+        clickRadio(form, "RdSortMode0");
+        QCOMPARE(form->Query->sql(),
+                 QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\""));
+        rows = gridRows(form);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].split('|').mid(1), (QStringList{"早餐", "支出", "現金", "40", "3", "120", "三天"}));
+        QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
+    }
+
+    void pagesFilterByTypeWithoutSortOrTotals()
+    {
+        Fixture f;
+        f.makeLedger("Default", {"200510"}, "200510");
+        addExampleMonth(f);
+        TForm1 *form = f.start();
+        auto *grid = child<QTableView>(form, "DBGrid1");
+        clickTab(form, 1);
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(gridRows(form).size(), 2);
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgImCome"));
+        // Sorting on the income page lists both types.
+        clickRadio(form, "RdSortField6");
+        QCOMPARE(gridRows(form).size(), 5);
+        clickTab(form, 2);
+        QCOMPARE(gridRows(form).size(), 3);
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgOutGoing"));
+        clickTab(form, 4);
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgOutGoing"));
+        clickTab(form, 0);
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\""));
+        QCOMPARE(gridRows(form).size(), 5);
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "ThisMonth"));
+    }
+
+    void changesMadeByCodeRunNoHandler()
+    {
+        Fixture f;
+        f.makeLedger("Default", {"200510"}, "200510");
+        addExampleMonth(f);
+        TForm1 *form = f.start();
+        const QString sql = form->Query->sql();
+        form->setActivePage(child<QWidget>(form, "PgImCome"));
+        child<QRadioButton>(form, "RdSortField3")->setChecked(true);
+        child<QListWidget>(form, "DateBox")->setCurrentRow(2);
+        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(child<QTableView>(form, "DBGrid1")->parentWidget(), child<QWidget>(form, "PgImCome"));
+    }
+
+    void designOfTheWindow()
+    {
+        Fixture f;
+        TForm1 *form = f.start();
+        const QStringList tips = {child<QToolButton>(form, "ToolButton1")->toolTip(),
+                                  child<QToolButton>(form, "ToolButton2")->toolTip(),
+                                  child<QToolButton>(form, "ToolButton3")->toolTip(),
+                                  child<QToolButton>(form, "ToolButton5")->toolTip()};
+        QCOMPARE(tips, (QStringList{"新增資料", "刪除資料", "修改資料", "離開"}));
+        auto *pages = child<QTabWidget>(form, "Pages");
+        QStringList captions;
+        for (int i = 0; i < pages->count(); ++i)
+            captions << pages->tabText(i);
+        QCOMPARE(captions, (QStringList{"本月收支明細", "本月收入明細", "本月支出明細", "本月收支圖表", "年曆"}));
+        auto *grid = child<QTableView>(form, "DBGrid1");
+        QStringList titles;
+        QList<int> widths;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            widths << grid->columnWidth(c);
+        }
+        QCOMPARE(titles, (QStringList{"日期", "帳目名稱", "帳目類型", "結帳方式", "金額", "數量", "總計", "摘要"}));
+        QCOMPARE(widths, (QList<int>{65, 75, 60, 60, 60, 40, 60, 140}));
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(216, 228, 248));
+        QCOMPARE(child<QAction>(form, "P1")->text(), QStringLiteral("個人設定(&P)"));
+    }
+
+    void exitCommandsCloseTheWindow()
+    {
+        Fixture f;
+        TForm1 *form = f.start();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::mouseClick(child<QToolButton>(form, "ToolButton5"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        form->show();
+        child<QAction>(form, "Q1")->trigger();
+        QVERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

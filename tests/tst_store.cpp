@@ -1,0 +1,169 @@
+#include "Fixture.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/SqlQuery.h"
+#include "store/LedgerDatabase.h"
+#include "store/Totals.h"
+#include "view/Listing.h"
+
+#include <QTest>
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void totalsExample()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), {QStringLiteral("200510")}, QStringLiteral("200510"));
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "匯款", 3000);
+        f.addEntry("200510", "2005-10-02", "收入", "存款利息", "現金", 500);
+        f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3);
+        f.addEntry("200510", "2005-10-03", "支出", "書籍", "信用卡", 80);
+        f.addEntry("200510", "2005-10-04", "支出", "其他支出", "匯款", 45);
+        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        const MonthTotals t = computeTotals("t", "200510");
+        QCOMPARE(t.income, 3500);
+        QCOMPARE(t.expense, 245);
+        QCOMPARE(t.cash, 120);
+        QCOMPARE(t.creditCard, 80);
+        QCOMPARE(t.surplus(), 3255);
+        LedgerDatabase::close("t");
+    }
+
+    void totalsPassThe32BitRange()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), {QStringLiteral("200510")}, QStringLiteral("200510"));
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "匯款", 2000000000);
+        f.addEntry("200510", "2005-10-02", "收入", "薪水", "匯款", 2000000000);
+        f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", -5);
+        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        const MonthTotals t = computeTotals("t", "200510");
+        QCOMPARE(t.income, Q_INT64_C(4000000000));
+        QCOMPARE(t.expense, -5);
+        QCOMPARE(t.surplus(), Q_INT64_C(4000000005));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, computeTotals("t", "20"));
+        LedgerDatabase::close("t");
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("design") << " 月份個人記帳簿" << "200510" << "10月份個人記帳簿";
+        QTest::addRow("next month") << "10月份個人記帳簿" << "200511" << "11月份個人記帳簿";
+        QTest::addRow("no 月") << "家計的資料庫" << "200601" << "01月份個人記帳簿";
+    }
+    void caption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, table);
+        QFETCH(QString, expected);
+        QCOMPARE(captionForMonth(caption, table), expected);
+    }
+
+    void listingTexts()
+    {
+        QCOMPARE(Listing::sorted("200510", 3, "金額", true),
+                 QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\" DESC"));
+        QCOMPARE(Listing::sorted("200510", 0, "日期", false), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
+        QCOMPARE(Listing::page("200510", Listing::Page::Income),
+                 QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(Listing::page("200510", Listing::Page::All), QStringLiteral("SELECT * FROM \"200510\""));
+    }
+
+    void databaseNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("default") << "Default" << true;
+        QTest::addRow("chinese with blank") << "我的 帳本" << true;
+        QTest::addRow("empty") << "" << false;
+        QTest::addRow("slash") << "a/b" << false;
+        QTest::addRow("backslash") << "a\\b" << false;
+        QTest::addRow("dot dot") << ".." << false;
+        QTest::addRow("control") << "a\tb" << false;
+        QTest::addRow("bracket") << "a]b" << false;
+        QTest::addRow("too long") << QString(300, u'x') << false;
+    }
+    void databaseNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(LedgerDatabase::nameError(name).isEmpty(), accepted);
+    }
+
+    void tableListIsSortedWithoutSystemTables()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), {"200601", "200510", "200512", "200511"}, "200601");
+        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        QCOMPARE(LedgerDatabase::tableList("t"), (QStringList{"200510", "200511", "200512", "200601"}));
+        LedgerDatabase::close("t");
+    }
+
+    void schemaRefusesWhatDoesNotFit()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), {}, "200510");
+        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kFirstSummaryWidth);
+        LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kLaterSummaryWidth);
+        QCOMPARE(LedgerDatabase::summaryWidth("t", "200510"), 40);
+        const QString insert = QStringLiteral("INSERT INTO \"200510\" (帳目名稱, 摘要, 總計) VALUES (?, ?, ?)");
+        execStatement("t", insert, {"早餐", QString(40, u'字'), 1});
+        try {
+            execStatement("t", insert, {"早餐", QString(41, u'字'), 1});
+            QFAIL("a 41-character summary was stored in a 40-character column");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.message().contains("摘要"), qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, execStatement("t", insert, {QString(11, u'字'), "", 1}));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, execStatement("t", insert, {"早餐", "", Q_INT64_C(2147483648)}));
+        LedgerDatabase::close("t");
+    }
+
+    void notALedgerFileIsRefusedAndKept()
+    {
+        Fixture f;
+        f.writeFile("Default.db", "Standard Jet DB, not ours");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), true));
+        QCOMPARE(f.readFile("Default.db"), QByteArray("Standard Jet DB, not ours"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Missing"), false));
+        QVERIFY(!QFile::exists(f.path("Missing.db")));
+    }
+
+    void strToInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::addRow("plain") << "35" << true << 35;
+        QTest::addRow("negative") << "-7" << true << -7;
+        QTest::addRow("plus") << "+7" << true << 7;
+        QTest::addRow("max") << "2147483647" << true << 2147483647;
+        QTest::addRow("min") << "-2147483648" << true << int(-2147483648LL);
+        QTest::addRow("past max") << "2147483648" << false << 0;
+        QTest::addRow("decimal") << "12.5" << false << 0;
+        QTest::addRow("letters") << "abc" << false << 0;
+        QTest::addRow("blank") << " " << false << 0;
+        QTest::addRow("sign only") << "-" << false << 0;
+        QTest::addRow("full-width digits") << "３５" << false << 0;
+    }
+    void strToInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        if (valid)
+            QCOMPARE(StrToInt(text), value);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

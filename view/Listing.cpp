@@ -1,0 +1,42 @@
+#include "view/Listing.h"
+
+#include "store/LedgerDatabase.h"
+
+#include <QLocale>
+
+namespace Listing {
+
+using LedgerDatabase::quoted;
+
+QString sorted(const QString &monthTable, int day, const QString &sortField, bool descending)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + quoted(monthTable);
+    if (day >= 1 && day <= 31)
+        sql += QStringLiteral(" WHERE 日期 = '%1-%2-%3'")
+                   .arg(monthTable.left(4), monthTable.mid(4, 2))
+                   .arg(day, 2, 10, QLatin1Char('0'));
+    sql += QStringLiteral(" ORDER BY ") + quoted(sortField);
+    if (descending)
+        sql += QStringLiteral(" DESC");
+    return sql;
+}
+
+QString page(const QString &monthTable, Page page)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + quoted(monthTable);
+    if (page == Page::Income)
+        sql += QStringLiteral(" WHERE 帳目類型='收入'");
+    else if (page == Page::Expense)
+        sql += QStringLiteral(" WHERE 帳目類型='支出'");
+    return sql;
+}
+
+QString shortDate(const QDate &date)
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return QLocale().toString(date, format);
+}
+
+}
