@@ -7,6 +7,7 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 void initApplication(QApplication &app)
@@ -34,6 +35,7 @@ int runApplication(int argc, char **argv)
     initApplication(app);
     runGuarded([] {
         std::unique_ptr<TForm1> form(createWindows());
+        form->move(form->screen()->availableGeometry().center() - form->rect().center());
         form->show();
         QApplication::exec();
     });

@@ -30,6 +30,7 @@ TForm1::TForm1(QWidget *owner)
     : QMainWindow(owner), ui(std::make_unique<Ui::TForm1>()),
       m_connection(QStringLiteral("ledger%1").arg(++g_connections))
 {
+    Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
@@ -40,11 +41,7 @@ TForm1::TForm1(QWidget *owner)
     QPalette side = ui->Panel8->palette();
     side.setColor(QPalette::Window, side.color(QPalette::Highlight));
     side.setColor(QPalette::WindowText, Qt::white);
-    side.setColor(QPalette::Text, Qt::white);
     ui->Panel8->setPalette(side);
-    for (QWidget *box : {static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->ComboBox2),
-                         static_cast<QWidget *>(ui->DateBox)})
-        box->setPalette(palette());
 
     Query = new SqlQuery(this);
     Query->setConnectionName(m_connection);

@@ -275,7 +275,7 @@ private slots:
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\""));
         rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].split('|').mid(1), (QStringList{"早餐", "支出", "現金", "40", "3", "120", "三天"}));
+        QCOMPARE(rows[0].split('|'), (QStringList{"2005/10/3", "早餐", "支出", "現金", "40", "3", "120", "三天"}));
         QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
     }
 

@@ -33,10 +33,14 @@ QString page(const QString &monthTable, Page page)
 
 QString shortDate(const QDate &date)
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    // Without a locale of the user's own, dates read as in the interface's language.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Chinese, QLocale::Taiwan);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return QLocale().toString(date, format);
+    return locale.toString(date, format);
 }
 
 }
