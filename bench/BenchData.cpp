@@ -1,0 +1,61 @@
+#include "BenchData.h"
+
+#include "platform/DataDir.h"
+#include "platform/IniFile.h"
+#include "platform/SqlQuery.h"
+#include "store/LedgerDatabase.h"
+#include "store/ListFiles.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMonthEntries)
+{
+    setDataDir(dir);
+    ListFiles::writeDefaults(ListFiles::DefaultsMode::ReplaceAll);
+    const QStringList namesOut = ListFiles::defaults(ListFiles::NameOut);
+    const QStringList namesIn = ListFiles::defaults(ListFiles::NameIn);
+    const QStringList summaries = {QString(), QStringLiteral("和同事"), QStringLiteral("週末"),
+                                   QStringLiteral("網購"), QStringLiteral("補貨"), QString()};
+    QRandomGenerator rng(20261217);
+    const QString c = QStringLiteral("bench");
+    LedgerDatabase::open(c, LedgerDatabase::filePath(QStringLiteral("Default")), true);
+    {
+        QSqlDatabase db = QSqlDatabase::database(c);
+        QDate month = QDate::fromString(currentMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(-239);
+        for (int m = 0; m < 240; ++m, month = month.addMonths(1)) {
+            const QString table = LedgerDatabase::monthTableName(month);
+            LedgerDatabase::ensureMonthTable(c, table, m == 0 ? 40 : 100);
+            const int entries = table == currentMonth ? bigMonthEntries : 300;
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO %1 (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                          .arg(LedgerDatabase::quoted(table)));
+            for (int i = 0; i < entries; ++i) {
+                const bool income = rng.bounded(10) == 0;
+                const QString name = income ? namesIn[rng.bounded(int(namesIn.size()))]
+                                            : namesOut[rng.bounded(int(namesOut.size()))];
+                const QString method = income ? QStringLiteral("匯款")
+                                              : (rng.bounded(3) == 0 ? QStringLiteral("信用卡") : QStringLiteral("現金"));
+                const int amount = income ? 1000 + rng.bounded(50000) : 20 + rng.bounded(2000);
+                const int quantity = 1 + (rng.bounded(5) == 0 ? rng.bounded(4) : 0);
+                const QDate date(month.year(), month.month(), 1 + rng.bounded(month.daysInMonth()));
+                q.addBindValue(name);
+                q.addBindValue(date.toString(Qt::ISODate));
+                q.addBindValue(income ? QStringLiteral("收入") : QStringLiteral("支出"));
+                q.addBindValue(method);
+                q.addBindValue(amount);
+                q.addBindValue(quantity);
+                q.addBindValue(amount * quantity);
+                q.addBindValue(summaries[rng.bounded(int(summaries.size()))]);
+                q.exec();
+            }
+            db.commit();
+        }
+    }
+    LedgerDatabase::close(c);
+    IniFile(settingsPath()).WriteString(QStringLiteral("Default"), QStringLiteral("MajorTable"), currentMonth);
+}

@@ -1,0 +1,173 @@
+// Prints the program's figures beside their references, as medians over repeated runs.
+#include "BenchData.h"
+
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "platform/DataDir.h"
+#include "platform/Dialogs.h"
+#include "store/LedgerDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+// Any box during a benchmark is a fault: report it and answer OK.
+class FailingDialogs : public Dialogs {
+public:
+    QString inputBox(const QString &, const QString &prompt, const QString &d) override
+    {
+        std::fprintf(stderr, "unexpected input box: %s\n", qPrintable(prompt));
+        return d;
+    }
+    Result messageBox(const QString &text, const QString &, Buttons, Icon) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        return IdOk;
+    }
+    void showError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct RunFigures {
+    double ms;
+    long maxRssKb;
+};
+
+RunFigures runChild(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    return {ms, usage.ru_maxrss};
+}
+
+std::vector<double> timed(int runs, const std::function<void()> &work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+// The five statements of a refresh, straight on SQLite: four totals summed row by
+// row, then the sorted listing read to its end.
+void rawRefresh(sqlite3 *db, const QString &table)
+{
+    const QString t = LedgerDatabase::quoted(table);
+    const QStringList totals = {
+        QStringLiteral("SELECT 總計 FROM %1 WHERE 帳目類型='收入'"),
+        QStringLiteral("SELECT 總計 FROM %1 WHERE 帳目類型='支出'"),
+        QStringLiteral("SELECT 總計 FROM %1 WHERE 帳目類型='支出' AND 結帳方式='現金'"),
+        QStringLiteral("SELECT 總計 FROM %1 WHERE 帳目類型='支出' AND 結帳方式='信用卡'"),
+    };
+    volatile long long sink = 0;
+    for (const QString &sql : totals) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.arg(t).toUtf8().constData(), -1, &st, nullptr);
+        long long sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sum += sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sink = sink + sum;
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM %1 ORDER BY \"日期\"").arg(t).toUtf8().constData(), -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sink = sink + sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+    sqlite3_finalize(st);
+}
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    QTemporaryDir dir;
+    const QString month = LedgerDatabase::monthTableName(QDate::currentDate());
+    std::printf("generating 240 month tables of 300 entries, %s with 10000 entries...\n", qPrintable(month));
+    std::fflush(stdout);
+    makeBenchLedger(dir.path(), month, 10000);
+
+    const std::string binDir = QCoreApplication::applicationDirPath().toStdString();
+    std::vector<double> appMs, bareMs, appRss, bareRss;
+    for (int i = 0; i < runs; ++i) {
+        const RunFigures bare = runChild({binDir + "/bench_bare"});
+        const RunFigures ledger = runChild({binDir + "/bench_startup", dir.path().toStdString()});
+        bareMs.push_back(bare.ms);
+        bareRss.push_back(bare.maxRssKb);
+        appMs.push_back(ledger.ms);
+        appRss.push_back(ledger.maxRssKb);
+    }
+    const double appStart = median(appMs), bareStart = median(bareMs);
+    std::printf("1. start-up to main window shown: ledger %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.5)\n",
+                appStart, bareStart, appStart / bareStart);
+    const double rssDiff = (median(appRss) - median(bareRss)) / 1024.0;
+    std::printf("4. peak memory after start-up: ledger %.1f MB, bare window %.1f MB, difference %.1f MB (goal <= 30)\n",
+                median(appRss) / 1024.0, median(bareRss) / 1024.0, rssDiff);
+
+    FailingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    setDataDir(dir.path());
+    std::unique_ptr<TForm1> form(createWindows());
+    form->show();
+    QCoreApplication::processEvents();
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    const double refresh = median(timed(runs, [&] {
+        form->RefreshTotals(form->SortedListing(false));
+        QCoreApplication::processEvents();
+        grid->viewport()->repaint();
+    }));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(LedgerDatabase::filePath(QStringLiteral("Default")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    const double raw = median(timed(runs, [&] { rawRefresh(db, month); }));
+    sqlite3_close(db);
+    std::printf("2. refresh of the 10000-entry month (totals, sorted listing, grid filled): %.1f ms; "
+                "the five statements straight on SQLite %.1f ms; ratio %.2f (goal <= 3, well under 50 ms)\n",
+                refresh, raw, refresh / raw);
+    std::printf("   grid rows: %d\n", grid->model()->rowCount());
+    form.reset();
+    Dialogs::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The program's own start-up on a given data directory, ending once the main
+// window is shown: the same steps as the executable, without the event loop.
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "platform/DataDir.h"
+#include "platform/Dialogs.h"
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    setDataDir(QString::fromLocal8Bit(argv[1]));
+    QtDialogs dialogs;
+    Dialogs::install(&dialogs);
+    initApplication(app);
+    std::unique_ptr<TForm1> form(createWindows());
+    form->show();
+    QCoreApplication::processEvents();
+    return form->windowTitle().contains(u'月') ? 0 : 1;
+}
