@@ -76,6 +76,14 @@ TForm1::TForm1(QWidget *owner)
     connect(sortField, &QButtonGroup::idClicked, this, guarded([this] { RdSortFieldClick(); }));
     connect(sortMode, &QButtonGroup::idClicked, this, guarded([this] { RdSortModeClick(); }));
 
+    // The boxes sit on the white-text side panel; their own text stays dark.
+    for (QWidget *box : {static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->ComboBox2),
+                         static_cast<QWidget *>(ui->DateBox)}) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Text, Qt::black);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        box->setPalette(pal);
+    }
     m_chart = std::make_unique<StatisticsChart>(ui->Chart);
     FuncBoxDelegate::install(ui->FuncBox);
     ui->FuncBox->setCurrentRow(0);

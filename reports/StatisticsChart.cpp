@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QColor kWindowColour(216, 228, 248);
@@ -79,8 +80,26 @@ void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
     m_categories->clear();
     m_categories->append(labels);
     m_set->append(values);
-    if (low == 0 && high == 0)
-        high = 1;
-    m_values->setRange(low * kHeadroom, high * kHeadroom);
-    m_values->applyNiceNumbers();
+    setValueRange(low, high);
+}
+
+void StatisticsChart::setValueRange(qint64 low, qint64 high)
+{
+    // Round steps (1, 2, 2.5 or 5 times a power of ten) over the range with
+    // headroom, so that every tick reads as a whole amount.
+    const double top = std::max(1.0, high * kHeadroom);
+    const double bottom = std::min(0.0, low * kHeadroom);
+    const double rough = (top - bottom) / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power * 10;
+    for (double factor : { 1.0, 2.0, 2.5, 5.0 })
+        if (power * factor >= rough) {
+            step = power * factor;
+            break;
+        }
+    step = std::max(step, 1.0);
+    const double min = std::floor(bottom / step) * step;
+    const double max = std::ceil(top / step) * step;
+    m_values->setRange(min, max);
+    m_values->setTickCount(int(std::lround((max - min) / step)) + 1);
 }

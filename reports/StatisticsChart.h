@@ -27,6 +27,8 @@ public:
     void setBars(const QList<Statistics::Bar> &bars);
 
 private:
+    void setValueRange(qint64 low, qint64 high);
+
     QChart *m_chart;
     QBarSeries *m_series;
     QBarSet *m_set;

@@ -1,8 +1,8 @@
 #include "Fixture.h"
 
 #include "app/Unit1.h"
-#include "platform/SqlQuery.h"
 #include "platform/Fonts.h"
+#include "platform/SqlQuery.h"
 #include "reports/FuncBoxDelegate.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsChart.h"
@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 
 namespace {
 template <class T> T *child(QObject *form, const char *name)
@@ -215,6 +216,9 @@ private slots:
         // Room above the tallest bar for its value label.
         QVERIFY(axis->max() > *std::max_element(values.begin(), values.end()) * 1.1);
         QCOMPARE(axis->min(), 0.0);
+        // Every tick a whole amount.
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        QCOMPARE(step, std::round(step));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
@@ -394,8 +398,10 @@ private slots:
         TForm1 *form = startShown(f);
         clickTab(form, "PgReport");
         clickStatistic(form, 4);
+        QTest::qWait(50); // the chart lays out its title on the event loop
         QVERIFY(form->grab().save(file));
         clickStatistic(form, 1);
+        QTest::qWait(50);
         QVERIFY(form->grab().save(QString(file).replace(".png", "-days.png")));
     }
 };

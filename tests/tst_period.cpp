@@ -143,6 +143,8 @@ private slots:
         QCOMPARE(days(form)->count(), 32);
         QCOMPARE(days(form)->item(31)->text(), QStringLiteral("31"));
         QVERIFY(days(form)->selectedItems().isEmpty());
+        // Readable on the light list, though the panel around it writes white.
+        QCOMPARE(days(form)->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(form->MonthTable, QStringLiteral("200601"));
         QCOMPARE(gridRows(form).size(), 1);
     }
@@ -232,6 +234,22 @@ private slots:
         QCOMPARE(list->count(), days + 1);
         QCOMPARE(list->item(days)->text(), QString::number(days));
         QVERIFY(list->isEnabled());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void monthWithoutDaysDisablesTheDayList()
+    {
+        // Only a table made outside the program can be month 00.
+        Fixture f(QDate(2005, 10, 15));
+        f.makeLedger("Default", { "200500", "200510" }, "200510");
+        TForm1 *form = f.start();
+        QVERIFY(pick(months(form), "00"));
+        QCOMPARE(form->MonthTable, QStringLiteral("200500"));
+        QCOMPARE(items(days(form)), QStringList { "整月份" });
+        QVERIFY(!days(form)->isEnabled());
+        QVERIFY(pick(months(form), "10"));
+        QCOMPARE(days(form)->count(), 32);
+        QVERIFY(days(form)->isEnabled());
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
