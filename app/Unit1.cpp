@@ -3,13 +3,18 @@
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/DataSource.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/SqlQuery.h"
+#include "reports/FuncBoxDelegate.h"
+#include "reports/Statistics.h"
+#include "reports/StatisticsChart.h"
 #include "store/LedgerDatabase.h"
 #include "store/Totals.h"
 #include "ui_Unit1.h"
 #include "view/Listing.h"
+#include "view/Period.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>
@@ -67,6 +72,22 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->Pages, &QTabWidget::currentChanged, this, guarded([this] { PagesChange(); }));
     connect(sortField, &QButtonGroup::idClicked, this, guarded([this] { RdSortFieldClick(); }));
     connect(sortMode, &QButtonGroup::idClicked, this, guarded([this] { RdSortModeClick(); }));
+
+    // The boxes sit on the white-text side panel; their own text stays dark.
+    for (QWidget *box : {static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->ComboBox2),
+                         static_cast<QWidget *>(ui->DateBox)}) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Text, Qt::black);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        box->setPalette(pal);
+    }
+    m_chart = std::make_unique<StatisticsChart>(ui->Chart);
+    FuncBoxDelegate::install(ui->FuncBox);
+    ui->FuncBox->setCurrentRow(0);
+    connect(ui->ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    connect(ui->ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
+    connect(ui->DateBox, &QListWidget::itemClicked, this, guarded([this] { DateBoxClick(); }));
+    connect(ui->FuncBox, &QListWidget::itemClicked, this, guarded([this] { FuncBoxClick(); }));
 }
 
 TForm1::~TForm1()
@@ -184,6 +205,8 @@ void TForm1::PagesChange()
         filter = Listing::Page::Income;
     else if (page == ui->PgOutGoing)
         filter = Listing::Page::Expense;
+    else if (page == ui->PgReport)
+        return enterChartPage();
     else
         return;
     Query->Close();
@@ -200,4 +223,65 @@ void TForm1::RdSortFieldClick()
 void TForm1::RdSortModeClick()
 {
     RefreshTotals(SortedListing(true));
+}
+
+void TForm1::ComboBox1Change()
+{
+    const QString year = ui->ComboBox1->currentText();
+    ui->ComboBox2->clear();
+    for (const QString &t : LedgerDatabase::tableList(m_connection))
+        if (t.left(4) == year)
+            ui->ComboBox2->addItem(t.mid(4, 2));
+    ui->ComboBox2->setCurrentIndex(ui->ComboBox2->count() - 1);
+}
+
+void TForm1::ComboBox2Change()
+{
+    const QString year = ui->ComboBox1->currentText();
+    const QString month = ui->ComboBox2->currentText();
+    // Checked before anything changes, so a bad choice keeps the month that is listed.
+    if (const QString problem = Period::monthTableError(year, month); !problem.isEmpty()) {
+        ShowMessage(problem);
+        return;
+    }
+    ui->DateBox->clear();
+    MonthTable = year + month;
+    RefreshTotals(SortedListing(false));
+    if (ui->Pages->currentWidget() == ui->PgReport)
+        DrawChart();
+    const int days = Period::daysInMonth(year.toInt(), month.toInt());
+    ui->DateBox->setEnabled(days > 0);
+    ui->DateBox->addItems(Period::dayItems(days));
+    ui->DateBox->setCurrentRow(0);
+}
+
+void TForm1::DateBoxClick()
+{
+    RefreshTotals(SortedListing(true));
+}
+
+void TForm1::FuncBoxClick()
+{
+    DrawChart();
+}
+
+void TForm1::DrawChart()
+{
+    const QListWidgetItem *item = ui->FuncBox->currentItem();
+    const int index = item && item->isSelected() ? ui->FuncBox->row(item) : -1;
+    if (!Statistics::exists(index))
+        return;
+    m_chart->setTitle(Statistics::title(index));
+    RefreshTotals(Statistics::statement(index, MonthTable));
+    m_chart->setBars(Statistics::bars(*Query, index));
+}
+
+void TForm1::enterChartPage()
+{
+    Query->Close();
+    Query->setSql(Statistics::statement(0, MonthTable));
+    ui->FuncBox->setCurrentRow(0);
+    m_chart->setTitle(Statistics::title(0));
+    Query->Open();
+    m_chart->setBars(Statistics::bars(*Query, 0));
 }

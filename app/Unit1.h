@@ -11,6 +11,7 @@ class TForm1;
 class SqlQuery;
 class DataSource;
 class QWidget;
+class StatisticsChart;
 
 // The main window: the month's entries, totals and pages.
 class TForm1 : public QMainWindow, public SetupView {
@@ -44,6 +45,14 @@ public:
     void RdSortFieldClick();
     void RdSortModeClick();
 
+    // Period selection and the chart page.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void DateBoxClick();
+    void FuncBoxClick();
+    // Draws the statistic selected in FuncBox for MonthTable.
+    void DrawChart();
+
 private:
     void FormDestroy();
     void moveGridTo(QWidget *page);
@@ -51,6 +60,9 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QString m_connection;
+
+    void enterChartPage();
+    std::unique_ptr<StatisticsChart> m_chart;
 };
 
 // The application's main window.

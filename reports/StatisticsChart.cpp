@@ -1,0 +1,105 @@
+#include "reports/StatisticsChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor kWindowColour(216, 228, 248);
+// Room above the tallest bar for its value label.
+constexpr double kHeadroom = 1.2;
+}
+
+StatisticsChart::StatisticsChart(QChartView *view)
+    : m_chart(new QChart), m_series(new QBarSeries), m_set(new QBarSet(QString())), m_categories(new QBarCategoryAxis),
+      m_values(new QValueAxis)
+{
+    m_chart->setTitle(QStringLiteral("TChart"));
+    m_chart->setBackgroundBrush(kWindowColour);
+    m_chart->setPlotAreaBackgroundBrush(Qt::white);
+    m_chart->setPlotAreaBackgroundVisible(true);
+    m_chart->legend()->hide();
+
+    m_set->setColor(kBarColour);
+    m_set->setBorderColor(kBarColour.darker(150));
+    // Labels are white by default and would vanish on the white back wall.
+    m_set->setLabelColor(Qt::black);
+    m_series->append(m_set);
+    m_series->setLabelsVisible(true);
+    m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    m_series->setLabelsFormat(QStringLiteral("@value"));
+    // Whole amounts in full, never in exponent form.
+    m_series->setLabelsPrecision(15);
+    m_chart->addSeries(m_series);
+
+    m_chart->addAxis(m_categories, Qt::AlignBottom);
+    m_chart->addAxis(m_values, Qt::AlignLeft);
+    m_values->setLabelFormat(QStringLiteral("%.0f"));
+    m_series->attachAxis(m_categories);
+    m_series->attachAxis(m_values);
+    m_values->setRange(0, 1);
+
+    view->setChart(m_chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setBackgroundBrush(kWindowColour);
+}
+
+void StatisticsChart::setTitle(const QString &title)
+{
+    m_chart->setTitle(title);
+}
+
+QString StatisticsChart::title() const
+{
+    return m_chart->title();
+}
+
+void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
+{
+    QStringList labels;
+    QList<qreal> values;
+    qint64 low = 0;
+    qint64 high = 0;
+    for (const Statistics::Bar &bar : bars) {
+        // The category axis drops null and repeated labels, which would shift every
+        // later bar onto the wrong label; an empty or NULL group still gets its own.
+        QString label = bar.label.isNull() ? QStringLiteral("") : bar.label;
+        while (labels.contains(label))
+            label += QChar(0x200B);
+        labels << label;
+        values << qreal(bar.value);
+        low = std::min(low, bar.value);
+        high = std::max(high, bar.value);
+    }
+    m_set->remove(0, m_set->count());
+    m_categories->clear();
+    m_categories->append(labels);
+    m_set->append(values);
+    setValueRange(low, high);
+}
+
+void StatisticsChart::setValueRange(qint64 low, qint64 high)
+{
+    // Round steps (1, 2, 2.5 or 5 times a power of ten) over the range with
+    // headroom, so that every tick reads as a whole amount.
+    const double top = std::max(1.0, high * kHeadroom);
+    const double bottom = std::min(0.0, low * kHeadroom);
+    const double rough = (top - bottom) / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power * 10;
+    for (double factor : { 1.0, 2.0, 2.5, 5.0 })
+        if (power * factor >= rough) {
+            step = power * factor;
+            break;
+        }
+    step = std::max(step, 1.0);
+    const double min = std::floor(bottom / step) * step;
+    const double max = std::ceil(top / step) * step;
+    m_values->setRange(min, max);
+    m_values->setTickCount(int(std::lround((max - min) / step)) + 1);
+}

@@ -1,0 +1,362 @@
+#include "Fixture.h"
+
+#include "app/Unit1.h"
+#include "platform/SqlQuery.h"
+#include "view/Listing.h"
+#include "view/Period.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+template <class T> T *child(QObject *form, const char *name)
+{
+    auto *w = form->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QComboBox *years(TForm1 *form)
+{
+    return child<QComboBox>(form, "ComboBox1");
+}
+
+QComboBox *months(TForm1 *form)
+{
+    return child<QComboBox>(form, "ComboBox2");
+}
+
+QListWidget *days(TForm1 *form)
+{
+    return child<QListWidget>(form, "DateBox");
+}
+
+QStringList items(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList items(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList totals(TForm1 *form)
+{
+    QStringList out;
+    for (const char *name : { "InCome", "OutGoing", "Cash", "CreditCard", "Surplus" })
+        out << child<QLabel>(form, name)->text();
+    return out;
+}
+
+// What a user's pick from the drop-down does: the item becomes current and the box says it was chosen.
+bool pick(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i < 0)
+        return false;
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    return true;
+}
+
+void clickDay(TForm1 *form, int row)
+{
+    QListWidget *list = days(form);
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+void clickRadio(TForm1 *form, const char *name)
+{
+    QTest::mouseClick(child<QRadioButton>(form, name), Qt::LeftButton, {}, QPoint(4, 8));
+}
+
+// Months 10 to 12 of 2005 and 01 of 2006, created out of order; today is in January 2006.
+void makeYearEnd(Fixture &f)
+{
+    f.makeLedger("Default", { "200601", "200511", "200510", "200512" }, "200601");
+    f.addEntry("200601", "2006-01-02", "支出", "早餐", "現金", 60);
+    f.addEntry("200511", "2005-11-03", "收入", "薪水", "匯款", 3000);
+    f.addEntry("200511", "2005-11-03", "支出", "書籍", "信用卡", 300);
+    f.addEntry("200511", "2005-11-20", "支出", "晚餐", "現金", 150);
+    f.addEntry("200511", "2005-11-04", "支出", "午餐", "現金", 90);
+}
+}
+
+class TestPeriod : public QObject {
+    Q_OBJECT
+private slots:
+    void daysOfAMonth_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("days");
+        QTest::addRow("Feb 2000, every 400 years") << 2000 << 2 << 29;
+        QTest::addRow("Feb 2100, a century") << 2100 << 2 << 28;
+        QTest::addRow("Feb 1900, a century") << 1900 << 2 << 28;
+        QTest::addRow("Feb 2008") << 2008 << 2 << 29;
+        QTest::addRow("Feb 2005") << 2005 << 2 << 28;
+        for (int m : { 1, 3, 5, 7, 8, 10, 12 })
+            QTest::addRow("month %d", m) << 2005 << m << 31;
+        for (int m : { 4, 6, 9, 11 })
+            QTest::addRow("month %d", m) << 2005 << m << 30;
+        QTest::addRow("month 0") << 2005 << 0 << 0;
+        QTest::addRow("month 13") << 2005 << 13 << 0;
+    }
+    void daysOfAMonth()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, days);
+        QCOMPARE(Period::daysInMonth(year, month), days);
+        const QStringList list = Period::dayItems(days);
+        QCOMPARE(list.size(), days + 1);
+        QCOMPARE(list.first(), QStringLiteral("整月份"));
+        if (days > 0) {
+            QCOMPARE(list[1], QStringLiteral("01"));
+            QCOMPARE(list[9], QStringLiteral("09"));
+            QCOMPARE(list.last(), QString::number(days));
+        }
+    }
+
+    void startUpShowsTheCurrentMonth()
+    {
+        Fixture f(QDate(2006, 1, 15));
+        makeYearEnd(f);
+        TForm1 *form = f.start();
+        QCOMPARE(items(years(form)), (QStringList { "2005", "2006" }));
+        QCOMPARE(years(form)->currentText(), QStringLiteral("2006"));
+        QCOMPARE(items(months(form)), QStringList { "01" });
+        QCOMPARE(months(form)->currentText(), QStringLiteral("01"));
+        // The day list keeps its design items, nothing chosen.
+        QCOMPARE(days(form)->count(), 32);
+        QCOMPARE(days(form)->item(31)->text(), QStringLiteral("31"));
+        QVERIFY(days(form)->selectedItems().isEmpty());
+        // Readable on the light list, though the panel around it writes white.
+        QCOMPARE(days(form)->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
+        QCOMPARE(gridRows(form).size(), 1);
+    }
+
+    void yearChoiceOnlyRefillsTheMonthBox()
+    {
+        Fixture f(QDate(2006, 1, 15));
+        makeYearEnd(f);
+        TForm1 *form = f.start();
+        clickDay(form, 2);
+        const QString sql = form->Query->sql();
+        const QStringList grid = gridRows(form);
+        const QStringList sums = totals(form);
+
+        // The keyboard on the closed box is a user pick too.
+        years(form)->setFocus();
+        QTest::keyClick(years(form), Qt::Key_Up);
+        QCOMPARE(years(form)->currentText(), QStringLiteral("2005"));
+        QCOMPARE(items(months(form)), (QStringList { "10", "11", "12" }));
+        QCOMPARE(months(form)->currentText(), QStringLiteral("12"));
+        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
+        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(gridRows(form), grid);
+        QCOMPARE(totals(form), sums);
+        QCOMPARE(days(form)->currentRow(), 2);
+        QCOMPARE(days(form)->count(), 32);
+
+        QVERIFY(pick(years(form), "2006"));
+        QCOMPARE(items(months(form)), QStringList { "01" });
+        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
+        QCOMPARE(form->Query->sql(), sql);
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void monthChoiceListsTheMonth()
+    {
+        Fixture f(QDate(2006, 1, 15));
+        makeYearEnd(f);
+        TForm1 *form = f.start();
+        clickRadio(form, "RdSortField6"); // 總計
+        clickRadio(form, "RdSortMode1"); // 遞減
+        clickDay(form, 2);
+        QVERIFY(pick(years(form), "2005"));
+        QVERIFY(pick(months(form), "11"));
+
+        QCOMPARE(form->MonthTable, QStringLiteral("200511"));
+        // The current sort, never the day chosen before.
+        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 0, QStringLiteral("總計"), true));
+        const QStringList rows = gridRows(form);
+        QCOMPARE(rows.size(), 4);
+        QVERIFY(rows[0].contains("薪水"));
+        QVERIFY(rows[1].contains("書籍"));
+        QVERIFY(rows[3].contains("午餐"));
+        QCOMPARE(totals(form), (QStringList { "3000", "540", "240", "300", "2460" }));
+        QCOMPARE(form->windowTitle(), QStringLiteral("11月份個人記帳簿"));
+        QCOMPARE(items(days(form)), Period::dayItems(30));
+        QCOMPARE(days(form)->currentRow(), 0);
+        QVERIFY(days(form)->item(0)->isSelected());
+        QVERIFY(days(form)->isEnabled());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void dayListFollowsTheMonth_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("days");
+        QTest::addRow("Feb 2000") << "200002" << 29;
+        QTest::addRow("Feb 2100") << "210002" << 28;
+        QTest::addRow("Feb 2008") << "200802" << 29;
+        QTest::addRow("Feb 2005") << "200502" << 28;
+        QTest::addRow("Apr") << "200504" << 30;
+        QTest::addRow("Sep") << "200509" << 30;
+        QTest::addRow("Aug") << "200508" << 31;
+        QTest::addRow("Dec") << "200412" << 31;
+    }
+    void dayListFollowsTheMonth()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, days);
+        Fixture f(QDate(2005, 10, 15));
+        f.makeLedger("Default", { table, "200510" }, "200510");
+        TForm1 *form = f.start();
+        QVERIFY(pick(years(form), table.left(4)));
+        QVERIFY(pick(months(form), table.mid(4)));
+        QCOMPARE(form->MonthTable, table);
+        QListWidget *list = ::days(form);
+        QCOMPARE(list->count(), days + 1);
+        QCOMPARE(list->item(days)->text(), QString::number(days));
+        QVERIFY(list->isEnabled());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void monthWithoutDaysDisablesTheDayList()
+    {
+        // Only a table made outside the program can be month 00.
+        Fixture f(QDate(2005, 10, 15));
+        f.makeLedger("Default", { "200500", "200510" }, "200510");
+        TForm1 *form = f.start();
+        QVERIFY(pick(months(form), "00"));
+        QCOMPARE(form->MonthTable, QStringLiteral("200500"));
+        QCOMPARE(items(days(form)), QStringList { "整月份" });
+        QVERIFY(!days(form)->isEnabled());
+        QVERIFY(pick(months(form), "10"));
+        QCOMPARE(days(form)->count(), 32);
+        QVERIFY(days(form)->isEnabled());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void dayChoiceNarrowsTheListing()
+    {
+        Fixture f(QDate(2006, 1, 15));
+        makeYearEnd(f);
+        TForm1 *form = f.start();
+        QVERIFY(pick(years(form), "2005"));
+        QVERIFY(pick(months(form), "11"));
+        clickRadio(form, "RdSortField1"); // 帳目名稱
+        const QStringList month = gridRows(form);
+        const QStringList sums = totals(form);
+
+        clickDay(form, 3);
+        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QStringList rows = gridRows(form);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows[0].contains("書籍"));
+        QVERIFY(rows[1].contains("薪水"));
+        QCOMPARE(totals(form), sums);
+
+        clickDay(form, 20);
+        QCOMPARE(gridRows(form).size(), 1);
+        clickDay(form, 30);
+        QCOMPARE(gridRows(form).size(), 0);
+        QCOMPARE(totals(form), sums);
+
+        clickDay(form, 0);
+        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(gridRows(form), month);
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void badChoiceKeepsTheListedMonth_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no year") << QString() << "11"
+                                 << "請先選擇年份。";
+        QTest::addRow("year not a number") << "20x5"
+                                           << "11"
+                                           << "「20x5」不是有效的年份。";
+        QTest::addRow("month not a number") << "2005"
+                                            << "ab"
+                                            << "「ab」不是有效的月份。";
+        QTest::addRow("month of one digit") << "2005"
+                                            << "1"
+                                            << "「1」不是有效的月份。";
+    }
+    void badChoiceKeepsTheListedMonth()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, message);
+        Fixture f(QDate(2006, 1, 15));
+        makeYearEnd(f);
+        TForm1 *form = f.start();
+        clickDay(form, 2);
+        const QString sql = form->Query->sql();
+        const QStringList grid = gridRows(form);
+        const QString caption = form->windowTitle();
+
+        // Box contents the table list cannot give, set up by code.
+        if (year.isEmpty()) {
+            years(form)->setCurrentIndex(-1);
+        } else {
+            years(form)->addItem(year);
+            years(form)->setCurrentIndex(years(form)->count() - 1);
+        }
+        months(form)->addItem(month);
+        QVERIFY(pick(months(form), month));
+
+        QCOMPARE(f.dialogs.texts("message"), QStringList { message });
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
+        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(gridRows(form), grid);
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(days(form)->count(), 32);
+        QCOMPARE(days(form)->currentRow(), 2);
+        QVERIFY(days(form)->isEnabled());
+
+        // A good choice afterwards works as ever.
+        QVERIFY(pick(years(form), "2005"));
+        QVERIFY(pick(months(form), "11"));
+        QCOMPARE(form->MonthTable, QStringLiteral("200511"));
+        QCOMPARE(gridRows(form).size(), 4);
+    }
+
+    void changesMadeByCodeRunNoHandler()
+    {
+        Fixture f(QDate(2006, 1, 15));
+        makeYearEnd(f);
+        TForm1 *form = f.start();
+        const QString sql = form->Query->sql();
+        years(form)->setCurrentIndex(0);
+        QCOMPARE(items(months(form)), QStringList { "01" });
+        months(form)->addItem(QStringLiteral("11"));
+        months(form)->setCurrentIndex(1);
+        days(form)->setCurrentRow(4);
+        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
+        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(days(form)->count(), 32);
+    }
+};
+
+QTEST_MAIN(TestPeriod)
+#include "tst_period.moc"
