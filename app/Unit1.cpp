@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 
+#include "entry/EntryCommands.h"
+
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/DataSource.h"
@@ -67,6 +69,16 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->Pages, &QTabWidget::currentChanged, this, guarded([this] { PagesChange(); }));
     connect(sortField, &QButtonGroup::idClicked, this, guarded([this] { RdSortFieldClick(); }));
     connect(sortMode, &QButtonGroup::idClicked, this, guarded([this] { RdSortModeClick(); }));
+
+    connect(ui->ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
+    connect(ui->N1, &QAction::triggered, this, guarded([this] { ToolButton1Click(); }));
+    connect(ui->ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
+    connect(ui->N2, &QAction::triggered, this, guarded([this] { ToolButton3Click(); }));
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { ToolButton3Click(); }));
+    connect(ui->ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
+    connect(ui->D1, &QAction::triggered, this, guarded([this] { ToolButton2Click(); }));
+    EntryCommands::installGridKeys(ui->DBGrid1, guarded([this] { ToolButton2Click(); }),
+                                   guarded([this] { ToolButton3Click(); }));
 }
 
 TForm1::~TForm1()
@@ -200,4 +212,19 @@ void TForm1::RdSortFieldClick()
 void TForm1::RdSortModeClick()
 {
     RefreshTotals(SortedListing(true));
+}
+
+void TForm1::ToolButton1Click()
+{
+    EntryCommands::newEntries(*this);
+}
+
+void TForm1::ToolButton2Click()
+{
+    EntryCommands::deleteEntry(*this);
+}
+
+void TForm1::ToolButton3Click()
+{
+    EntryCommands::editEntry(*this);
 }

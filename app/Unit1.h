@@ -44,6 +44,10 @@ public:
     void RdSortFieldClick();
     void RdSortModeClick();
 
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+
 private:
     void FormDestroy();
     void moveGridTo(QWidget *page);
