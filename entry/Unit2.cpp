@@ -19,10 +19,14 @@ const QString kAddCaption = QStringLiteral("新增資料");
 const QString kEditCaption = QStringLiteral("更新資料");
 const QColor kWindowColour(216, 228, 248);
 
-// The user's short date format, with a four-digit year.
+// The short date format of the interface's language when the user has no
+// locale of their own, with a four-digit year, as the grid shows dates.
 QString shortDateFormat()
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Chinese, QLocale::Taiwan);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;

@@ -93,10 +93,16 @@ int rowContaining(TForm1 *form, const QString &text)
     return -1;
 }
 
+// Types like a keyboard; characters beyond ASCII arrive as text, as an input method sends them.
 void type(QLineEdit *edit, const QString &text)
 {
     edit->clear();
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 // Picks an item the way a user does with the keyboard, so the box reports it as picked.
@@ -384,7 +390,7 @@ private slots:
                              },
             leave });
         QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
-        QVERIFY(driver.seen >= 1);
+        QCOMPARE(driver.seen, stored.isEmpty() ? 1 : 2);
 
         const QStringList rows = f.rows("SELECT 金額, 數量, 總計 FROM \"200510\" ORDER BY ID");
         if (stored.isEmpty()) {
@@ -550,12 +556,15 @@ private slots:
             press(d, "Button1");
         } });
         QTableView *g = grid(form);
-        if (opener == "double click")
-            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 2)).center());
-        else if (opener == "enter")
+        if (opener == "double click") {
+            const QPoint cell = g->visualRect(g->model()->index(row, 2)).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+        } else if (opener == "enter")
             QTest::keyClick(g, Qt::Key_Return);
         else
             child<QAction>(form, "N2")->trigger();
+        QCOMPARE(driver.seen, 1);
         QVERIFY(driver.finished());
         QCOMPARE(entries(f),
             (QStringList { "中餐|2005-10-01|支出|現金|90|1|90|",
@@ -714,13 +723,13 @@ private slots:
                              },
             leave });
         QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
-        QVERIFY(driver.finished());
+        QCOMPARE(driver.seen, error.isEmpty() ? 2 : 1);
         const QStringList errors = f.dialogs.texts("error");
         if (error.isEmpty()) {
             QVERIFY(errors.isEmpty());
-            QCOMPARE(entries(f),
-                QStringList {
-                    QStringList { names, "2005-10-15", "支出", methods, "10", "1", "10", summary }.join(u'|') });
+            const QString row
+                = QStringList { names, "2005-10-15", "支出", methods, "10", "1", "10", summary }.join(u'|');
+            QCOMPARE(entries(f), QStringList { row });
         } else {
             QCOMPARE(errors.size(), 1);
             QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
