@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Unit1.h"
+#include "entry/Unit2.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
@@ -24,6 +25,8 @@ TForm1 *createWindows()
     Form1 = form;
     // An error stops the creation handler; the window still opens with what was reached.
     runGuarded([form] { form->FormCreate(); });
+    // Created at start like the other windows but never shown: each entry command makes its own.
+    Form2 = new TForm2(form);
     return form;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 
+#include "entry/EntryCommands.h"
+
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/DataSource.h"
@@ -73,14 +75,6 @@ TForm1::TForm1(QWidget *owner)
     connect(sortField, &QButtonGroup::idClicked, this, guarded([this] { RdSortFieldClick(); }));
     connect(sortMode, &QButtonGroup::idClicked, this, guarded([this] { RdSortModeClick(); }));
 
-    // The boxes sit on the white-text side panel; their own text stays dark.
-    for (QWidget *box : {static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->ComboBox2),
-                         static_cast<QWidget *>(ui->DateBox)}) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Text, Qt::black);
-        pal.setColor(QPalette::WindowText, Qt::black);
-        box->setPalette(pal);
-    }
     m_chart = std::make_unique<StatisticsChart>(ui->Chart);
     FuncBoxDelegate::install(ui->FuncBox);
     ui->FuncBox->setCurrentRow(0);
@@ -88,6 +82,15 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
     connect(ui->DateBox, &QListWidget::itemClicked, this, guarded([this] { DateBoxClick(); }));
     connect(ui->FuncBox, &QListWidget::itemClicked, this, guarded([this] { FuncBoxClick(); }));
+    connect(ui->ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
+    connect(ui->N1, &QAction::triggered, this, guarded([this] { ToolButton1Click(); }));
+    connect(ui->ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
+    connect(ui->N2, &QAction::triggered, this, guarded([this] { ToolButton3Click(); }));
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { ToolButton3Click(); }));
+    connect(ui->ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
+    connect(ui->D1, &QAction::triggered, this, guarded([this] { ToolButton2Click(); }));
+    EntryCommands::installGridKeys(ui->DBGrid1, guarded([this] { ToolButton2Click(); }),
+                                   guarded([this] { ToolButton3Click(); }));
 }
 
 TForm1::~TForm1()
@@ -284,4 +287,19 @@ void TForm1::enterChartPage()
     m_chart->setTitle(Statistics::title(0));
     Query->Open();
     m_chart->setBars(Statistics::bars(*Query, 0));
+}
+
+void TForm1::ToolButton1Click()
+{
+    EntryCommands::newEntries(*this);
+}
+
+void TForm1::ToolButton2Click()
+{
+    EntryCommands::deleteEntry(*this);
+}
+
+void TForm1::ToolButton3Click()
+{
+    EntryCommands::editEntry(*this);
 }

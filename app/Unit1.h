@@ -52,6 +52,9 @@ public:
     void FuncBoxClick();
     // Draws the statistic selected in FuncBox for MonthTable.
     void DrawChart();
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
 
 private:
     void FormDestroy();

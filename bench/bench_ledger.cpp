@@ -122,9 +122,14 @@ void rawRefresh(sqlite3 *db, const QString &table)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const QString month = LedgerDatabase::monthTableName(QDate::currentDate());
+    // "--make DIR" only writes the ledger, for profiling the start-up by hand.
+    if (argc > 2 && QByteArray(argv[1]) == "--make") {
+        makeBenchLedger(QString::fromLocal8Bit(argv[2]), month, 10000);
+        return 0;
+    }
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     QTemporaryDir dir;
-    const QString month = LedgerDatabase::monthTableName(QDate::currentDate());
     std::printf("generating 240 month tables of 300 entries, %s with 10000 entries...\n", qPrintable(month));
     std::fflush(stdout);
     makeBenchLedger(dir.path(), month, 10000);

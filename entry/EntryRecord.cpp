@@ -1,0 +1,114 @@
+#include "entry/EntryRecord.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/SqlQuery.h"
+#include "store/LedgerDatabase.h"
+
+#include <limits>
+
+namespace EntryRecord {
+
+using LedgerDatabase::quoted;
+
+namespace {
+const QString kColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
+const QString kIntRange = QStringLiteral("（-2147483648 到 2147483647）");
+
+int toInteger(const QString &text, const QString &field)
+{
+    try {
+        return StrToInt(text);
+    } catch (const EConvertError &) {
+        throw EConvertError(QStringLiteral("%1必須是整數%2，「%3」不是。").arg(field, kIntRange, text));
+    }
+}
+
+// SQLite's length() counts characters, not UTF-16 units.
+qsizetype characters(const QString &text)
+{
+    return text.toUcs4().size();
+}
+
+void checkWidth(const QString &text, const QString &field, int width)
+{
+    if (width > 0 && characters(text) > width)
+        throw Exception(
+            QStringLiteral("%1最多只能有 %2 個字，現在有 %3 個字。").arg(field).arg(width).arg(characters(text)));
+}
+
+QVariantList binds(const Values &v)
+{
+    return { v.name, v.date, v.type, v.method, v.amount, v.quantity, v.total, v.summary };
+}
+}
+
+std::optional<Row> currentRow(const SqlQuery &query)
+{
+    if (!query.Active() || query.fieldIndex(QStringLiteral("ID")) < 0 || query.Eof())
+        return std::nullopt;
+    Row row;
+    row.id = query.FieldByName(QStringLiteral("ID")).toLongLong();
+    row.date = query.FieldByName(QStringLiteral("日期")).toString();
+    row.type = query.FieldByName(QStringLiteral("帳目類型")).toString();
+    row.name = query.FieldByName(QStringLiteral("帳目名稱")).toString();
+    row.method = query.FieldByName(QStringLiteral("結帳方式")).toString();
+    row.amount = query.FieldByName(QStringLiteral("金額")).toString();
+    row.quantity = query.FieldByName(QStringLiteral("數量")).toString();
+    row.summary = query.FieldByName(QStringLiteral("摘要")).toString();
+    return row;
+}
+
+QString missingField(const Input &input)
+{
+    // Only the empty text counts: blanks go on to the integer check.
+    if (input.amount.isEmpty())
+        return QStringLiteral("請輸入帳目單價");
+    if (input.quantity.isEmpty())
+        return QStringLiteral("請輸入數量");
+    return {};
+}
+
+Values check(const Input &input, int summaryWidth)
+{
+    Values v;
+    v.amount = toInteger(input.amount, QStringLiteral("帳目單價"));
+    v.quantity = toInteger(input.quantity, QStringLiteral("數量"));
+    const qint64 total = qint64(v.amount) * v.quantity;
+    if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
+        throw EConvertError(QStringLiteral("總計（帳目單價 × 數量 = %1）超出範圍%2。").arg(total).arg(kIntRange));
+    v.total = int(total);
+    checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
+    checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);
+    checkWidth(input.method, QStringLiteral("結帳方式"), LedgerDatabase::kMethodWidth);
+    checkWidth(input.summary, QStringLiteral("摘要"), summaryWidth);
+    v.name = input.name;
+    v.date = input.date;
+    v.type = input.type;
+    v.method = input.method;
+    v.summary = input.summary;
+    return v;
+}
+
+void insert(const QString &connection, const QString &monthTable, const Values &values)
+{
+    execStatement(connection,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
+        binds(values));
+}
+
+void update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
+{
+    execStatement(connection,
+        QStringLiteral("UPDATE %1 SET 帳目名稱 = ?, 日期 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, "
+                       "總計 = ?, 摘要 = ? WHERE ID = ?")
+            .arg(quoted(monthTable)),
+        binds(values) << id);
+}
+
+void remove(const QString &connection, const QString &monthTable, qint64 id)
+{
+    execStatement(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id });
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class SqlQuery;
+
+// One entry of a month table: reading the chosen one, checking what the user
+// typed, and writing it. No widgets here.
+namespace EntryRecord {
+
+// The entry at the query's current row, its numbers as plain decimal text.
+struct Row {
+    qint64 id = 0;
+    QString date; // as stored: ISO yyyy-MM-dd
+    QString type;
+    QString name;
+    QString method;
+    QString amount;
+    QString quantity;
+    QString summary;
+};
+
+// The current row of a listing, or nothing when there is no chosen entry: the
+// query is closed, has no rows, or holds something other than entries.
+std::optional<Row> currentRow(const SqlQuery &query);
+
+// What the entry dialog gathered, unchecked.
+struct Input {
+    QString name;
+    QString date; // ISO yyyy-MM-dd
+    QString type;
+    QString method;
+    QString amount;
+    QString quantity;
+    QString summary;
+};
+
+// The eight values of a row, ready to write.
+struct Values {
+    QString name;
+    QString date;
+    QString type;
+    QString method;
+    int amount = 0;
+    int quantity = 0;
+    int total = 0;
+    QString summary;
+};
+
+// The message for the first required field left empty, or an empty text.
+QString missingField(const Input &input);
+// Converts and checks everything before anything is written. Throws
+// EConvertError for a number that is not a 32-bit integer (or a total that
+// leaves that range) and Exception for a text longer than its column;
+// the message names the field. summaryWidth 0 means no limit.
+Values check(const Input &input, int summaryWidth);
+
+// Each runs one statement with bound values on the connection; committed on return.
+void insert(const QString &connection, const QString &monthTable, const Values &values);
+void update(const QString &connection, const QString &monthTable, qint64 id, const Values &values);
+void remove(const QString &connection, const QString &monthTable, qint64 id);
+
+}
