@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "platform/QtDialogs.h"
+#include "settings/Unit3.h"
 
 #include <QApplication>
 #include <memory>
@@ -23,6 +24,13 @@ TForm1 *createWindows()
     Form1 = form;
     // An error stops the creation handler; the window still opens with what was reached.
     runGuarded([form] { form->FormCreate(); });
+    // The entry dialog is created here, between the main window and the settings dialog.
+
+    // The settings dialog reads the list files the main window's first run has written;
+    // a list it cannot read is reported and the dialog still opens.
+    auto *settings = new TForm3(form);
+    Form3 = settings;
+    runGuarded([settings] { settings->FormCreate(); });
     return form;
 }
 
