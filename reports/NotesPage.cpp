@@ -15,6 +15,8 @@ NotesPage::NotesPage(
     QCalendarWidget *calendar, QComboBox *fontName, QComboBox *fontSize, QTextEdit *editor, QObject *parent)
     : QObject(parent), m_calendar(calendar), m_name(fontName), m_size(fontSize), m_editor(editor)
 {
+    // The calendar speaks the language of the rest of the window, whatever the system's locale.
+    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::Taiwan));
     // Typed texts are applied, not added to the lists of the boxes.
     m_name->setInsertPolicy(QComboBox::NoInsert);
     m_size->setInsertPolicy(QComboBox::NoInsert);

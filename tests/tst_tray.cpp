@@ -115,10 +115,12 @@ private slots:
         // What the frame's minimise button does.
         form->setWindowState(form->windowState() | Qt::WindowMinimized);
         QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
-        if (tray)
+        if (tray) {
             QTRY_VERIFY(!form->isVisible());
-        else
+        } else {
+            QTest::qWait(50);
             QVERIFY(form->isVisible());
+        }
 
         emit form->TrayIcon->icon()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(form->isVisible());
