@@ -55,9 +55,7 @@ int NotesPage::pointSize(const QString &text)
     const int size = text.trimmed().toInt(&ok);
     if (!ok || size < kMinSize || size > kMaxSize)
         throw EConvertError(QStringLiteral("字型大小「%1」無效，請選擇或輸入 %2 到 %3 之間的整數。")
-                                .arg(text)
-                                .arg(kMinSize)
-                                .arg(kMaxSize));
+                                .arg(text, QString::number(kMinSize), QString::number(kMaxSize)));
     return size;
 }
 

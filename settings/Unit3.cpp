@@ -106,15 +106,14 @@ void TForm3::add(CategoryLists::List list, const QString &text)
             QStringLiteral("項目不可包含換行字元，未加入清單。"), windowTitle(), Dialogs::Ok, Dialogs::Warning);
         return;
     }
-    if (!CategoryLists::fitsColumn(list, text))
-        Dialogs::instance().messageBox(
-            QStringLiteral("「%1」超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
-                .arg(text)
-                .arg(CategoryLists::columnWidth(list))
-                .arg(list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames
-                        ? QStringLiteral("帳目名稱")
-                        : QStringLiteral("結帳方式")),
-            windowTitle(), Dialogs::Ok, Dialogs::Warning);
+    if (!CategoryLists::fitsColumn(list, text)) {
+        const bool name = list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames;
+        // One arg() call, so a typed "%1" stays text.
+        const QString warning = QStringLiteral("「%1」超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
+                                    .arg(text, QString::number(CategoryLists::columnWidth(list)),
+                                        name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式"));
+        Dialogs::instance().messageBox(warning, windowTitle(), Dialogs::Ok, Dialogs::Warning);
+    }
     m_lists.add(list, text);
     listBox(list)->addItem(text);
 }

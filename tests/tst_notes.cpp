@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "platform/Fonts.h"
+#include "platform/QtDialogs.h"
 #include "reports/NotesPage.h"
 
 #include <QAbstractItemView>
@@ -10,11 +11,14 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -173,6 +177,7 @@ private slots:
         QTest::addRow("empty") << "" << 12 << true;
         QTest::addRow("zero") << "0" << 12 << true;
         QTest::addRow("far too large") << "5000" << 12 << true;
+        QTest::addRow("percent sign") << "%2" << 12 << true;
     }
     void typedSize()
     {
@@ -187,11 +192,39 @@ private slots:
         const QStringList errors = f.dialogs.texts("error");
         QVERIFY(!errors.isEmpty() == refused);
         if (refused) {
-            QVERIFY2(errors[0].contains(QStringLiteral("字型大小")), qPrintable(errors[0]));
+            QVERIFY2(errors[0].contains(QStringLiteral("字型大小「%1」").arg(typed)), qPrintable(errors[0]));
             // The box shows the size the notes still have.
             QCOMPARE(box->currentText(), QStringLiteral("12"));
         }
         QCOMPARE(box->count(), 9);
+    }
+
+    void refusedSizeWithTheRealMessageBox()
+    {
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        QtDialogs real;
+        Dialogs::install(&real);
+        QStringList boxes;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        answer.start();
+        auto *size = child<QComboBox>(form, "FontSize");
+        typeInto(size, "abc");
+        // The box takes the focus from the field; that must not bring a second box.
+        QTest::qWait(200);
+        answer.stop();
+        Dialogs::install(&f.dialogs);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+        QCOMPARE(editor(form)->font().pointSize(), 12);
     }
 
     void fontName_data()

@@ -429,6 +429,11 @@ private slots:
                                                     << "Edit1"
                                                     << "Button2"
                                                     << "ListBox1" << QString("𠀀").repeated(10) << false;
+        QTest::addRow("name with percent signs") << "TbAcName"
+                                                 << "Edit1"
+                                                 << "Button2"
+                                                 << "ListBox1"
+                                                 << "%2打折%1優惠券%3折扣碼" << true;
         QTest::addRow("method of 3") << "TbAcMeth"
                                      << "Edit2"
                                      << "Button6"

@@ -157,12 +157,20 @@ private slots:
         TForm1 *form = f.start();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        form->N4->trigger();
-        QTRY_VERIFY(!form->isVisible());
-        // Closing a hidden window alone would leave the program running without a window.
-        QTimer::singleShot(0, form->N5, &QAction::trigger);
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        // Hidden in the running program, which goes on until "離開"; closing a hidden
+        // window alone would leave it running without a window.
+        bool hiddenWhileRunning = false;
+        QTimer::singleShot(0, form->N4, &QAction::trigger);
+        QTimer::singleShot(200, form, [&] {
+            hiddenWhileRunning = !form->isVisible();
+            form->N5->trigger();
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
         QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(hiddenWhileRunning);
         QVERIFY(!form->isVisible());
     }
 
