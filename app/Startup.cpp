@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "platform/QtDialogs.h"
+#include "settings/Unit3.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,6 +28,11 @@ TForm1 *createWindows()
     runGuarded([form] { form->FormCreate(); });
     // Created at start like the other windows but never shown: each entry command makes its own.
     Form2 = new TForm2(form);
+    // The settings dialog reads the list files the main window's first run has written;
+    // a list it cannot read is reported and the dialog still opens.
+    auto *settings = new TForm3(form);
+    Form3 = settings;
+    runGuarded([settings] { settings->FormCreate(); });
     return form;
 }
 

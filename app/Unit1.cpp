@@ -2,6 +2,8 @@
 
 #include "entry/EntryCommands.h"
 
+#include "app/TrayIcon.h"
+#include "app/WindowLayout.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/DataSource.h"
@@ -12,6 +14,8 @@
 #include "reports/FuncBoxDelegate.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsChart.h"
+#include "reports/NotesPage.h"
+#include "settings/Unit3.h"
 #include "store/LedgerDatabase.h"
 #include "store/Totals.h"
 #include "ui_Unit1.h"
@@ -19,6 +23,11 @@
 #include "view/Period.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 
 TForm1 *Form1 = nullptr;
@@ -91,6 +100,47 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->D1, &QAction::triggered, this, guarded([this] { ToolButton2Click(); }));
     EntryCommands::installGridKeys(ui->DBGrid1, guarded([this] { ToolButton2Click(); }),
                                    guarded([this] { ToolButton3Click(); }));
+    // Settings dialog, tray icon, window layout and calendar page.
+    connect(ui->P1, &QAction::triggered, this, guarded([this] { P1Click(); }));
+    m_notes = new NotesPage(ui->MonthCalendar1, ui->FontName, ui->FontSize, ui->RichEdit, this);
+    m_notes->showToday();
+    MonthCalendar1GetMonthInfo(ui->MonthCalendar1->yearShown(), ui->MonthCalendar1->monthShown());
+    connect(ui->MonthCalendar1, &QCalendarWidget::currentPageChanged, this,
+        [this](int year, int month) { runGuarded([=, this] { MonthCalendar1GetMonthInfo(year, month); }); });
+    // A picked item and a text typed into a box both count.
+    connect(ui->FontName, &QComboBox::activated, this, guarded([this] { FontNameChange(); }));
+    connect(ui->FontName->lineEdit(), &QLineEdit::editingFinished, this, guarded([this] { FontNameChange(); }));
+    connect(ui->FontSize, &QComboBox::activated, this, guarded([this] { FontSizeChange(); }));
+    connect(ui->FontSize->lineEdit(), &QLineEdit::editingFinished, this, guarded([this] { FontSizeChange(); }));
+    createTrayIcon();
+    ui->YearMonth->installEventFilter(this);
+    ui->PgReport->installEventFilter(this);
+    // The window may grow; below its designed size the panels would overlap.
+    const QSize frame(0, menuBar()->sizeHint().height());
+    setMinimumSize(kDesignClientSize + frame);
+    resize(kDesignClientSize + frame);
+}
+
+void TForm1::createTrayIcon()
+{
+    Popup = new QMenu(this);
+    Popup->setObjectName(QStringLiteral("Popup"));
+    N4 = Popup->addAction(QStringLiteral("隱藏(&H)"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N5 = Popup->addAction(QStringLiteral("離開"));
+    N5->setObjectName(QStringLiteral("N5"));
+    TrayIcon = new TTrayIcon(this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->setHint(QStringLiteral("個人記帳簿"));
+    TrayIcon->setPopupMenu(Popup);
+    TrayIcon->Hide = true;
+    TrayIcon->RestoreOn = TTrayIcon::imDoubleClick;
+    TrayIcon->setPopupMenuOn(TTrayIcon::imRightClickUp);
+    connect(TrayIcon, &TTrayIcon::OnMinimize, this, guarded([this] { TrayIconMinimize(); }));
+    connect(TrayIcon, &TTrayIcon::OnRestore, this, guarded([this] { TrayIconRestore(); }));
+    connect(N4, &QAction::triggered, this, guarded([this] { N4Click(); }));
+    connect(N5, &QAction::triggered, this, guarded([this] { N5Click(); }));
+    TrayIcon->setVisible(true);
 }
 
 TForm1::~TForm1()
@@ -105,6 +155,8 @@ void TForm1::FormCreate()
     IniFile ini(settingsPath());
     const QStringList sections = ini.ReadSections();
     MonthTable = LedgerDatabase::monthTableName(today());
+    FontNameChange();
+    FontSizeChange();
     LedgerSetup setup(ini, *this, m_connection);
     if (sections.isEmpty())
         setup.firstRun(MonthTable);
@@ -135,6 +187,7 @@ void TForm1::fillPeriodBoxes()
 
 void TForm1::FormDestroy()
 {
+    TrayIcon->setVisible(false);
     Query->Close();
     LedgerDatabase::close(m_connection);
 }
@@ -302,4 +355,87 @@ void TForm1::ToolButton2Click()
 void TForm1::ToolButton3Click()
 {
     EntryCommands::editEntry(*this);
+}
+
+void TForm1::P1Click()
+{
+    if (Form3)
+        Form3->exec();
+}
+
+void TForm1::TrayIconMinimize()
+{
+    N4->setText(QStringLiteral("顯示(&S)"));
+}
+
+void TForm1::TrayIconRestore()
+{
+    N4->setText(QStringLiteral("隱藏(&H)"));
+}
+
+void TForm1::N4Click()
+{
+    if (N4->text() == QStringLiteral("顯示(&S)"))
+        TrayIcon->Restore();
+    else
+        TrayIcon->Minimize();
+}
+
+void TForm1::N5Click()
+{
+    close();
+    // Qt ends the program when the last visible window closes; a window hidden
+    // in the notification area is not visible, so end it here.
+    QCoreApplication::quit();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    runGuarded([this] { FormResize(); });
+}
+
+void TForm1::FormResize()
+{
+    // The layout counts the designed frame around the client area, so at the
+    // designed size every block stays where it was placed.
+    const WindowLayout l = windowLayout(outerSize(centralWidget()->size()), ui->Panel8->width());
+    ui->Panel1->setGeometry(ui->Panel1->x(), l.panel1Top, l.panel1Width, ui->Panel1->height());
+    ui->Panel8->setGeometry(l.panel8Left, ui->Panel8->y(), ui->Panel8->width(), l.panel8Height);
+    ui->Pages->resize(l.pagesWidth, l.pagesHeight);
+    alignPagePanels();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A page hidden behind another learns its new size only when it is shown.
+    if ((watched == ui->YearMonth || watched == ui->PgReport) && event->type() == QEvent::Resize)
+        alignPagePanels();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::alignPagePanels()
+{
+    const QSize notes = ui->YearMonth->size();
+    const int notesWidth = notesPanelWidth(notes.width());
+    ui->Panel12->setGeometry(notes.width() - notesWidth, 0, notesWidth, notes.height());
+    const QSize chart = ui->PgReport->size();
+    const int chartWidth = chartPanelWidth(chart.width());
+    ui->Panel10->setGeometry(chart.width() - chartWidth, 0, chartWidth, chart.height());
+    ui->Panel9->resize(ui->Panel9->width(), chart.height());
+}
+
+void TForm1::FontNameChange()
+{
+    m_notes->applyFontName();
+}
+
+void TForm1::FontSizeChange()
+{
+    m_notes->applyFontSize();
+}
+
+void TForm1::MonthCalendar1GetMonthInfo(int year, int month)
+{
+    m_notes->clearBoldDays(year, month);
 }

@@ -12,6 +12,10 @@ class SqlQuery;
 class DataSource;
 class QWidget;
 class StatisticsChart;
+class QMenu;
+class QAction;
+class TTrayIcon;
+class NotesPage;
 
 // The main window: the month's entries, totals and pages.
 class TForm1 : public QMainWindow, public SetupView {
@@ -55,17 +59,38 @@ public:
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton3Click();
+    // Settings dialog, tray icon, window layout and calendar page.
+    void P1Click();
+    void TrayIconMinimize();
+    void TrayIconRestore();
+    void N4Click();
+    void N5Click();
+    void FormResize();
+    void FontNameChange();
+    void FontSizeChange();
+    void MonthCalendar1GetMonthInfo(int year, int month);
+    TTrayIcon *TrayIcon = nullptr;
+    QMenu *Popup = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N5 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormDestroy();
     void moveGridTo(QWidget *page);
     void fillPeriodBoxes();
+    void createTrayIcon();
+    void alignPagePanels();
 
     std::unique_ptr<Ui::TForm1> ui;
     QString m_connection;
 
     void enterChartPage();
     std::unique_ptr<StatisticsChart> m_chart;
+    NotesPage *m_notes = nullptr;
 };
 
 // The application's main window.

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/SqlQuery.h"
 #include "store/LedgerDatabase.h"
+#include "store/ListFiles.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -104,6 +105,8 @@ void Fixture::makeLedger(const QString &name, const QStringList &tables, const Q
             LedgerDatabase::ensureMonthTable(c, t, LedgerDatabase::kLaterSummaryWidth);
     });
     IniFile(settingsPath()).WriteString(name, QStringLiteral("MajorTable"), majorTable);
+    // A ledger's first run leaves the category lists beside it.
+    ListFiles::writeDefaults(ListFiles::DefaultsMode::OnlyMissing);
 }
 
 void Fixture::addEntry(const QString &table, const QString &date, const QString &type, const QString &name,

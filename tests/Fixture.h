@@ -49,7 +49,8 @@ public:
     void setToday(QDate date);
 
     // A ledger prepared outside the program: database name in the settings file,
-    // month tables created with the program's own schema.
+    // month tables created with the program's own schema, the default category
+    // lists where there are none.
     void makeLedger(const QString &name, const QStringList &tables, const QString &majorTable);
     // Inserts an entry straight into a month table; date "yyyy-MM-dd".
     void addEntry(const QString &table, const QString &date, const QString &type, const QString &name,

@@ -134,6 +134,7 @@ private slots:
         f.addEntry("200510", "2005-10-01", "收入", "薪水", "現金", 100);
         QFile::remove(f.path("ledger.ini"));
         f.writeFile("NameOut", "mine\r\n");
+        QFile::remove(f.path("MethIn"));
         f.dialogs.messageAnswers = {Dialogs::IdCancel};
         TForm1 *form = f.start();
         QVERIFY(f.dialogs.texts("error").isEmpty());
@@ -213,6 +214,7 @@ private slots:
     {
         Fixture f;
         f.writeFile("ledger.ini", "[Gone]\r\nMajorTable=200510\r\n");
+        ListFiles::writeDefaults(ListFiles::DefaultsMode::ReplaceAll);
         TForm1 *form = f.start();
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY(f.dialogs.texts("error")[0].contains("Gone.db"));
@@ -230,7 +232,9 @@ private slots:
         f.writeFile("Default.db", "not a database at all");
         f.dialogs.messageAnswers = {Dialogs::IdCancel};
         f.start();
-        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        // The database error, then the settings dialog's: no list was written.
+        QCOMPARE(f.dialogs.texts("error").size(), 2);
+        QVERIFY(f.dialogs.texts("error")[1].contains("NameOut"));
         QCOMPARE(f.readFile("Default.db"), QByteArray("not a database at all"));
         QVERIFY(!QFile::exists(f.path("ledger.ini")));
         QVERIFY(!QFile::exists(f.path("NameIn")));
@@ -243,7 +247,9 @@ private slots:
         f.writeFile("plainfile", "x");
         setDataDir(f.path("plainfile/data"));
         f.start();
-        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        // The first run's error, then the settings dialog's for the lists it could not write.
+        QCOMPARE(f.dialogs.texts("error").size(), 2);
+        QVERIFY(f.dialogs.texts("error")[1].contains("NameOut"));
         QCOMPARE(f.readFile("plainfile"), QByteArray("x"));
     }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The four category lists as the settings dialog edits them, apart from any
+// widget: loaded from and saved to the list files in a fixed order.
+class CategoryLists {
+public:
+    // In load and save order; the dialog shows them as ListBox1 to ListBox4.
+    enum List { ExpenseNames, IncomeNames, ExpenseMethods, IncomeMethods };
+    static constexpr int kCount = 4;
+
+    static QString fileOf(List list);
+    // Longest text an entry's column can hold for an item of this list.
+    static int columnWidth(List list);
+    // Whether an item of this list can be stored in an entry; counted as the
+    // database counts, in characters, not UTF-16 units.
+    static bool fitsColumn(List list, const QString &text);
+
+    // A list file holds one item per line, so an item cannot hold a line break
+    // (or a NUL, which ends the text when the file is read).
+    static bool isSingleLine(const QString &text);
+
+    const QStringList &items(List list) const { return m_items[list]; }
+
+    // Replaces each list by its file in order; throws at the first file that
+    // cannot be read, leaving that list and the ones after it as they were.
+    void load();
+    // Writes each list to its file in order; throws at the first file that
+    // cannot be written, so the files after it keep their contents.
+    void save() const;
+
+    // Appends the text as it stands: empty texts and duplicates are allowed.
+    void add(List list, const QString &text);
+    // Removes the item at row; a row outside the list changes nothing.
+    void remove(List list, int row);
+
+private:
+    std::array<QStringList, kCount> m_items;
+};

@@ -1,0 +1,342 @@
+#include "Fixture.h"
+
+#include "app/Unit1.h"
+#include "platform/Fonts.h"
+#include "platform/QtDialogs.h"
+#include "reports/NotesPage.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCharFormat>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+template <class T> T *child(QObject *form, const char *name)
+{
+    auto *w = form->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QTextEdit *editor(TForm1 *form)
+{
+    return child<QTextEdit>(form, "RichEdit");
+}
+
+void showTab(TForm1 *form, int index)
+{
+    auto *bar = child<QTabWidget>(form, "Pages")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Picks an item from a box's drop-down list as the user does.
+void pick(QComboBox *box, const QString &text)
+{
+    const int row = box->findText(text);
+    QVERIFY(row >= 0);
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// Types a text; Chinese arrives from the input method as a committed string.
+void typeText(QWidget *w, const QString &text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii) {
+        QTest::keyClicks(w, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+}
+
+// Replaces the text of a box's field by typing and presses Enter.
+void typeInto(QComboBox *box, const QString &text)
+{
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+    typeText(box->lineEdit(), text);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+}
+
+QString shownTexts(const Fixture &f)
+{
+    QStringList out;
+    for (const auto &s : f.dialogs.shown)
+        out << s.kind + ": " + s.text;
+    return out.join(u'\n');
+}
+
+TForm1 *startOnCalendar(Fixture &f)
+{
+    TForm1 *form = f.start();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        qFatal("window not shown");
+    showTab(form, 4);
+    return form;
+}
+
+bool anyBoldDay(QCalendarWidget *calendar)
+{
+    const QDate first(calendar->yearShown(), calendar->monthShown(), 1);
+    for (QDate d = first.addDays(-7); d < first.addMonths(1).addDays(14); d = d.addDays(1))
+        if (calendar->dateTextFormat(d).fontWeight() > QFont::Normal)
+            return true;
+    return false;
+}
+}
+
+class TestNotes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+
+    void pageAtStart()
+    {
+        Fixture f(QDate(2005, 10, 15));
+        TForm1 *form = f.start();
+        auto *calendar = child<QCalendarWidget>(form, "MonthCalendar1");
+        QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
+        QCOMPARE(calendar->yearShown(), 2005);
+        QCOMPARE(calendar->monthShown(), 10);
+        QVERIFY(!anyBoldDay(calendar));
+        QCOMPARE(child<QComboBox>(form, "FontSize")->currentText(), QStringLiteral("12"));
+        QCOMPARE(editor(form)->font().pointSize(), 12);
+        QCOMPARE(editor(form)->document()->defaultFont().pointSize(), 12);
+        QCOMPARE(child<QComboBox>(form, "FontName")->currentText(), QStringLiteral("細明體"));
+        QCOMPARE(editor(form)->font().family(), QStringLiteral("細明體"));
+        QVERIFY(editor(form)->toPlainText().isEmpty());
+    }
+
+    void calendarShowsNoBoldDay()
+    {
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        auto *calendar = child<QCalendarWidget>(form, "MonthCalendar1");
+        auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+        QVERIFY(next);
+        for (int i = 0; i < 13; ++i) {
+            QTest::mouseClick(next, Qt::LeftButton);
+            QVERIFY2(!anyBoldDay(calendar), qPrintable(QString::number(calendar->monthShown())));
+        }
+        QCOMPARE(calendar->monthShown(), 11);
+        QCOMPARE(calendar->yearShown(), 2006);
+        // Browsing the calendar changes nothing else.
+        QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
+        QCOMPARE(form->MonthTable, QStringLiteral("200510"));
+    }
+
+    void pickedSizeApplies_data()
+    {
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<int>("size");
+        QTest::addRow("20") << QStringList { "20" } << 20;
+        QTest::addRow("20 then 12") << QStringList { "20", "12" } << 12;
+        QTest::addRow("28") << QStringList { "28" } << 28;
+    }
+    void pickedSizeApplies()
+    {
+        QFETCH(QStringList, picks);
+        QFETCH(int, size);
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        for (const QString &p : picks)
+            pick(child<QComboBox>(form, "FontSize"), p);
+        QCOMPARE(editor(form)->font().pointSize(), size);
+        QCOMPARE(editor(form)->document()->defaultFont().pointSize(), size);
+        QVERIFY2(f.dialogs.texts("error").isEmpty(), qPrintable(shownTexts(f)));
+    }
+
+    void typedSize_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::addRow("a size not in the list") << "15" << 15 << false;
+        QTest::addRow("not a number") << "abc" << 12 << true;
+        QTest::addRow("empty") << "" << 12 << true;
+        QTest::addRow("zero") << "0" << 12 << true;
+        QTest::addRow("far too large") << "5000" << 12 << true;
+        QTest::addRow("percent sign") << "%2" << 12 << true;
+    }
+    void typedSize()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, size);
+        QFETCH(bool, refused);
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        auto *box = child<QComboBox>(form, "FontSize");
+        typeInto(box, typed);
+        QCOMPARE(editor(form)->font().pointSize(), size);
+        const QStringList errors = f.dialogs.texts("error");
+        QVERIFY(!errors.isEmpty() == refused);
+        if (refused) {
+            QVERIFY2(errors[0].contains(QStringLiteral("字型大小「%1」").arg(typed)), qPrintable(errors[0]));
+            // The box shows the size the notes still have.
+            QCOMPARE(box->currentText(), QStringLiteral("12"));
+        }
+        QCOMPARE(box->count(), 9);
+    }
+
+    void refusedSizeWithTheRealMessageBox()
+    {
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        QtDialogs real;
+        Dialogs::install(&real);
+        QStringList boxes;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        answer.start();
+        auto *size = child<QComboBox>(form, "FontSize");
+        typeInto(size, "abc");
+        // The box takes the focus from the field; that must not bring a second box.
+        QTest::qWait(200);
+        answer.stop();
+        Dialogs::install(&f.dialogs);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+        QCOMPARE(editor(form)->font().pointSize(), 12);
+    }
+
+    void fontName_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: pick the item instead
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("boxText");
+        QTest::addRow("picked vertical Kai") << ""
+                                             << "@標楷體"
+                                             << "標楷體"
+                                             << "@標楷體";
+        QTest::addRow("picked vertical Ming") << ""
+                                              << "@新細明體"
+                                              << "新細明體"
+                                              << "@新細明體";
+        QTest::addRow("typed Kai") << "標楷體"
+                                   << ""
+                                   << "標楷體"
+                                   << "標楷體";
+        QTest::addRow("typed unknown") << "NoSuchFontAnywhere"
+                                       << ""
+                                       << "新細明體"
+                                       << "新細明體";
+    }
+    void fontName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, item);
+        QFETCH(QString, family);
+        QFETCH(QString, boxText);
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        pick(child<QComboBox>(form, "FontSize"), "20");
+        auto *box = child<QComboBox>(form, "FontName");
+        if (typed.isEmpty())
+            pick(box, item);
+        else
+            typeInto(box, typed);
+        QCOMPARE(editor(form)->font().family(), family);
+        QCOMPARE(editor(form)->document()->defaultFont().family(), family);
+        QCOMPARE(editor(form)->font().pointSize(), 20);
+        QCOMPARE(box->currentText(), boxText);
+        QCOMPARE(box->count(), 3);
+        QVERIFY2(f.dialogs.texts("error").isEmpty(), qPrintable(shownTexts(f)));
+    }
+
+    void emptyNameKeepsTheFont()
+    {
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        auto *box = child<QComboBox>(form, "FontName");
+        pick(box, "@標楷體");
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(editor(form)->font().family(), QStringLiteral("標楷體"));
+    }
+
+    void boxesSetTheEditorsFontNotASelection()
+    {
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        QTextEdit *notes = editor(form);
+        typeText(notes, QStringLiteral("買菜"));
+        notes->selectAll();
+        pick(child<QComboBox>(form, "FontSize"), "24");
+        pick(child<QComboBox>(form, "FontName"), "@標楷體");
+        QTextCursor cursor(notes->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::FontPointSize));
+        QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::FontFamilies));
+        QCOMPARE(QFontInfo(cursor.charFormat().font()).pointSize(), 24);
+    }
+
+    void notesLastAsLongAsTheWindow()
+    {
+        Fixture f;
+        TForm1 *form = startOnCalendar(f);
+        typeText(editor(form), QStringLiteral("週五繳電費"));
+        for (int page : { 0, 1, 2, 3, 4 })
+            showTab(form, page);
+        QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
+        // A new start of the program begins with empty notes.
+        form = f.start();
+        QVERIFY(editor(form)->toPlainText().isEmpty());
+    }
+
+    void familyForText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addRow("vertical form") << "@細明體"
+                                       << "細明體";
+        QTest::addRow("plain") << "標楷體"
+                               << "標楷體";
+        QTest::addRow("unknown") << "@NoSuchFontAnywhere"
+                                 << "新細明體";
+        QTest::addRow("only the mark") << "@"
+                                       << "新細明體";
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("blank") << "  "
+                               << "";
+    }
+    void familyForText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QCOMPARE(NotesPage::fontFamily(text), family);
+    }
+};
+
+QTEST_MAIN(TestNotes)
+#include "tst_notes.moc"
