@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/SqlQuery.h"
+#include "skin/NaturalSkin.h"
 #include "store/LedgerDatabase.h"
 #include "store/Totals.h"
 #include "ui_Unit1.h"
@@ -24,6 +25,8 @@ const int kGridWidths[] = {65, 75, 60, 60, 60, 40, 60, 140};
 const QColor kWindowColour(216, 228, 248);
 
 int g_connections = 0;
+// The main window's skin manager; it holds references only, the window owns the subclassers.
+std::unique_ptr<NaturalSkin> g_skin;
 }
 
 TForm1::TForm1(QWidget *owner)
@@ -70,6 +73,9 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->Pages, &QTabWidget::currentChanged, this, guarded([this] { PagesChange(); }));
     connect(sortField, &QButtonGroup::idClicked, this, guarded([this] { RdSortFieldClick(); }));
     connect(sortMode, &QButtonGroup::idClicked, this, guarded([this] { RdSortModeClick(); }));
+
+    g_skin = std::make_unique<NaturalSkin>(this);
+    g_skin->Apply();
 }
 
 TForm1::~TForm1()
