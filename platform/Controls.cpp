@@ -26,10 +26,18 @@ TMessage toMessage(QEvent *e)
         m.Msg = WM_PAINT;
         break;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        // Tab belongs to the window, which moves the focus with it; the
+        // control never takes it as a key of its own.
+        if (e->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            m.WParam = quintptr(e->type());
+            break;
+        }
         m.Msg = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
-        m.WParam = quintptr(static_cast<QKeyEvent *>(e)->key());
+        m.WParam = quintptr(key);
         break;
+    }
     case QEvent::MouseMove:
         m.Msg = WM_MOUSEMOVE;
         m.WParam = quintptr(static_cast<QMouseEvent *>(e)->buttons().toInt());

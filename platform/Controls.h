@@ -21,9 +21,10 @@ public:
     void Perform(unsigned msg, quintptr wParam = 0, qintptr lParam = 0);
 
     // Copies sourceRect of source to target on the control. Inside a paint
-    // event it is drawn at once, over what the control has painted; outside,
-    // the copy is kept and drawn after the control's own painting at the next
-    // paint event, which it requests. It never paints from the paint event.
+    // event it is drawn at once, over what the control has painted, and asks
+    // for nothing more, so no repaint loop can start. Outside, the copy is
+    // kept, a paint is requested, and the copy is drawn once at that paint,
+    // after the control's own painting.
     void CopyToWindow(const QImage &source, const QRect &sourceRect, QPoint target);
 
 protected:

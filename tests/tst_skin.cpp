@@ -132,7 +132,7 @@ QList<TControlSubClass *> subclassers(QObject *form)
     return form->findChildren<TControlSubClass *>(Qt::FindDirectChildrenOnly);
 }
 
-enum class Act { Enter, Leave, Move, Press, Release, ReleaseOutside, KeyDown, KeyUp, FocusIn, FocusOut };
+enum class Act { Enter, Leave, Move, Press, Release, ReleaseOutside, KeyDown, Tab, KeyUp, FocusIn, FocusOut };
 
 struct Step {
     Act act;
@@ -463,6 +463,10 @@ private slots:
                    { Act::Leave, 0, false, false, false, 0 }, { Act::ReleaseOutside, 1, false, false, false, 0 } }
             << 0;
         QTest::addRow("mouse move alone") << QList<Step> { { Act::Move, -1, false, true, false, 1 } } << 0;
+        // The window moves the focus on Tab; the button must not stay pressed.
+        QTest::addRow("tab") << QList<Step> { { Act::FocusIn, 1, true, false, false, 0 },
+            { Act::Tab, -1, false, false, false, 0 } }
+                             << 0;
         QTest::addRow("focus and space key")
             << QList<Step> { { Act::FocusIn, 1, true, false, false, 0 }, { Act::KeyDown, 2, true, false, true, 2 },
                    { Act::KeyUp, 1, true, false, false, 0 }, { Act::FocusOut, 0, false, false, false, 0 } }
@@ -504,6 +508,9 @@ private slots:
                 break;
             case Act::KeyDown:
                 QTest::keyPress(s.button, Qt::Key_Space);
+                break;
+            case Act::Tab:
+                QTest::keyPress(s.button, Qt::Key_Tab);
                 break;
             case Act::KeyUp:
                 QTest::keyRelease(s.button, Qt::Key_Space);
