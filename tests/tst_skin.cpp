@@ -1057,8 +1057,14 @@ private slots:
         QCOMPARE(owned[0]->Button.data(), button);
         QCOMPARE(owned[0]->Buffer.size(), QSize(65, 25));
         QCOMPARE(button->property("doubleBuffered"), QVariant(true));
+        const QImage normal = button->grab().toImage();
+        QCOMPARE(normal.pixelColor(3, 12), owned[0]->Bitmaps[0].pixelColor(3, 12));
         enter(button);
         QVERIFY(owned[0]->Hot);
+        const QImage hot = button->grab().toImage();
+        QCOMPARE(hot.pixelColor(3, 12), owned[0]->Bitmaps[1].pixelColor(3, 12));
+        if (const QString folder = qEnvironmentVariable("SKIN_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(hot.scaled(hot.size() * 4).save(folder + QStringLiteral("/skin-main-button1.png")));
     }
 
     // The real skins reach the screen. With SKIN_SCREENSHOTS set to a folder,
