@@ -16,6 +16,7 @@
 #include "reports/StatisticsChart.h"
 #include "reports/NotesPage.h"
 #include "settings/Unit3.h"
+#include "skin/NaturalSkin.h"
 #include "store/LedgerDatabase.h"
 #include "store/Totals.h"
 #include "ui_Unit1.h"
@@ -40,6 +41,8 @@ const int kGridWidths[] = {65, 75, 60, 60, 60, 40, 60, 140};
 const QColor kWindowColour(216, 228, 248);
 
 int g_connections = 0;
+// The main window's skin manager; it holds references only, the window owns the subclassers.
+std::unique_ptr<NaturalSkin> g_skin;
 }
 
 TForm1::TForm1(QWidget *owner)
@@ -119,6 +122,9 @@ TForm1::TForm1(QWidget *owner)
     const QSize frame(0, menuBar()->sizeHint().height());
     setMinimumSize(kDesignClientSize + frame);
     resize(kDesignClientSize + frame);
+    // Last, so every control of the window exists when the skin looks for them.
+    g_skin = std::make_unique<NaturalSkin>(this);
+    g_skin->Apply();
 }
 
 void TForm1::createTrayIcon()

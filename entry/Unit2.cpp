@@ -7,10 +7,11 @@
 #include "platform/SqlQuery.h"
 #include "store/LedgerDatabase.h"
 #include "store/ListFiles.h"
+#include "skin/NaturalSkin.h"
 #include "ui_Unit2.h"
+#include "view/Listing.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 
 TForm2 *Form2 = nullptr;
 
@@ -18,19 +19,7 @@ namespace {
 const QString kAddCaption = QStringLiteral("新增資料");
 const QString kEditCaption = QStringLiteral("更新資料");
 const QColor kWindowColour(216, 228, 248);
-
-// The short date format of the interface's language when the user has no
-// locale of their own, with a four-digit year, as the grid shows dates.
-QString shortDateFormat()
-{
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::Chinese, QLocale::Taiwan);
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
+std::unique_ptr<NaturalSkin> g_skin;
 }
 
 TForm2::TForm2(QWidget *owner)
@@ -49,7 +38,7 @@ TForm2::TForm2(QWidget *owner)
         p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
         label->setPalette(p);
     }
-    ui->DatePicker->setDisplayFormat(shortDateFormat());
+    ui->DatePicker->setDisplayFormat(Listing::shortDateFormat());
 
     connect(ui->ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
     connect(ui->ComboBox3, &QComboBox::activated, this,
@@ -59,6 +48,8 @@ TForm2::TForm2(QWidget *owner)
     connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ui->Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(ui->Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    g_skin = std::make_unique<NaturalSkin>(this);
+    g_skin->Apply();
 }
 
 TForm2::~TForm2()

@@ -1,1 +1,166 @@
 #include "platform/Controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+qintptr pointParam(QPoint p)
+{
+    // Low word x, high word y, as a mouse message carries them.
+    return qintptr((quint32(quint16(p.y())) << 16) | quint16(p.x()));
+}
+
+TMessage toMessage(QEvent *e)
+{
+    TMessage m;
+    m.Event = e;
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        m.Msg = WM_SETFOCUS;
+        break;
+    case QEvent::FocusOut:
+        m.Msg = WM_KILLFOCUS;
+        break;
+    case QEvent::Paint:
+        m.Msg = WM_PAINT;
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        // Tab belongs to the window, which moves the focus with it; the
+        // control never takes it as a key of its own.
+        if (e->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            m.WParam = quintptr(e->type());
+            break;
+        }
+        m.Msg = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+        m.WParam = quintptr(key);
+        break;
+    }
+    case QEvent::MouseMove:
+        m.Msg = WM_MOUSEMOVE;
+        m.WParam = quintptr(static_cast<QMouseEvent *>(e)->buttons().toInt());
+        m.LParam = pointParam(static_cast<QMouseEvent *>(e)->position().toPoint());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (me->button() != Qt::LeftButton) {
+            m.WParam = quintptr(e->type());
+            break;
+        }
+        m.Msg = e->type() == QEvent::MouseButtonPress ? WM_LBUTTONDOWN
+            : e->type() == QEvent::MouseButtonRelease ? WM_LBUTTONUP
+                                                      : WM_LBUTTONDBLCLK;
+        m.WParam = quintptr(me->buttons().toInt());
+        m.LParam = pointParam(me->position().toPoint());
+        break;
+    }
+    case QEvent::Enter:
+        m.Msg = CM_MOUSEENTER;
+        break;
+    case QEvent::Leave:
+        m.Msg = CM_MOUSELEAVE;
+        break;
+    default:
+        m.WParam = quintptr(e->type());
+        break;
+    }
+    return m;
+}
+}
+
+WindowProcControl::WindowProcControl(QWidget *self) : m_self(self)
+{
+    WindowProc = [this](TMessage &m) { defaultWindowProc(m); };
+}
+
+void WindowProcControl::Perform(unsigned msg, quintptr wParam, qintptr lParam)
+{
+    TMessage m;
+    m.Msg = msg;
+    m.WParam = wParam;
+    m.LParam = lParam;
+    WindowProc(m);
+}
+
+void WindowProcControl::CopyToWindow(const QImage &source, const QRect &sourceRect, QPoint target)
+{
+    const QRect part = sourceRect & source.rect();
+    if (part.isEmpty())
+        return;
+    const QPoint at = target + (part.topLeft() - sourceRect.topLeft());
+    if (m_inPaint) {
+        QPainter p(m_self);
+        p.drawImage(at, source, part);
+        return;
+    }
+    m_pending = source.copy(part);
+    m_pendingAt = at;
+    m_self->update(QRect(at, part.size()));
+}
+
+bool WindowProcControl::dispatch(QEvent *event)
+{
+    TMessage m = toMessage(event);
+    const bool paint = event->type() == QEvent::Paint;
+    const bool wasInPaint = m_inPaint;
+    if (paint)
+        m_inPaint = true;
+    WindowProc(m);
+    m_inPaint = wasInPaint;
+    return m.Result != 0;
+}
+
+void WindowProcControl::defaultWindowProc(TMessage &m)
+{
+    if (!m.Event)
+        return;
+    m.Result = baseEvent(m.Event) ? 1 : 0;
+    if (m.Msg == WM_PAINT && !m_pending.isNull()) {
+        QPainter p(m_self);
+        p.drawImage(m_pendingAt, m_pending);
+        m_pending = QImage();
+    }
+}
+
+TButton::TButton(const QString &text, QWidget *parent) : TButton(parent)
+{
+    setText(text);
+}
+
+TButton::TButton(QWidget *parent) : QPushButton(parent), WindowProcControl(this)
+{
+    // A window procedure sees the mouse move over the control, not only while a button is held.
+    setMouseTracking(true);
+}
+
+TRadioButton::TRadioButton(const QString &text, QWidget *parent) : TRadioButton(parent)
+{
+    setText(text);
+}
+
+TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent), WindowProcControl(this)
+{
+    setMouseTracking(true);
+    connect(this, &QAbstractButton::toggled, this,
+        [this](bool checked) { Perform(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); });
+}
+
+TCheckBox::TCheckBox(const QString &text, QWidget *parent) : TCheckBox(parent)
+{
+    setText(text);
+}
+
+TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent), WindowProcControl(this)
+{
+    setMouseTracking(true);
+    connect(this, &QCheckBox::stateChanged, this, [this](int state) {
+        Perform(BM_SETCHECK,
+            state == Qt::Checked                ? BST_CHECKED
+                : state == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                : BST_UNCHECKED);
+    });
+}

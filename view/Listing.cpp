@@ -31,16 +31,26 @@ QString page(const QString &monthTable, Page page)
     return sql;
 }
 
-QString shortDate(const QDate &date)
+namespace {
+// Without a locale of the user's own, dates read as in the interface's language.
+QLocale dateLocale()
 {
-    // Without a locale of the user's own, dates read as in the interface's language.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::Chinese, QLocale::Taiwan);
-    QString format = locale.dateFormat(QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::Taiwan) : locale;
+}
+}
+
+QString shortDateFormat()
+{
+    QString format = dateLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return locale.toString(date, format);
+    return format;
+}
+
+QString shortDate(const QDate &date)
+{
+    return dateLocale().toString(date, shortDateFormat());
 }
 
 }

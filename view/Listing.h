@@ -16,5 +16,6 @@ QString page(const QString &monthTable, Page page);
 
 // A date as the user's short date format shows it, always with a four-digit year.
 QString shortDate(const QDate &date);
+QString shortDateFormat();
 
 }
