@@ -3,13 +3,18 @@
 
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "entry/EntryCommands.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
 #include "store/LedgerDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +39,9 @@ public:
     }
     Result messageBox(const QString &text, const QString &, Buttons, Icon) override
     {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        // Leaving the last entry dialog of a series says so; anything else is a fault.
+        if (text != QStringLiteral("注意!!本筆資料並不會新增!!"))
+            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
         return IdOk;
     }
     void showError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
@@ -122,6 +129,7 @@ void rawRefresh(sqlite3 *db, const QString &table)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString month = LedgerDatabase::monthTableName(QDate::currentDate());
     // "--make DIR" only writes the ledger, for profiling the start-up by hand.
     if (argc > 2 && QByteArray(argv[1]) == "--make") {
@@ -171,7 +179,36 @@ int main(int argc, char **argv)
     std::printf("2. refresh of the 10000-entry month (totals, sorted listing, grid filled): %.1f ms; "
                 "the five statements straight on SQLite %.1f ms; ratio %.2f (goal <= 3, well under 50 ms)\n",
                 refresh, raw, refresh / raw);
-    std::printf("   grid rows: %d\n", grid->model()->rowCount());
+
+    // A series of new entries: each one typed and confirmed, timed until the
+    // grid lists it and the next dialog is up.
+    const int before = grid->model()->rowCount();
+    std::vector<double> confirmMs;
+    QElapsedTimer confirmClock;
+    QPointer<QWidget> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog == seen || !dialog->inherits("TForm2"))
+            return;
+        // The confirmed dialog is gone by now: a new one means the entry is listed.
+        if (confirmClock.isValid())
+            confirmMs.push_back(confirmClock.nsecsElapsed() / 1e6);
+        seen = dialog;
+        if (int(confirmMs.size()) < runs) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("35"));
+            confirmClock.start();
+            dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        } else {
+            dialog->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+        }
+    });
+    poll.start(0);
+    EntryCommands::newEntries(*form);
+    poll.stop();
+    std::printf("3. confirm one new entry in that month until the grid shows it: %.1f ms (goal well under 50 ms); "
+                "grid rows %d -> %d\n",
+                median(confirmMs), before, grid->model()->rowCount());
     form.reset();
     Dialogs::install(nullptr);
     return 0;

@@ -82,6 +82,11 @@ void open(const QString &connection, const QString &path, bool create)
         QSqlDatabase::removeDatabase(connection);
         throw EDatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
     }
+    // A write-ahead log commits with one flush to disk instead of two, and lets a
+    // second copy of the program read while the first writes; every commit is still
+    // on disk before the statement returns.
+    execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
+    execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
     // Reading the schema makes a damaged file fail here, not at the first listing.
     firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }

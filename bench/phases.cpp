@@ -1,0 +1,49 @@
+// Where the start-up time goes: the steps of createWindows() timed one by one.
+#include "app/Unit1.h"
+#include "entry/Unit2.h"
+#include "platform/DataDir.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/QtDialogs.h"
+#include "settings/Unit3.h"
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0;
+    const auto mark = [&](const char *step) {
+        const double now = clock.nsecsElapsed() / 1e6;
+        std::printf("%-28s %6.1f ms\n", step, now - last);
+        last = now;
+    };
+    QApplication app(argc, argv);
+    mark("QApplication");
+    if (argc < 2)
+        return 2;
+    setDataDir(QString::fromLocal8Bit(argv[1]));
+    QtDialogs dialogs;
+    Dialogs::install(&dialogs);
+    initApplication(app);
+    mark("fonts and translations");
+    auto *form = new TForm1;
+    Form1 = form;
+    mark("main window construction");
+    runGuarded([form] { form->FormCreate(); });
+    mark("main window FormCreate");
+    Form2 = new TForm2(form);
+    auto *settings = new TForm3(form);
+    Form3 = settings;
+    runGuarded([settings] { settings->FormCreate(); });
+    mark("entry and settings dialogs");
+    form->show();
+    QCoreApplication::processEvents();
+    mark("first paint");
+    delete form;
+    return 0;
+}
