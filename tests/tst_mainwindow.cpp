@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "platform/DataDir.h"
@@ -20,45 +21,9 @@
 #include <QToolButton>
 
 namespace {
-template <class T>
-T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QString label(TForm1 *form, const char *name)
 {
     return child<QLabel>(form, name)->text();
-}
-
-QStringList items(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QStringList totals(TForm1 *form)
-{
-    return {label(form, "InCome"), label(form, "OutGoing"), label(form, "Cash"), label(form, "CreditCard"),
-            label(form, "Surplus")};
-}
-
-void clickRadio(TForm1 *form, const char *name)
-{
-    QTest::mouseClick(child<QRadioButton>(form, name), Qt::LeftButton, {}, QPoint(4, 8));
-}
-
-void clickTab(TForm1 *form, int index)
-{
-    auto *pages = child<QTabWidget>(form, "Pages");
-    auto *bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(pages->currentIndex(), index);
 }
 
 // The month of the fixture's examples: income 3000 + 500, expenses 120 cash, 80 card, 45 transfer.
@@ -274,8 +239,7 @@ private slots:
         QVERIFY(rows[4].contains("早餐"));
 
         // A day: only its entries, the totals still the month's.
-        auto *days = child<QListWidget>(form, "DateBox");
-        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualItemRect(days->item(3)).center());
+        clickRow(child<QListWidget>(form, "DateBox"), 3);
         clickRadio(form, "RdSortMode0");
         QCOMPARE(form->Query->sql(),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\""));
@@ -355,9 +319,7 @@ private slots:
     void exitCommandsCloseTheWindow()
     {
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TForm1 *form = f.startShown();
         QTest::mouseClick(child<QToolButton>(form, "ToolButton5"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         form->show();
