@@ -27,13 +27,15 @@ QString label(TForm1 *form, const char *name)
 }
 
 // The month of the fixture's examples: income 3000 + 500, expenses 120 cash, 80 card, 45 transfer.
-void addExampleMonth(Fixture &f)
+TForm1 *startExampleMonth(Fixture &f)
 {
+    f.makeLedger("Default", {"200510"}, "200510");
     f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000);
     f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3, "三天");
     f.addEntry("200510", "2005-10-03", "支出", "書籍", "信用卡", 80);
     f.addEntry("200510", "2005-10-01", "收入", "存款利息", "現金", 500);
     f.addEntry("200510", "2005-10-09", "支出", "其他支出", "匯款", 45);
+    return f.start();
 }
 }
 
@@ -221,9 +223,7 @@ private slots:
     void totalsStripAndSortedListing()
     {
         Fixture f;
-        f.makeLedger("Default", {"200510"}, "200510");
-        addExampleMonth(f);
-        TForm1 *form = f.start();
+        TForm1 *form = startExampleMonth(f);
         QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 5);
@@ -252,9 +252,7 @@ private slots:
     void pagesFilterByTypeWithoutSortOrTotals()
     {
         Fixture f;
-        f.makeLedger("Default", {"200510"}, "200510");
-        addExampleMonth(f);
-        TForm1 *form = f.start();
+        TForm1 *form = startExampleMonth(f);
         auto *grid = child<QTableView>(form, "DBGrid1");
         clickTab(form, 1);
         QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
@@ -278,9 +276,7 @@ private slots:
     void changesMadeByCodeRunNoHandler()
     {
         Fixture f;
-        f.makeLedger("Default", {"200510"}, "200510");
-        addExampleMonth(f);
-        TForm1 *form = f.start();
+        TForm1 *form = startExampleMonth(f);
         const QString sql = form->Query->sql();
         form->setActivePage(child<QWidget>(form, "PgImCome"));
         child<QRadioButton>(form, "RdSortField3")->setChecked(true);
