@@ -5,6 +5,7 @@
 #include "app/TrayIcon.h"
 #include "app/WindowLayout.h"
 #include "platform/Clock.h"
+#include "platform/Colours.h"
 #include "platform/DataDir.h"
 #include "platform/DataSource.h"
 #include "platform/Dialogs.h"
@@ -38,7 +39,6 @@ const QStringList kGridColumns = {QStringLiteral("日期"),     QStringLiteral("
                                   QStringLiteral("結帳方式"), QStringLiteral("金額"),     QStringLiteral("數量"),
                                   QStringLiteral("總計"),     QStringLiteral("摘要")};
 const int kGridWidths[] = {65, 75, 60, 60, 60, 40, 60, 140};
-const QColor kWindowColour(216, 228, 248);
 
 int g_connections = 0;
 // The main window's skin manager; it holds references only, the window owns the subclassers.
@@ -53,14 +53,9 @@ TForm1::TForm1(QWidget *owner)
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    pal.setColor(QPalette::Base, kWindowColour);
-    setPalette(pal);
-    QPalette side = ui->Panel8->palette();
-    side.setColor(QPalette::Window, side.color(QPalette::Highlight));
-    side.setColor(QPalette::WindowText, Qt::white);
-    ui->Panel8->setPalette(side);
+    setColour(this, {QPalette::Window, QPalette::Base}, kWindowColour);
+    setColour(ui->Panel8, {QPalette::Window}, ui->Panel8->palette().color(QPalette::Highlight));
+    setColour(ui->Panel8, {QPalette::WindowText}, Qt::white);
 
     Query = new SqlQuery(this);
     Query->setConnectionName(m_connection);

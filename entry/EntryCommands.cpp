@@ -36,6 +36,15 @@ private:
     QPointer<TForm2> m_dialog;
 };
 
+// The entry under the grid's cursor; with none the user is told to choose one.
+std::optional<EntryRecord::Row> chosenEntry(TForm1 &form)
+{
+    auto row = EntryRecord::currentRow(*form.Query);
+    if (!row)
+        ShowMessage(kNoEntry);
+    return row;
+}
+
 void refreshAfterEntry(TForm1 &form)
 {
     form.setActivePage(form.findChild<QWidget *>(QStringLiteral("ThisMonth")));
@@ -91,11 +100,9 @@ void newEntries(TForm1 &form)
 
 void editEntry(TForm1 &form)
 {
-    const auto row = EntryRecord::currentRow(*form.Query);
-    if (!row) {
-        ShowMessage(kNoEntry);
+    const auto row = chosenEntry(form);
+    if (!row)
         return;
-    }
     {
         DialogInstance dialog(form);
         dialog->prepareEdit(*row);
@@ -106,11 +113,9 @@ void editEntry(TForm1 &form)
 
 void deleteEntry(TForm1 &form)
 {
-    const auto row = EntryRecord::currentRow(*form.Query);
-    if (!row) {
-        ShowMessage(kNoEntry);
+    const auto row = chosenEntry(form);
+    if (!row)
         return;
-    }
     if (Dialogs::instance().messageBox(QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
             QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)

@@ -1,6 +1,7 @@
 #include "entry/Unit2.h"
 
 #include "app/Unit1.h"
+#include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/Guard.h"
@@ -18,7 +19,6 @@ TForm2 *Form2 = nullptr;
 namespace {
 const QString kAddCaption = QStringLiteral("新增資料");
 const QString kEditCaption = QStringLiteral("更新資料");
-const QColor kWindowColour(216, 228, 248);
 std::unique_ptr<NaturalSkin> g_skin;
 }
 
@@ -29,15 +29,10 @@ TForm2::TForm2(QWidget *owner)
     setFixedSize(406, 147);
     setModal(true);
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setColour(this, { QPalette::Window }, kWindowColour);
     // Qt has no menu-highlight role; the highlight colour is its nearest kin.
-    for (QLabel *label : { ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7 }) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-        label->setPalette(p);
-    }
+    for (QLabel *label : { ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7 })
+        setColour(label, { QPalette::WindowText }, label->palette().color(QPalette::Highlight));
     ui->DatePicker->setDisplayFormat(Listing::shortDateFormat());
 
     connect(ui->ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));

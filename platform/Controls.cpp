@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <type_traits>
 
 namespace {
 qintptr pointParam(QPoint p)
@@ -126,41 +127,30 @@ void WindowProcControl::defaultWindowProc(TMessage &m)
     }
 }
 
-TButton::TButton(const QString &text, QWidget *parent) : TButton(parent)
+template <class Button>
+WindowProcButton<Button>::WindowProcButton(const QString &text, QWidget *parent) : WindowProcButton(parent)
 {
-    setText(text);
+    this->setText(text);
 }
 
-TButton::TButton(QWidget *parent) : QPushButton(parent), WindowProcControl(this)
+template <class Button>
+WindowProcButton<Button>::WindowProcButton(QWidget *parent) : Button(parent), WindowProcControl(this)
 {
     // A window procedure sees the mouse move over the control, not only while a button is held.
-    setMouseTracking(true);
+    this->setMouseTracking(true);
+    if constexpr (std::is_same_v<Button, QRadioButton>) {
+        QObject::connect(this, &QAbstractButton::toggled, this,
+            [this](bool checked) { Perform(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); });
+    } else if constexpr (std::is_same_v<Button, QCheckBox>) {
+        QObject::connect(this, &QCheckBox::stateChanged, this, [this](int state) {
+            Perform(BM_SETCHECK,
+                state == Qt::Checked                ? BST_CHECKED
+                    : state == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                    : BST_UNCHECKED);
+        });
+    }
 }
 
-TRadioButton::TRadioButton(const QString &text, QWidget *parent) : TRadioButton(parent)
-{
-    setText(text);
-}
-
-TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent), WindowProcControl(this)
-{
-    setMouseTracking(true);
-    connect(this, &QAbstractButton::toggled, this,
-        [this](bool checked) { Perform(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); });
-}
-
-TCheckBox::TCheckBox(const QString &text, QWidget *parent) : TCheckBox(parent)
-{
-    setText(text);
-}
-
-TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent), WindowProcControl(this)
-{
-    setMouseTracking(true);
-    connect(this, &QCheckBox::stateChanged, this, [this](int state) {
-        Perform(BM_SETCHECK,
-            state == Qt::Checked                ? BST_CHECKED
-                : state == Qt::PartiallyChecked ? BST_INDETERMINATE
-                                                : BST_UNCHECKED);
-    });
-}
+template class WindowProcButton<QPushButton>;
+template class WindowProcButton<QRadioButton>;
+template class WindowProcButton<QCheckBox>;

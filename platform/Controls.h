@@ -42,35 +42,37 @@ private:
     QPoint m_pendingAt;
 };
 
-class TButton : public QPushButton, public WindowProcControl {
-    Q_OBJECT
+// A Qt button class made a WindowProcControl; the three controls differ only
+// in their Qt class and in how they report a change of check state.
+template <class Button> class WindowProcButton : public Button, public WindowProcControl {
 public:
-    explicit TButton(QWidget *parent = nullptr);
-    explicit TButton(const QString &text, QWidget *parent = nullptr);
+    explicit WindowProcButton(QWidget *parent = nullptr);
+    explicit WindowProcButton(const QString &text, QWidget *parent = nullptr);
 
 protected:
     bool event(QEvent *e) override { return dispatch(e); }
-    bool baseEvent(QEvent *e) override { return QPushButton::event(e); }
+    bool baseEvent(QEvent *e) override { return Button::event(e); }
 };
 
-class TRadioButton : public QRadioButton, public WindowProcControl {
+extern template class WindowProcButton<QPushButton>;
+extern template class WindowProcButton<QRadioButton>;
+extern template class WindowProcButton<QCheckBox>;
+
+// Each keeps a class of its own: the skin tells the controls apart by class name.
+class TButton : public WindowProcButton<QPushButton> {
     Q_OBJECT
 public:
-    explicit TRadioButton(QWidget *parent = nullptr);
-    explicit TRadioButton(const QString &text, QWidget *parent = nullptr);
-
-protected:
-    bool event(QEvent *e) override { return dispatch(e); }
-    bool baseEvent(QEvent *e) override { return QRadioButton::event(e); }
+    using WindowProcButton::WindowProcButton;
 };
 
-class TCheckBox : public QCheckBox, public WindowProcControl {
+class TRadioButton : public WindowProcButton<QRadioButton> {
     Q_OBJECT
 public:
-    explicit TCheckBox(QWidget *parent = nullptr);
-    explicit TCheckBox(const QString &text, QWidget *parent = nullptr);
+    using WindowProcButton::WindowProcButton;
+};
 
-protected:
-    bool event(QEvent *e) override { return dispatch(e); }
-    bool baseEvent(QEvent *e) override { return QCheckBox::event(e); }
+class TCheckBox : public WindowProcButton<QCheckBox> {
+    Q_OBJECT
+public:
+    using WindowProcButton::WindowProcButton;
 };

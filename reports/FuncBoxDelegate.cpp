@@ -1,5 +1,7 @@
 #include "reports/FuncBoxDelegate.h"
 
+#include "platform/Colours.h"
+
 #include <QListWidget>
 #include <QPainter>
 
@@ -9,10 +11,8 @@ void FuncBoxDelegate::install(QListWidget *list)
     font.setPixelSize(17);
     font.setBold(true);
     list->setFont(font);
-    QPalette pal = list->palette();
-    pal.setColor(QPalette::Base, QColor(216, 228, 248));
-    pal.setColor(QPalette::Text, kTextColour);
-    list->setPalette(pal);
+    setColour(list, { QPalette::Base }, kWindowColour);
+    setColour(list, { QPalette::Text }, kTextColour);
     list->setUniformItemSizes(true);
     list->setItemDelegate(new FuncBoxDelegate(list));
 }

@@ -1,5 +1,7 @@
 #include "reports/StatisticsChart.h"
 
+#include "platform/Colours.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -10,7 +12,6 @@
 #include <cmath>
 
 namespace {
-const QColor kWindowColour(216, 228, 248);
 // Room above the tallest bar for its value label.
 constexpr double kHeadroom = 1.2;
 }

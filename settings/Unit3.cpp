@@ -1,5 +1,6 @@
 #include "settings/Unit3.h"
 
+#include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "ui_Unit3.h"
@@ -8,16 +9,10 @@
 
 TForm3 *Form3 = nullptr;
 
-namespace {
-const QColor kWindowColour(216, 228, 248);
-}
-
 TForm3::TForm3(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setColour(this, { QPalette::Window }, kWindowColour);
 
     connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ui->Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));

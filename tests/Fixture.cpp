@@ -82,6 +82,15 @@ TForm1 *Fixture::start()
     return m_form.get();
 }
 
+TForm1 *Fixture::startShown()
+{
+    TForm1 *form = start();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        qFatal("main window not shown");
+    return form;
+}
+
 void Fixture::setToday(QDate date)
 {
     ::setToday(date);

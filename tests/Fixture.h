@@ -46,6 +46,8 @@ public:
 
     // Starts the program's windows as the program does.
     TForm1 *start();
+    // The same, the main window shown on screen.
+    TForm1 *startShown();
     void setToday(QDate date);
 
     // A ledger prepared outside the program: database name in the settings file,

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "platform/Fonts.h"
@@ -15,22 +16,12 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
 
 namespace {
-template <class T> T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QListWidget *funcBox(TForm1 *form)
 {
     return child<QListWidget>(form, "FuncBox");
@@ -67,48 +58,6 @@ QList<qreal> barValues(TForm1 *form)
     return out;
 }
 
-QStringList totals(TForm1 *form)
-{
-    QStringList out;
-    for (const char *name : { "InCome", "OutGoing", "Cash", "CreditCard", "Surplus" })
-        out << child<QLabel>(form, name)->text();
-    return out;
-}
-
-void clickTab(TForm1 *form, const char *page)
-{
-    auto *pages = child<QTabWidget>(form, "Pages");
-    const int index = pages->indexOf(child<QWidget>(form, page));
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
-    QCOMPARE(pages->currentIndex(), index);
-}
-
-void clickStatistic(TForm1 *form, int row)
-{
-    QListWidget *list = funcBox(form);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QCOMPARE(list->currentRow(), row);
-}
-
-bool pick(QComboBox *box, const QString &text)
-{
-    const int i = box->findText(text);
-    if (i < 0)
-        return false;
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-    return true;
-}
-
-TForm1 *startShown(Fixture &f)
-{
-    TForm1 *form = f.start();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form))
-        qFatal("window not exposed");
-    return form;
-}
-
 // Income on three days, two of them under one item; expenses on two days.
 void addOctober(Fixture &f)
 {
@@ -120,6 +69,14 @@ void addOctober(Fixture &f)
     f.addEntry("200510", "2005-10-09", "支出", "其他支出", "匯款", 45);
     f.addEntry("200510", "2005-10-05", "收入", "存款利息", "現金", 100);
     f.addEntry("200510", "2005-10-09", "支出", "早餐", "現金", 50);
+}
+
+// October's ledger with those entries, the window shown.
+TForm1 *startOctober(Fixture &f)
+{
+    f.makeLedger("Default", { "200510" }, "200510");
+    addOctober(f);
+    return f.startShown();
 }
 
 QString day(int d)
@@ -151,7 +108,7 @@ private slots:
     {
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
-        TForm1 *form = startShown(f);
+        TForm1 *form = f.startShown();
         QCOMPARE(chart(form)->title(), QStringLiteral("TChart"));
         QCOMPARE(funcBox(form)->currentRow(), 0);
         QCOMPARE(chart(form)->backgroundBrush().color(), QColor(216, 228, 248));
@@ -171,7 +128,7 @@ private slots:
         QCOMPARE(form->windowTitle(), caption);
 
         // A draw on the user's pick does recompute them.
-        clickStatistic(form, 0);
+        clickRow(funcBox(form), 0);
         QCOMPARE(totals(form), (QStringList { "4800", "295", "170", "80", "4505" }));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -200,12 +157,10 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(QList<qreal>, values);
         Fixture f;
-        f.makeLedger("Default", { "200510" }, "200510");
-        addOctober(f);
-        TForm1 *form = startShown(f);
+        TForm1 *form = startOctober(f);
         clickTab(form, "PgReport");
-        clickStatistic(form, row == 0 ? 4 : 0);
-        clickStatistic(form, row);
+        clickRow(funcBox(form), row == 0 ? 4 : 0);
+        clickRow(funcBox(form), row);
         QCOMPARE(funcBox(form)->item(row)->text(), title);
         QCOMPARE(chart(form)->title(), title);
         QCOMPARE(form->Query->sql(), Statistics::statement(row, "200510"));
@@ -225,16 +180,14 @@ private slots:
     void lastItemAndNoSelectionChangeNothing()
     {
         Fixture f;
-        f.makeLedger("Default", { "200510" }, "200510");
-        addOctober(f);
-        TForm1 *form = startShown(f);
+        TForm1 *form = startOctober(f);
         clickTab(form, "PgReport");
-        clickStatistic(form, 2);
+        clickRow(funcBox(form), 2);
         const QString sql = form->Query->sql();
         addOctober(f); // would change both bars and totals if anything were redrawn
         const QStringList sums = totals(form);
 
-        clickStatistic(form, 5);
+        clickRow(funcBox(form), 5);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月單日支出"));
         QCOMPARE(barLabels(form), (QStringList { day(3), day(9) }));
         QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
@@ -252,11 +205,9 @@ private slots:
     void reenteringThePageShowsTheFirstStatistic()
     {
         Fixture f;
-        f.makeLedger("Default", { "200510" }, "200510");
-        addOctober(f);
-        TForm1 *form = startShown(f);
+        TForm1 *form = startOctober(f);
         clickTab(form, "PgReport");
-        clickStatistic(form, 3);
+        clickRow(funcBox(form), 3);
         clickTab(form, "ThisMonth");
         // The chart keeps its bars while another page is active.
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收入類型"));
@@ -275,7 +226,7 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "200509", "200510" }, "200510");
         f.addEntry("200509", "2005-09-02", "支出", "早餐", "現金", 70);
-        TForm1 *form = startShown(f);
+        TForm1 *form = f.startShown();
         clickTab(form, "PgReport");
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
         QCOMPARE(barSet(form)->count(), 0);
@@ -285,7 +236,7 @@ private slots:
         QVERIFY(pick(child<QComboBox>(form, "ComboBox2"), "09"));
         QCOMPARE(barLabels(form), QStringList { "支出" });
         QCOMPARE(barValues(form), QList<qreal> { 70 });
-        clickStatistic(form, 1);
+        clickRow(funcBox(form), 1);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月單日收入"));
         QCOMPARE(barSet(form)->count(), 0);
         QCOMPARE(barLabels(form), QStringList {});
@@ -299,10 +250,10 @@ private slots:
         addOctober(f);
         f.addEntry("200509", "2005-09-02", "支出", "午餐", "現金", 70);
         f.addEntry("200509", "2005-09-12", "支出", "午餐", "現金", 30);
-        TForm1 *form = startShown(f);
+        TForm1 *form = f.startShown();
         auto *months = child<QComboBox>(form, "ComboBox2");
         clickTab(form, "PgReport");
-        clickStatistic(form, 4);
+        clickRow(funcBox(form), 4);
         QVERIFY(pick(months, "09"));
         QCOMPARE(funcBox(form)->currentRow(), 4);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月支出類型"));
@@ -321,12 +272,10 @@ private slots:
     void failedStatementKeepsTheBars()
     {
         Fixture f;
-        f.makeLedger("Default", { "200510" }, "200510");
-        addOctober(f);
-        TForm1 *form = startShown(f);
+        TForm1 *form = startOctober(f);
         clickTab(form, "PgReport");
         form->MonthTable = QStringLiteral("209901"); // a month table that does not exist
-        clickStatistic(form, 3);
+        clickRow(funcBox(form), 3);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY(f.dialogs.texts("error")[0].contains("209901"));
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收入類型"));
@@ -342,9 +291,7 @@ private slots:
     void changesMadeByCodeDrawNothing()
     {
         Fixture f;
-        f.makeLedger("Default", { "200510" }, "200510");
-        addOctober(f);
-        TForm1 *form = startShown(f);
+        TForm1 *form = startOctober(f);
         const QString sql = form->Query->sql();
         form->setActivePage(child<QWidget>(form, "PgReport"));
         funcBox(form)->setCurrentRow(2);
@@ -357,7 +304,7 @@ private slots:
     {
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
-        TForm1 *form = startShown(f);
+        TForm1 *form = f.startShown();
         clickTab(form, "PgReport");
         QListWidget *list = funcBox(form);
         QCOMPARE(list->font().family(), QStringLiteral("標楷體"));
@@ -393,14 +340,12 @@ private slots:
         if (file.isEmpty())
             QSKIP("LEDGER_SCREENSHOT not set");
         Fixture f;
-        f.makeLedger("Default", { "200510" }, "200510");
-        addOctober(f);
-        TForm1 *form = startShown(f);
+        TForm1 *form = startOctober(f);
         clickTab(form, "PgReport");
-        clickStatistic(form, 4);
+        clickRow(funcBox(form), 4);
         QTest::qWait(50); // the chart lays out its title on the event loop
         QVERIFY(form->grab().save(file));
-        clickStatistic(form, 1);
+        clickRow(funcBox(form), 1);
         QTest::qWait(50);
         QVERIFY(form->grab().save(QString(file).replace(".png", "-days.png")));
     }

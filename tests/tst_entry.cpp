@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "entry/Unit2.h"
@@ -19,45 +20,17 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <deque>
 #include <functional>
 
 namespace {
-template <class T> T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-QStringList items(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QStringList totals(TForm1 *form)
-{
-    QStringList out;
-    for (const char *name : { "InCome", "OutGoing", "Cash", "CreditCard", "Surplus" })
-        out << child<QLabel>(form, name)->text();
-    return out;
-}
-
 // The program's first run: database "Default", month table 200510, default lists.
 TForm1 *startLedger(Fixture &f)
 {
     f.dialogs.inputAnswers.push_back(std::nullopt);
-    TForm1 *form = f.start();
+    TForm1 *form = f.startShown();
     f.dialogs.shown.clear();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form))
-        qWarning("main window not exposed");
     return form;
 }
 
@@ -124,23 +97,19 @@ void press(TForm2 *dialog, const char *button)
 // Answers the entry dialogs that become modal, one step per dialog, in order.
 // A dialog nobody expected, or one a failed step left open, is closed so a
 // failing test cannot hang.
-class DialogDriver : public QObject {
+class DialogDriver {
 public:
     using Step = std::function<void(TForm2 *)>;
 
-    explicit DialogDriver(std::deque<Step> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
-        m_timer.start(10);
-    }
+    explicit DialogDriver(std::deque<Step> steps) : m_steps(std::move(steps)) { m_poll.start(); }
 
     int seen = 0;
     bool finished() const { return m_steps.empty(); }
 
 private:
-    void poll()
+    void answer(QWidget *modal)
     {
-        auto *dialog = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<TForm2 *>(modal);
         if (!dialog)
             return;
         if (dialog == m_current) {
@@ -165,9 +134,9 @@ private:
     }
 
     std::deque<Step> m_steps;
-    QTimer m_timer;
     QPointer<TForm2> m_current;
     QElapsedTimer m_shownFor;
+    ModalPoll m_poll { [this](QWidget *modal) { answer(modal); } };
 };
 
 void leave(TForm2 *dialog)
@@ -580,7 +549,7 @@ private slots:
         f.addEntry("200510", "2005-10-06", "支出", "早餐", "現金", 30);
         relist(form);
         auto *pages = child<QTabWidget>(form, "Pages");
-        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+        clickTab(pages, 1);
         QCOMPARE(gridRows(form).size(), 1);
         const QStringList before = entries(f);
         DialogDriver driver({ [&](TForm2 *d) {

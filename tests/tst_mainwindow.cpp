@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "platform/DataDir.h"
@@ -20,55 +21,21 @@
 #include <QToolButton>
 
 namespace {
-template <class T>
-T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QString label(TForm1 *form, const char *name)
 {
     return child<QLabel>(form, name)->text();
 }
 
-QStringList items(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QStringList totals(TForm1 *form)
-{
-    return {label(form, "InCome"), label(form, "OutGoing"), label(form, "Cash"), label(form, "CreditCard"),
-            label(form, "Surplus")};
-}
-
-void clickRadio(TForm1 *form, const char *name)
-{
-    QTest::mouseClick(child<QRadioButton>(form, name), Qt::LeftButton, {}, QPoint(4, 8));
-}
-
-void clickTab(TForm1 *form, int index)
-{
-    auto *pages = child<QTabWidget>(form, "Pages");
-    auto *bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(pages->currentIndex(), index);
-}
-
 // The month of the fixture's examples: income 3000 + 500, expenses 120 cash, 80 card, 45 transfer.
-void addExampleMonth(Fixture &f)
+TForm1 *startExampleMonth(Fixture &f)
 {
+    f.makeLedger("Default", {"200510"}, "200510");
     f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000);
     f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3, "三天");
     f.addEntry("200510", "2005-10-03", "支出", "書籍", "信用卡", 80);
     f.addEntry("200510", "2005-10-01", "收入", "存款利息", "現金", 500);
     f.addEntry("200510", "2005-10-09", "支出", "其他支出", "匯款", 45);
+    return f.start();
 }
 }
 
@@ -256,9 +223,7 @@ private slots:
     void totalsStripAndSortedListing()
     {
         Fixture f;
-        f.makeLedger("Default", {"200510"}, "200510");
-        addExampleMonth(f);
-        TForm1 *form = f.start();
+        TForm1 *form = startExampleMonth(f);
         QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 5);
@@ -274,8 +239,7 @@ private slots:
         QVERIFY(rows[4].contains("早餐"));
 
         // A day: only its entries, the totals still the month's.
-        auto *days = child<QListWidget>(form, "DateBox");
-        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualItemRect(days->item(3)).center());
+        clickRow(child<QListWidget>(form, "DateBox"), 3);
         clickRadio(form, "RdSortMode0");
         QCOMPARE(form->Query->sql(),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\""));
@@ -288,9 +252,7 @@ private slots:
     void pagesFilterByTypeWithoutSortOrTotals()
     {
         Fixture f;
-        f.makeLedger("Default", {"200510"}, "200510");
-        addExampleMonth(f);
-        TForm1 *form = f.start();
+        TForm1 *form = startExampleMonth(f);
         auto *grid = child<QTableView>(form, "DBGrid1");
         clickTab(form, 1);
         QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
@@ -314,9 +276,7 @@ private slots:
     void changesMadeByCodeRunNoHandler()
     {
         Fixture f;
-        f.makeLedger("Default", {"200510"}, "200510");
-        addExampleMonth(f);
-        TForm1 *form = f.start();
+        TForm1 *form = startExampleMonth(f);
         const QString sql = form->Query->sql();
         form->setActivePage(child<QWidget>(form, "PgImCome"));
         child<QRadioButton>(form, "RdSortField3")->setChecked(true);
@@ -355,9 +315,7 @@ private slots:
     void exitCommandsCloseTheWindow()
     {
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TForm1 *form = f.startShown();
         QTest::mouseClick(child<QToolButton>(form, "ToolButton5"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         form->show();

@@ -1,48 +1,27 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "platform/Fonts.h"
-#include "platform/QtDialogs.h"
 #include "reports/NotesPage.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
-template <class T> T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QTextEdit *editor(TForm1 *form)
 {
     return child<QTextEdit>(form, "RichEdit");
 }
 
-void showTab(TForm1 *form, int index)
-{
-    auto *bar = child<QTabWidget>(form, "Pages")->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 // Picks an item from a box's drop-down list as the user does.
-void pick(QComboBox *box, const QString &text)
+void pickFromList(QComboBox *box, const QString &text)
 {
     const int row = box->findText(text);
     QVERIFY(row >= 0);
@@ -54,27 +33,10 @@ void pick(QComboBox *box, const QString &text)
     QTRY_VERIFY(!view->isVisible());
 }
 
-// Types a text; Chinese arrives from the input method as a committed string.
-void typeText(QWidget *w, const QString &text)
-{
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii) {
-        QTest::keyClicks(w, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(w, &commit);
-}
-
 // Replaces the text of a box's field by typing and presses Enter.
 void typeInto(QComboBox *box, const QString &text)
 {
-    box->lineEdit()->selectAll();
-    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
-    typeText(box->lineEdit(), text);
+    retype(box->lineEdit(), text);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
@@ -88,11 +50,8 @@ QString shownTexts(const Fixture &f)
 
 TForm1 *startOnCalendar(Fixture &f)
 {
-    TForm1 *form = f.start();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form))
-        qFatal("window not shown");
-    showTab(form, 4);
+    TForm1 *form = f.startShown();
+    clickTab(form, 4);
     return form;
 }
 
@@ -161,7 +120,7 @@ private slots:
         Fixture f;
         TForm1 *form = startOnCalendar(f);
         for (const QString &p : picks)
-            pick(child<QComboBox>(form, "FontSize"), p);
+            pickFromList(child<QComboBox>(form, "FontSize"), p);
         QCOMPARE(editor(form)->font().pointSize(), size);
         QCOMPARE(editor(form)->document()->defaultFont().pointSize(), size);
         QVERIFY2(f.dialogs.texts("error").isEmpty(), qPrintable(shownTexts(f)));
@@ -203,25 +162,15 @@ private slots:
     {
         Fixture f;
         TForm1 *form = startOnCalendar(f);
-        QtDialogs real;
-        Dialogs::install(&real);
-        QStringList boxes;
-        QTimer answer;
-        answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            boxes << box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-        answer.start();
         auto *size = child<QComboBox>(form, "FontSize");
-        typeInto(size, "abc");
-        // The box takes the focus from the field; that must not bring a second box.
-        QTest::qWait(200);
-        answer.stop();
-        Dialogs::install(&f.dialogs);
+        QStringList boxes;
+        {
+            RealMessageBoxes real(f.dialogs);
+            typeInto(size, "abc");
+            // The box takes the focus from the field; that must not bring a second box.
+            QTest::qWait(200);
+            boxes = real.texts;
+        }
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(size->currentText(), QStringLiteral("12"));
         QCOMPARE(editor(form)->font().pointSize(), 12);
@@ -258,10 +207,10 @@ private slots:
         QFETCH(QString, boxText);
         Fixture f;
         TForm1 *form = startOnCalendar(f);
-        pick(child<QComboBox>(form, "FontSize"), "20");
+        pickFromList(child<QComboBox>(form, "FontSize"), "20");
         auto *box = child<QComboBox>(form, "FontName");
         if (typed.isEmpty())
-            pick(box, item);
+            pickFromList(box, item);
         else
             typeInto(box, typed);
         QCOMPARE(editor(form)->font().family(), family);
@@ -277,7 +226,7 @@ private slots:
         Fixture f;
         TForm1 *form = startOnCalendar(f);
         auto *box = child<QComboBox>(form, "FontName");
-        pick(box, "@標楷體");
+        pickFromList(box, "@標楷體");
         box->lineEdit()->selectAll();
         QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -291,8 +240,8 @@ private slots:
         QTextEdit *notes = editor(form);
         typeText(notes, QStringLiteral("買菜"));
         notes->selectAll();
-        pick(child<QComboBox>(form, "FontSize"), "24");
-        pick(child<QComboBox>(form, "FontName"), "@標楷體");
+        pickFromList(child<QComboBox>(form, "FontSize"), "24");
+        pickFromList(child<QComboBox>(form, "FontName"), "@標楷體");
         QTextCursor cursor(notes->document());
         cursor.movePosition(QTextCursor::NextCharacter);
         QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::FontPointSize));
@@ -306,7 +255,7 @@ private slots:
         TForm1 *form = startOnCalendar(f);
         typeText(editor(form), QStringLiteral("週五繳電費"));
         for (int page : { 0, 1, 2, 3, 4 })
-            showTab(form, page);
+            clickTab(form, page);
         QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
         // A new start of the program begins with empty notes.
         form = f.start();

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "platform/SqlQuery.h"
@@ -6,20 +7,10 @@
 #include "view/Period.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QTest>
 
 namespace {
-template <class T> T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QComboBox *years(TForm1 *form)
 {
     return child<QComboBox>(form, "ComboBox1");
@@ -35,62 +26,17 @@ QListWidget *days(TForm1 *form)
     return child<QListWidget>(form, "DateBox");
 }
 
-QStringList items(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QStringList items(QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList totals(TForm1 *form)
-{
-    QStringList out;
-    for (const char *name : { "InCome", "OutGoing", "Cash", "CreditCard", "Surplus" })
-        out << child<QLabel>(form, name)->text();
-    return out;
-}
-
-// What a user's pick from the drop-down does: the item becomes current and the box says it was chosen.
-bool pick(QComboBox *box, const QString &text)
-{
-    const int i = box->findText(text);
-    if (i < 0)
-        return false;
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-    return true;
-}
-
-void clickDay(TForm1 *form, int row)
-{
-    QListWidget *list = days(form);
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void clickRadio(TForm1 *form, const char *name)
-{
-    QTest::mouseClick(child<QRadioButton>(form, name), Qt::LeftButton, {}, QPoint(4, 8));
-}
-
 // Months 10 to 12 of 2005 and 01 of 2006, created out of order; today is in January 2006.
-void makeYearEnd(Fixture &f)
+TForm1 *startYearEnd(Fixture &f)
 {
+    f.setToday(QDate(2006, 1, 15));
     f.makeLedger("Default", { "200601", "200511", "200510", "200512" }, "200601");
     f.addEntry("200601", "2006-01-02", "支出", "早餐", "現金", 60);
     f.addEntry("200511", "2005-11-03", "收入", "薪水", "匯款", 3000);
     f.addEntry("200511", "2005-11-03", "支出", "書籍", "信用卡", 300);
     f.addEntry("200511", "2005-11-20", "支出", "晚餐", "現金", 150);
     f.addEntry("200511", "2005-11-04", "支出", "午餐", "現金", 90);
+    return f.start();
 }
 }
 
@@ -132,9 +78,8 @@ private slots:
 
     void startUpShowsTheCurrentMonth()
     {
-        Fixture f(QDate(2006, 1, 15));
-        makeYearEnd(f);
-        TForm1 *form = f.start();
+        Fixture f;
+        TForm1 *form = startYearEnd(f);
         QCOMPARE(items(years(form)), (QStringList { "2005", "2006" }));
         QCOMPARE(years(form)->currentText(), QStringLiteral("2006"));
         QCOMPARE(items(months(form)), QStringList { "01" });
@@ -151,10 +96,9 @@ private slots:
 
     void yearChoiceOnlyRefillsTheMonthBox()
     {
-        Fixture f(QDate(2006, 1, 15));
-        makeYearEnd(f);
-        TForm1 *form = f.start();
-        clickDay(form, 2);
+        Fixture f;
+        TForm1 *form = startYearEnd(f);
+        clickRow(days(form), 2);
         const QString sql = form->Query->sql();
         const QStringList grid = gridRows(form);
         const QStringList sums = totals(form);
@@ -181,12 +125,11 @@ private slots:
 
     void monthChoiceListsTheMonth()
     {
-        Fixture f(QDate(2006, 1, 15));
-        makeYearEnd(f);
-        TForm1 *form = f.start();
+        Fixture f;
+        TForm1 *form = startYearEnd(f);
         clickRadio(form, "RdSortField6"); // 總計
         clickRadio(form, "RdSortMode1"); // 遞減
-        clickDay(form, 2);
+        clickRow(days(form), 2);
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
 
@@ -255,16 +198,15 @@ private slots:
 
     void dayChoiceNarrowsTheListing()
     {
-        Fixture f(QDate(2006, 1, 15));
-        makeYearEnd(f);
-        TForm1 *form = f.start();
+        Fixture f;
+        TForm1 *form = startYearEnd(f);
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
         clickRadio(form, "RdSortField1"); // 帳目名稱
         const QStringList month = gridRows(form);
         const QStringList sums = totals(form);
 
-        clickDay(form, 3);
+        clickRow(days(form), 3);
         QCOMPARE(form->Query->sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
@@ -272,13 +214,13 @@ private slots:
         QVERIFY(rows[1].contains("薪水"));
         QCOMPARE(totals(form), sums);
 
-        clickDay(form, 20);
+        clickRow(days(form), 20);
         QCOMPARE(gridRows(form).size(), 1);
-        clickDay(form, 30);
+        clickRow(days(form), 30);
         QCOMPARE(gridRows(form).size(), 0);
         QCOMPARE(totals(form), sums);
 
-        clickDay(form, 0);
+        clickRow(days(form), 0);
         QCOMPARE(form->Query->sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
@@ -306,10 +248,9 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, month);
         QFETCH(QString, message);
-        Fixture f(QDate(2006, 1, 15));
-        makeYearEnd(f);
-        TForm1 *form = f.start();
-        clickDay(form, 2);
+        Fixture f;
+        TForm1 *form = startYearEnd(f);
+        clickRow(days(form), 2);
         const QString sql = form->Query->sql();
         const QStringList grid = gridRows(form);
         const QString caption = form->windowTitle();
@@ -343,9 +284,8 @@ private slots:
 
     void changesMadeByCodeRunNoHandler()
     {
-        Fixture f(QDate(2006, 1, 15));
-        makeYearEnd(f);
-        TForm1 *form = f.start();
+        Fixture f;
+        TForm1 *form = startYearEnd(f);
         const QString sql = form->Query->sql();
         years(form)->setCurrentIndex(0);
         QCOMPARE(items(months(form)), QStringList { "01" });

@@ -1,46 +1,25 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
-#include "platform/QtDialogs.h"
 #include "platform/TextCodec.h"
 #include "settings/Unit3.h"
 #include "store/ListFiles.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 namespace {
-template <class T> T *child(QObject *form, const QString &name)
-{
-    auto *w = form->findChild<T *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-QStringList items(QListWidget *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->item(i)->text();
-    return out;
-}
-
 QStringList items(const char *name)
 {
-    return items(child<QListWidget>(Form3, QString::fromLatin1(name)));
+    return ::items(child<QListWidget>(Form3, name));
 }
 
 QStringList fileItems(const QString &name)
@@ -50,41 +29,24 @@ QStringList fileItems(const QString &name)
 
 void click(const char *button)
 {
-    QTest::mouseClick(child<QPushButton>(Form3, QString::fromLatin1(button)), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(Form3, button), Qt::LeftButton);
 }
 
-// Replaces a field's text by typing; Chinese arrives from the input method
-// as a committed string.
 void type(const char *edit, const QString &text)
 {
-    auto *e = child<QLineEdit>(Form3, QString::fromLatin1(edit));
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii) {
-        QTest::keyClicks(e, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(e, &commit);
+    retype(child<QLineEdit>(Form3, edit), text);
 }
 
 void showPage(const char *page)
 {
-    auto *pages = child<QTabWidget>(Form3, QStringLiteral("PageControl1"));
-    auto *bar = pages->tabBar();
-    const int index = pages->indexOf(child<QWidget>(Form3, QString::fromLatin1(page)));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    clickTab(child<QTabWidget>(Form3, "PageControl1"), page);
 }
 
 // Double-clicks a list on its row, or below its items when row is -1: a
 // click, then the second press that the window system reports as a double click.
 void doubleClick(const char *list, int row)
 {
-    auto *box = child<QListWidget>(Form3, QString::fromLatin1(list));
+    auto *box = child<QListWidget>(Form3, list);
     const QPoint at
         = row >= 0 ? box->visualItemRect(box->item(row)).center() : QPoint(10, box->viewport()->height() - 4);
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
@@ -97,10 +59,7 @@ void doubleClick(const char *list, int row)
 bool openSettings(TForm1 *form, const std::function<void()> &inside)
 {
     bool ran = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
+    ModalPoll poll([&](QWidget *modal) {
         if (modal != Form3)
             return;
         poll.stop();
@@ -110,7 +69,7 @@ bool openSettings(TForm1 *form, const std::function<void()> &inside)
             Form3->close();
     });
     poll.start();
-    child<QAction>(form, QStringLiteral("P1"))->trigger();
+    child<QAction>(form, "P1")->trigger();
     return ran;
 }
 }
@@ -485,26 +444,13 @@ private slots:
     {
         Fixture f;
         TForm1 *form = f.start();
-        QtDialogs real;
-        Dialogs::install(&real);
-        QString boxText;
-        QTimer answer;
-        answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answer.stop();
-            boxText = box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
+        RealMessageBoxes real(f.dialogs);
         QVERIFY(openSettings(form, [&] {
             type("Edit2", QStringLiteral("電子支付"));
-            answer.start();
             click("Button7");
         }));
-        Dialogs::install(&f.dialogs);
-        QVERIFY(boxText.contains(QStringLiteral("電子支付")));
+        QCOMPARE(real.texts.size(), 1);
+        QVERIFY(real.texts[0].contains(QStringLiteral("電子支付")));
         QCOMPARE(items("ListBox4").last(), QStringLiteral("電子支付"));
     }
 };

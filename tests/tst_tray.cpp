@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/TrayIcon.h"
 #include "app/Unit1.h"
@@ -8,30 +9,34 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-template <class T> T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QString n4(TForm1 *form)
 {
     return form->N4->text();
 }
 
-void showTab(TForm1 *form, const char *page)
+// Minimised, the window also hides when it has an icon to come back by; without
+// one it stays on the task bar.
+void verifyMinimised(TForm1 *form, bool tray)
 {
-    auto *pages = child<QTabWidget>(form, "Pages");
-    auto *bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(child<QWidget>(form, page))).center());
+    QVERIFY(form->isMinimized());
+    QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
+    if (tray) {
+        QTRY_VERIFY(!form->isVisible());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(form->isVisible());
+    }
+}
+
+void verifyRestored(TForm1 *form)
+{
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->isMinimized());
+    QCOMPARE(n4(form), QStringLiteral("隱藏(&H)"));
 }
 
 // Resizes the window so that its client area has the given size.
@@ -75,25 +80,14 @@ private slots:
         QFETCH(bool, tray);
         TTrayIcon::setAvailableForTesting(tray);
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TForm1 *form = f.startShown();
         QCOMPARE(n4(form), QStringLiteral("隱藏(&H)"));
 
         form->N4->trigger();
-        QVERIFY(form->isMinimized());
-        QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
-        if (tray) {
-            QTRY_VERIFY(!form->isVisible());
-        } else {
-            QTest::qWait(50);
-            QVERIFY(form->isVisible());
-        }
+        verifyMinimised(form, tray);
 
         form->N4->trigger();
-        QVERIFY(form->isVisible());
-        QVERIFY(!form->isMinimized());
-        QCOMPARE(n4(form), QStringLiteral("隱藏(&H)"));
+        verifyRestored(form);
 
         // Shown again before the hide went through: the window stays.
         form->N4->trigger();
@@ -109,23 +103,13 @@ private slots:
         QFETCH(bool, tray);
         TTrayIcon::setAvailableForTesting(tray);
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TForm1 *form = f.startShown();
         // What the frame's minimise button does.
         form->setWindowState(form->windowState() | Qt::WindowMinimized);
-        QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
-        if (tray) {
-            QTRY_VERIFY(!form->isVisible());
-        } else {
-            QTest::qWait(50);
-            QVERIFY(form->isVisible());
-        }
+        verifyMinimised(form, tray);
 
         emit form->TrayIcon->icon()->activated(QSystemTrayIcon::DoubleClick);
-        QVERIFY(form->isVisible());
-        QVERIFY(!form->isMinimized());
-        QCOMPARE(n4(form), QStringLiteral("隱藏(&H)"));
+        verifyRestored(form);
 
         // Without an icon the task bar brings the window back, and N4 follows.
         if (!tray) {
@@ -140,8 +124,7 @@ private slots:
     {
         TTrayIcon::setAvailableForTesting(true);
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
+        TForm1 *form = f.startShown();
         form->N4->trigger();
         QTRY_VERIFY(!form->isVisible());
         emit form->TrayIcon->icon()->activated(QSystemTrayIcon::Trigger);
@@ -154,9 +137,7 @@ private slots:
     {
         TTrayIcon::setAvailableForTesting(true);
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TForm1 *form = f.startShown();
         // Hidden in the running program, which goes on until "離開"; closing a hidden
         // window alone would leave it running without a window.
         bool hiddenWhileRunning = false;
@@ -194,9 +175,7 @@ private slots:
     void windowFollowsItsSize()
     {
         Fixture f;
-        TForm1 *form = f.start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TForm1 *form = f.startShown();
         // At the designed size every block is where it was designed.
         QCOMPARE(form->centralWidget()->size(), QSize(741, 528));
         QCOMPARE(child<QWidget>(form, "Panel1")->geometry(), QRect(0, 496, 745, 33));
@@ -209,7 +188,7 @@ private slots:
         QCOMPARE(child<QWidget>(form, "Pages")->geometry(), QRect(0, 32, 863, 584));
         // The right-hand panels of the calendar and chart pages reach the page's right edge.
         for (const char *page : { "YearMonth", "PgReport" }) {
-            showTab(form, page);
+            clickTab(form, page);
             auto *p = child<QWidget>(form, page);
             auto *panel = child<QWidget>(form, page == QByteArray("YearMonth") ? "Panel12" : "Panel10");
             QCOMPARE(
