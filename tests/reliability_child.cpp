@@ -5,6 +5,11 @@
 //   reliability_child start   <dir> <yyyy-MM-dd>
 //   reliability_child entries <dir> <yyyy-MM-dd> <tag> <count>
 //   reliability_child lists   <dir> <yyyy-MM-dd> <count>
+//   reliability_child journal <dir> <yyyy-MM-dd>
+//
+// "journal" starts nothing: it opens Default.db, changes it inside a
+// transaction big enough to reach the file, prints "holding" and waits to be
+// killed, which leaves the rollback journal behind as a crash does.
 //
 // Every box the program shows is answered with its default (OK, or the default
 // text); an error display prints "error: <text>" and ends the process with 2.
@@ -19,9 +24,13 @@
 #include "settings/Unit3.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -115,10 +124,34 @@ void saveLists(int count)
         say(QStringLiteral("saved %1").arg(n));
     }
 }
+
+[[noreturn]] void holdTransaction(const QString &dir)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(dir + QStringLiteral("/Default.db"));
+    if (!db.open()) {
+        say(QStringLiteral("error: cannot open the database"));
+        std::_Exit(2);
+    }
+    QSqlQuery q(db);
+    for (const char *sql : { "PRAGMA cache_size=10", "BEGIN", "CREATE TABLE filler (x TEXT)" })
+        q.exec(QString::fromLatin1(sql));
+    const QString row(2000, u'x');
+    for (int i = 0; i < 2000; ++i) {
+        q.prepare(QStringLiteral("INSERT INTO filler VALUES (?)"));
+        q.addBindValue(row);
+        q.exec();
+    }
+    say(QStringLiteral("holding"));
+    for (;;)
+        QThread::sleep(1);
+}
 }
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
@@ -126,14 +159,18 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString mode = args[1];
+    if (mode == QStringLiteral("journal"))
+        holdTransaction(args[2]);
     AnsweringDialogs dialogs;
     Dialogs::install(&dialogs);
     setDataDir(args[2]);
     setToday(QDate::fromString(args[3], Qt::ISODate));
     initApplication(app);
 
+    // When start-up begins and ends, from the start of main: where a kill hits start-up.
+    say(QStringLiteral("creating at %1").arg(clock.elapsed()));
     std::unique_ptr<TForm1> form(createWindows());
-    say(QStringLiteral("started"));
+    say(QStringLiteral("started at %1").arg(clock.elapsed()));
     if (mode == QStringLiteral("entries") && args.size() >= 6)
         confirmEntries(*form, args[4], args[5].toInt());
     else if (mode == QStringLiteral("lists") && args.size() >= 5)

@@ -186,6 +186,7 @@ private slots:
     void killedDuringFirstRun();
     void twoProcessesConfirmIntoOneMonth();
     void twoWindowsInOneProcess();
+    void replacingADatabaseLeftByACrash();
 
     void badFileAtStart_data();
     void badFileAtStart();
@@ -223,6 +224,7 @@ void TestReliability::killedWhileConfirmingEntries()
         QVERIFY2(stored.size() <= confirmed.size() + 1, qPrintable(stored.join(u',')));
         if (stored.size() > confirmed.size())
             QCOMPARE(stored.last(), QStringLiteral("%1 n=%2").arg(tag).arg(confirmed.size() + 1));
+        qInfo("round %d: killed after %lld ms, %d confirmed", round, run.elapsedMs, int(confirmed.size()));
         confirmedSoFar += int(stored.size());
     }
     QCOMPARE(
@@ -250,6 +252,7 @@ void TestReliability::killedWhileSavingLists()
         QCOMPARE(run.with(QStringLiteral("error")), QStringList());
         const QStringList saved = run.with(QStringLiteral("saved "));
         const int last = saved.isEmpty() ? 0 : saved.last().mid(6).toInt();
+        qInfo("round %d: killed after %lld ms, %d saves", round, run.elapsedMs, last);
         for (const QString &file : kListFiles) {
             const QByteArray bytes = f.readFile(file);
             QVERIFY2(bytes == version(file, last) || bytes == version(file, last + 1),
@@ -269,12 +272,24 @@ void TestReliability::killedDuringFirstRun()
     const ChildRun undisturbed = runChild({ QStringLiteral("start"), whole, kDate });
     QCOMPARE(undisturbed.exitCode, 0);
     const QString wholeIni = QString::fromUtf8(fileBytes(whole + QStringLiteral("/ledger.ini")));
+    auto at = [&](const QString &what) {
+        const QStringList l = undisturbed.with(what + QStringLiteral(" at "));
+        return l.isEmpty() ? 0 : l.first().section(u' ', -1).toInt();
+    };
+    const int from = at(QStringLiteral("creating"));
+    const int to = at(QStringLiteral("started"));
+    QVERIFY(to > from);
+    const int startOverhead = qMax(0, int(undisturbed.elapsedMs) - to) / 2;
 
-    for (int round = 1; round <= 8; ++round) {
+    for (int round = 1; round <= 10; ++round) {
         const QString dir = f.dir() + QStringLiteral("run%1").arg(round);
         QVERIFY(QDir().mkpath(dir));
-        const int delay = int(rng().bounded(quint32(undisturbed.elapsedMs + 50)));
+        // In the later half of start-up (the windows are built first, the files written
+        // last) as the child's clock saw it, plus the time the process needs to reach main.
+        const int delay = int(rng().bounded((from + to) / 2, to + 1)) + startOverhead;
         const ChildRun run = runChild({ QStringLiteral("start"), dir, kDate }, delay);
+        qInfo("round %d: killed after %lld ms of %lld; left %s", round, run.elapsedMs, undisturbed.elapsedMs,
+            qPrintable(QDir(dir).entryList(QDir::Files).join(u' ')));
         QCOMPARE(run.with(QStringLiteral("error")), QStringList());
 
         for (const QString &file : kListFiles)
@@ -359,6 +374,48 @@ void TestReliability::twoWindowsInOneProcess()
     second.RefreshTotals(second.SortedListing(false));
     QCOMPARE(child<QLabel>(&second, "OutGoing")->text(), QStringLiteral("100"));
     QCOMPARE(f.dialogs.shown.size(), 0);
+}
+
+void TestReliability::replacingADatabaseLeftByACrash()
+{
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    f.addEntry(kTable, QStringLiteral("2005-10-01"), QStringLiteral("支出"), QStringLiteral("早餐"),
+        QStringLiteral("現金"), 45, 1, QStringLiteral("舊資料"));
+    // A copy of the program dies in the middle of a change: its journal stays beside the file.
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *holder = startChild({ QStringLiteral("journal"), f.dir(), kDate });
+    QByteArray said;
+    while (!said.contains("holding\n") && holder->waitForReadyRead(20000))
+        said += holder->readAllStandardOutput();
+    QVERIFY2(said.contains("holding\n"), said.constData());
+    finish(holder, clock, 0);
+    QVERIFY(QFile::exists(f.path(QStringLiteral("Default.db-journal"))));
+
+    // Without the settings file the next start is a first run; the user lets it replace the database.
+    QVERIFY(QFile::remove(f.path(QStringLiteral("ledger.ini"))));
+    f.dialogs.inputAnswers.push_back(std::nullopt);
+    f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
+    TForm1 *form = f.start();
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    {
+        TForm2 dialog(form);
+        dialog.prepareNew(QDate(2005, 10, 15));
+        child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("60"));
+        child<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("新資料"));
+        runGuarded([&] { dialog.Button1Click(); });
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    f.start();
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    QCOMPARE(integrity(f), QStringLiteral("ok"));
+    // The new database holds the new entry only: nothing of the old file comes back into it.
+    QCOMPARE(
+        dbRows(f, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence'")),
+        QStringList { kTable });
+    QCOMPARE(
+        dbRows(f, QStringLiteral("SELECT 摘要, 金額 FROM \"200510\"")), QStringList { QStringLiteral("新資料|60") });
 }
 
 namespace {
