@@ -701,6 +701,7 @@ void TestReliability::entryDialogInput_data()
         QStringLiteral("40"));
     ok("summary with quotes", { .summary = QStringLiteral("It's \"quoted\" 「引號」") }, first, "35", "1", "35");
     ok("summary with SQL", { .summary = QStringLiteral("'; DROP TABLE \"200510\"; --") }, first, "35", "1", "35");
+    ok("summary with a newline", { .summary = QStringLiteral("a\r\nb") }, first, "35", "1", "35");
     ok("summary with a tab", { .summary = QStringLiteral("a\tb") }, first, "35", "1", "35");
     ok("summary with control characters", { .summary = QStringLiteral("a\x01\x1b b") }, first, "35", "1", "35");
     ok("summary outside Big5", { .summary = QStringLiteral("😀 ñ €") }, first, "35", "1", "35");
