@@ -4,7 +4,6 @@
 #include "entry/Unit2.h"
 #include "platform/DataDir.h"
 #include "platform/Guard.h"
-#include "platform/IniFile.h"
 #include "platform/SqlQuery.h"
 #include "platform/TextCodec.h"
 #include "settings/Unit3.h"
@@ -21,7 +20,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <QTest>
 #include <memory>
 
@@ -174,8 +172,6 @@ TForm1 *firstRun(Fixture &f)
     f.dialogs.shown.clear();
     return form;
 }
-
-const QString kEntryColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
 }
 
 class TestReliability : public QObject {
@@ -208,7 +204,9 @@ void TestReliability::killedWhileConfirmingEntries()
     int confirmedSoFar = 0;
     for (int round = 1; round <= 6; ++round) {
         const QString tag = QStringLiteral("k%1").arg(round);
-        const int delay = int(setup.elapsedMs) / 2 + int(rng().bounded(1200));
+        // From halfway through start-up (measured on this machine) to well into the work.
+        const int startUp = int(setup.elapsedMs);
+        const int delay = startUp / 2 + int(rng().bounded(startUp + 1200));
         const ChildRun run
             = runChild({ QStringLiteral("entries"), f.dir(), kDate, tag, QStringLiteral("100000") }, delay);
         QVERIFY2(run.killed, "the child finished before it was killed");
@@ -246,7 +244,8 @@ void TestReliability::killedWhileSavingLists()
         return listBytes(items);
     };
     for (int round = 1; round <= 6; ++round) {
-        const int delay = int(setup.elapsedMs) / 2 + int(rng().bounded(1000));
+        const int startUp = int(setup.elapsedMs);
+        const int delay = startUp / 2 + int(rng().bounded(startUp + 1000));
         const ChildRun run = runChild({ QStringLiteral("lists"), f.dir(), kDate, QStringLiteral("1000000") }, delay);
         QVERIFY2(run.killed, "the child finished before it was killed");
         QCOMPARE(run.with(QStringLiteral("error")), QStringList());
@@ -521,7 +520,7 @@ QString prepareBad(Fixture &f, Bad bad)
 void TestReliability::badFileAtStart_data()
 {
     QTest::addColumn<Bad>("bad");
-    // Empty when start-up goes through without a box; else a part of every message shown.
+    // Empty when start-up goes through without a box; else text the first box shown contains.
     QTest::addColumn<QString>("message");
     // What the entry dialog offers as expense item names afterwards (none: it cannot load them).
     QTest::addColumn<QStringList>("names");
@@ -621,7 +620,7 @@ void TestReliability::entryDialogInput_data()
     QTest::addColumn<QString>("table");
     // Stored: the row as read back ("name|type|method|amount|quantity|total|summary"); refused: empty.
     QTest::addColumn<QString>("row");
-    // Refused: a part of the message.
+    // Refused: text the message contains.
     QTest::addColumn<QString>("message");
 
     auto text = [](const QString &unit, int n) { return unit.repeated(n); };
@@ -792,7 +791,7 @@ void TestReliability::settingsDialogInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("methods"); // the settlement-method page, else the item-name page
     QTest::addColumn<bool>("added");
-    // A part of the message shown; empty: none.
+    // Text every box shown contains; empty: no box.
     QTest::addColumn<QString>("message");
 
     const QString tooLong = QStringLiteral("記帳時無法存入");
