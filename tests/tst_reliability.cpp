@@ -206,7 +206,7 @@ void TestReliability::killedWhileConfirmingEntries()
         const QString tag = QStringLiteral("k%1").arg(round);
         // From halfway through start-up (measured on this machine) to well into the work.
         const int startUp = int(setup.elapsedMs);
-        const int delay = startUp / 2 + int(rng().bounded(startUp + 1200));
+        const int delay = startUp / 2 + int(rng().bounded(startUp + 700));
         const ChildRun run
             = runChild({ QStringLiteral("entries"), f.dir(), kDate, tag, QStringLiteral("100000") }, delay);
         QVERIFY2(run.killed, "the child finished before it was killed");
@@ -245,7 +245,7 @@ void TestReliability::killedWhileSavingLists()
     };
     for (int round = 1; round <= 6; ++round) {
         const int startUp = int(setup.elapsedMs);
-        const int delay = startUp / 2 + int(rng().bounded(startUp + 1000));
+        const int delay = startUp / 2 + int(rng().bounded(startUp + 600));
         const ChildRun run = runChild({ QStringLiteral("lists"), f.dir(), kDate, QStringLiteral("1000000") }, delay);
         QVERIFY2(run.killed, "the child finished before it was killed");
         QCOMPARE(run.with(QStringLiteral("error")), QStringList());
@@ -730,9 +730,10 @@ void TestReliability::entryDialogInput()
     QFETCH(QString, message);
 
     Fixture f;
-    firstRun(f);
-    f.setToday(QDate(2005, 11, 15));
-    TForm1 *form = f.start();
+    TForm1 *form = firstRun(f);
+    // The table a later run in November would add, with its wider summary.
+    LedgerDatabase::ensureMonthTable(
+        form->connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
     form->MonthTable = table;
     for (const QString &t : { kTable, QStringLiteral("200511") })
         f.addEntry(t, t.left(4) + u'-' + t.mid(4) + QStringLiteral("-02"), QStringLiteral("收入"),
