@@ -422,6 +422,7 @@ enum class Bad {
     IniGarbageLines,
     IniEmptySectionName,
     DatabaseNotSqlite,
+    DatabaseMissing,
     DatabaseEmpty,
     DatabaseTruncated,
     MonthTableMissingColumn,
@@ -460,6 +461,10 @@ QString prepareBad(Fixture &f, Bad bad)
     case Bad::DatabaseNotSqlite:
         ledger();
         f.writeFile(QStringLiteral("Default.db"), QByteArray("Standard Jet DB\0\0\0 not ours", 30));
+        break;
+    case Bad::DatabaseMissing:
+        ledger();
+        QFile::remove(f.path(QStringLiteral("Default.db")));
         break;
     case Bad::DatabaseEmpty:
         ledger();
@@ -533,6 +538,8 @@ void TestReliability::badFileAtStart_data()
         << Bad::IniEmptySectionName << QStringLiteral("資料庫名稱") << defaults << false;
     QTest::addRow("database file that is not SQLite")
         << Bad::DatabaseNotSqlite << QStringLiteral("不是本程式的資料庫") << defaults << false;
+    QTest::addRow("settings file naming a missing database")
+        << Bad::DatabaseMissing << QStringLiteral("找不到資料庫檔案") << defaults << false;
     QTest::addRow("empty database file") << Bad::DatabaseEmpty << QStringLiteral("200510") << defaults << true;
     QTest::addRow("truncated database file") << Bad::DatabaseTruncated << QStringLiteral("資料庫") << defaults << false;
     QTest::addRow("month table without its summary column")
@@ -596,9 +603,11 @@ void TestReliability::badFileAtStart()
     QCOMPARE(offered, names);
     compareKept(before, snapshot(f.dir()));
 
-    // Closing the program writes nothing either.
+    // Closing the program writes nothing either; a later run adds no file.
     f.start();
     compareKept(before, snapshot(f.dir()));
+    if (before.value(QStringLiteral("ledger.ini"), "<dir>") != "<dir>")
+        QCOMPARE(snapshot(f.dir()).keys(), before.keys());
 }
 
 namespace {
