@@ -36,10 +36,23 @@ QString databaseMessage(const QSqlError &error)
         const QString column = m.hasMatch() ? m.captured(1) : QString();
         return QStringLiteral("「%1」的值超出欄位限制，資料未寫入。").arg(column);
     }
-    return error.text().trimmed();
+    // The database's own text stays, after a sentence the user can read.
+    const QString own = error.text().trimmed();
+    const QString text = error.databaseText();
+    static const QRegularExpression table(QStringLiteral("no such table: (\\S+)"));
+    static const QRegularExpression column(QStringLiteral("(?:no such column:|has no column named) (\\S+)"));
+    if (const auto m = table.match(text); m.hasMatch())
+        return QStringLiteral("資料庫中沒有資料表 %1。（%2）").arg(m.captured(1), own);
+    if (const auto m = column.match(text); m.hasMatch())
+        return QStringLiteral("資料表缺少欄位 %1。（%2）").arg(m.captured(1), own);
+    if (text.contains(QStringLiteral("malformed")) || text.contains(QStringLiteral("not a database")))
+        return QStringLiteral("資料庫檔案已損壞，無法讀寫。（%1）").arg(own);
+    if (text.contains(QStringLiteral("locked")) || text.contains(QStringLiteral("busy")))
+        return QStringLiteral("資料庫正由另一個程式使用中，請稍後再試。（%1）").arg(own);
+    return QStringLiteral("資料庫錯誤：%1").arg(own);
 }
 
-SqlQuery::SqlQuery(QObject *parent) : QObject(parent) {}
+SqlQuery::SqlQuery(QObject *parent) : QObject(parent) { }
 
 void SqlQuery::setSql(const QString &text)
 {

@@ -9,6 +9,23 @@
 
 namespace {
 const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom("\xFF\xFE", 2);
+const QByteArray kUtf16BeBom("\xFE\xFF", 2);
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError();
+}
 }
 
 QByteArray encodeText(const QString &text)
@@ -17,7 +34,10 @@ QByteArray encodeText(const QString &text)
     if (big5.isValid()) {
         QByteArray bytes = big5.encode(text);
         // A lossy encoding writes '?' for what it cannot hold: check by decoding back.
-        if (!big5.hasError() && QStringDecoder("cp950").decode(bytes) == QString(text))
+        // Big5 bytes that also read as UTF-8 would be read back as UTF-8: such a
+        // text is written as UTF-8 with its mark instead.
+        if (!big5.hasError() && QStringDecoder("cp950").decode(bytes) == QString(text)
+            && (isAscii(bytes) || !isUtf8(bytes)))
             return bytes;
     }
     return kBom + text.toUtf8();
@@ -25,6 +45,15 @@ QByteArray encodeText(const QString &text)
 
 QString decodeText(const QByteArray &raw)
 {
+    // A file saved as UTF-16 by another editor carries its mark; its NUL bytes are not an end.
+    if (raw.startsWith(kUtf16LeBom) || raw.startsWith(kUtf16BeBom)) {
+        QStringDecoder utf16(raw.startsWith(kUtf16LeBom) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        QString text = utf16.decode(raw.mid(2));
+        const qsizetype nul = text.indexOf(QChar(0));
+        if (nul >= 0)
+            text.truncate(nul);
+        return text;
+    }
     QByteArray bytes = raw;
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
@@ -37,6 +66,21 @@ QString decodeText(const QByteArray &raw)
         return asUtf8;
     QStringDecoder big5("cp950");
     return big5.decode(bytes);
+}
+
+bool isReadableText(const QByteArray &raw)
+{
+    if (raw.startsWith(kBom) || raw.startsWith(kUtf16LeBom) || raw.startsWith(kUtf16BeBom))
+        return true;
+    QByteArray bytes = raw;
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    if (isUtf8(bytes))
+        return true;
+    QStringDecoder big5("cp950", QStringConverter::Flag::Stateless);
+    const QString decoded = big5.decode(bytes);
+    return !big5.hasError();
 }
 
 QStringList splitLines(const QString &text)

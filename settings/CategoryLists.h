@@ -29,8 +29,10 @@ public:
     // cannot be read, leaving that list and the ones after it as they were.
     void load();
     // Writes each list to its file in order; throws at the first file that
-    // cannot be written, so the files after it keep their contents.
-    void save() const;
+    // cannot be written, so the files after it keep their contents. A file
+    // that exists but was not read is left alone, and when its list holds
+    // items nothing is written at all.
+    void save();
 
     // Appends the text as it stands: empty texts and duplicates are allowed.
     void add(List list, const QString &text);
@@ -38,5 +40,9 @@ public:
     void remove(List list, int row);
 
 private:
+    bool keepsFile(List list) const;
+
     std::array<QStringList, kCount> m_items;
+    // Read from (or written to) its file, so saving it loses nothing.
+    std::array<bool, kCount> m_loaded {};
 };

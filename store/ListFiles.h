@@ -11,7 +11,7 @@ inline const QString MethIn = QStringLiteral("MethIn");
 inline const QString MethOut = QStringLiteral("MethOut");
 
 QString path(const QString &name);
-// Throws EFOpenError when the file cannot be read.
+// Throws EFOpenError when the file cannot be read or is in no known encoding.
 QStringList load(const QString &name);
 // Atomic; throws EFCreateError when the file cannot be written.
 void save(const QString &name, const QStringList &items);
