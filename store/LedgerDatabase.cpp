@@ -82,13 +82,23 @@ void open(const QString &connection, const QString &path, bool create)
         QSqlDatabase::removeDatabase(connection);
         throw EDatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
     }
-    // A write-ahead log commits with one flush to disk instead of two, and lets a
-    // second copy of the program read while the first writes; every commit is still
-    // on disk before the statement returns.
-    execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
-    execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
     // Reading the schema makes a damaged file fail here, not at the first listing.
     firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
+    // A write-ahead log commits with one flush to disk instead of two, and lets a
+    // second copy of the program read while the first writes; every commit is still
+    // on disk before the statement returns. An empty file is left as it is.
+    if (create || QFileInfo(path).size() > 0)
+        execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
+}
+
+bool remove(const QString &path)
+{
+    // A log left by a crashed copy must never be replayed into a new file of the same name.
+    for (const char *companion : {"-wal", "-shm", "-journal"})
+        if (QFile::exists(path + QLatin1String(companion)) && !QFile::remove(path + QLatin1String(companion)))
+            return false;
+    return QFile::remove(path);
 }
 
 void close(const QString &connection)

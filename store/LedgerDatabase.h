@@ -28,6 +28,8 @@ constexpr int kLaterSummaryWidth = 100;
 // Refuses a file that is missing or is not an SQLite database.
 void open(const QString &connection, const QString &path, bool create);
 void close(const QString &connection);
+// Deletes a database file together with the logs SQLite keeps beside it.
+bool remove(const QString &path);
 
 bool tableExists(const QString &connection, const QString &table);
 // Creates a month table unless it exists already.

@@ -42,7 +42,7 @@ QString LedgerSetup::firstRun(const QString &monthTable)
         const auto answer = Dialogs::instance().messageBox(QStringLiteral("資料庫已存在，請問要覆蓋嗎?"), kNotice,
                                                            Dialogs::OkCancel, Dialogs::Warning);
         fresh = answer == Dialogs::IdOk;
-        if (fresh && !QFile::remove(path))
+        if (fresh && !LedgerDatabase::remove(path))
             throw EFCreateError(QStringLiteral("無法刪除舊的資料庫檔案 %1").arg(path));
     }
     LedgerDatabase::open(m_connection, path, fresh);

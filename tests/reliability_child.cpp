@@ -9,7 +9,7 @@
 //
 // "journal" starts nothing: it opens Default.db, changes it inside a
 // transaction big enough to reach the file, prints "holding" and waits to be
-// killed, which leaves the rollback journal behind as a crash does.
+// killed, which leaves the database's log behind as a crash does.
 //
 // Every box the program shows is answered with its default (OK, or the default
 // text); an error display prints "error: <text>" and ends the process with 2.

@@ -142,6 +142,9 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
     QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // SQLite's log and shared-memory index live beside an open database.
+        if (path.endsWith(QStringLiteral("-wal")) || path.endsWith(QStringLiteral("-shm")))
+            continue;
         files[QDir(dir).relativeFilePath(path)] = it.fileInfo().isDir() ? QByteArray("<dir>") : fileBytes(path);
     }
     return files;
@@ -381,7 +384,7 @@ void TestReliability::replacingADatabaseLeftByACrash()
     f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
     f.addEntry(kTable, QStringLiteral("2005-10-01"), QStringLiteral("支出"), QStringLiteral("早餐"),
         QStringLiteral("現金"), 45, 1, QStringLiteral("舊資料"));
-    // A copy of the program dies in the middle of a change: its journal stays beside the file.
+    // A copy of the program dies in the middle of a change: its log stays beside the file.
     QElapsedTimer clock;
     clock.start();
     QProcess *holder = startChild({ QStringLiteral("journal"), f.dir(), kDate });
@@ -390,7 +393,7 @@ void TestReliability::replacingADatabaseLeftByACrash()
         said += holder->readAllStandardOutput();
     QVERIFY2(said.contains("holding\n"), said.constData());
     finish(holder, clock, 0);
-    QVERIFY(QFile::exists(f.path(QStringLiteral("Default.db-journal"))));
+    QVERIFY(QFile::exists(f.path(QStringLiteral("Default.db-wal"))));
 
     // Without the settings file the next start is a first run; the user lets it replace the database.
     QVERIFY(QFile::remove(f.path(QStringLiteral("ledger.ini"))));
