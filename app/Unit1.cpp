@@ -12,6 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/SqlQuery.h"
+#include "platform/UserInput.h"
 #include "reports/FuncBoxDelegate.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsChart.h"
@@ -79,21 +80,20 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->Q1, &QAction::triggered, this, guarded([this] { Q1Click(); }));
     connect(ui->ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
     connect(ui->Pages, &QTabWidget::currentChanged, this, guarded([this] { PagesChange(); }));
-    connect(sortField, &QButtonGroup::idClicked, this, guarded([this] { RdSortFieldClick(); }));
-    connect(sortMode, &QButtonGroup::idClicked, this, guarded([this] { RdSortModeClick(); }));
+    onUserChoice(sortField, guarded([this] { RdSortFieldClick(); }));
+    onUserChoice(sortMode, guarded([this] { RdSortModeClick(); }));
 
     m_chart = std::make_unique<StatisticsChart>(ui->Chart);
     FuncBoxDelegate::install(ui->FuncBox);
     ui->FuncBox->setCurrentRow(0);
     connect(ui->ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
     connect(ui->ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
-    connect(ui->DateBox, &QListWidget::itemClicked, this, guarded([this] { DateBoxClick(); }));
-    connect(ui->FuncBox, &QListWidget::itemClicked, this, guarded([this] { FuncBoxClick(); }));
+    onUserPick(ui->DateBox, guarded([this] { DateBoxClick(); }));
+    onUserPick(ui->FuncBox, guarded([this] { FuncBoxClick(); }));
     connect(ui->ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
     connect(ui->N1, &QAction::triggered, this, guarded([this] { ToolButton1Click(); }));
     connect(ui->ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
     connect(ui->N2, &QAction::triggered, this, guarded([this] { ToolButton3Click(); }));
-    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { ToolButton3Click(); }));
     connect(ui->ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(ui->D1, &QAction::triggered, this, guarded([this] { ToolButton2Click(); }));
     EntryCommands::installGridKeys(ui->DBGrid1, guarded([this] { ToolButton2Click(); }),
@@ -223,7 +223,8 @@ QString TForm1::SortedListing(bool useDay) const
     for (QAbstractButton *b : ui->RdSortField->findChildren<QRadioButton *>())
         if (b->isChecked())
             field = b;
-    const int day = useDay ? ui->DateBox->currentRow() : 0;
+    const QList<QListWidgetItem *> picked = ui->DateBox->selectedItems();
+    const int day = useDay && !picked.isEmpty() ? ui->DateBox->row(picked.first()) : 0;
     return Listing::sorted(MonthTable, day, field ? field->text() : QStringLiteral("日期"),
                            ui->RdSortMode1->isChecked());
 }

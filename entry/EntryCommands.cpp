@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace EntryCommands {
@@ -61,6 +62,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A double click anywhere on the grid edits, below the rows too.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+                return false;
+            m_edit();
+            return true;
+        }
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -127,7 +135,9 @@ void deleteEntry(TForm1 &form)
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)
 {
-    grid->installEventFilter(new GridKeys(grid, std::move(onDelete), std::move(onEdit)));
+    auto *filter = new GridKeys(grid, std::move(onDelete), std::move(onEdit));
+    grid->installEventFilter(filter);
+    grid->viewport()->installEventFilter(filter);
 }
 
 }

@@ -16,7 +16,7 @@ void editEntry(TForm1 &form);
 // Removes the grid's current row by its ID once the user agrees.
 void deleteEntry(TForm1 &form);
 
-// Delete on the grid deletes, Enter edits.
+// Delete on the grid deletes, Enter or a double click edits.
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit);
 
 }

@@ -3,16 +3,33 @@
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 namespace {
+// Before any dialogs are installed, or after they are gone: boxes go to the log
+// and are answered with their defaults or Cancel, so nothing is overwritten unasked.
+class LogDialogs : public Dialogs {
+public:
+    QString inputBox(const QString &caption, const QString &, const QString &defaultText) override
+    {
+        qWarning("%s", qPrintable(caption));
+        return defaultText;
+    }
+    Result messageBox(const QString &text, const QString &, Buttons, Icon) override
+    {
+        qWarning("%s", qPrintable(text));
+        return IdCancel;
+    }
+    void showError(const QString &message) override { qWarning("%s", qPrintable(message)); }
+};
+
 Dialogs *g_dialogs = nullptr;
 }
 
 Dialogs &Dialogs::instance()
 {
-    if (!g_dialogs)
-        throw Exception(QStringLiteral("沒有可用的對話方塊"));
-    return *g_dialogs;
+    static LogDialogs fallback;
+    return g_dialogs ? *g_dialogs : fallback;
 }
 
 void Dialogs::install(Dialogs *d)

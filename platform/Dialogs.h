@@ -18,7 +18,7 @@ public:
     virtual void showError(const QString &message) = 0;
 
     static Dialogs &instance();
-    // Installs d (not owned); nullptr restores the previous default.
+    // Installs d (not owned); nullptr leaves boxes to the log.
     static void install(Dialogs *d);
 };
 

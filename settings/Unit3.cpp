@@ -63,6 +63,10 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
             runGuarded([this] { ListBox3DblClick(); });
         else if (watched == ui->ListBox4->viewport())
             runGuarded([this] { ListBox4DblClick(); });
+        else
+            return QDialog::eventFilter(watched, event);
+        // Handled: the list must not treat the second click as a new press and select again.
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

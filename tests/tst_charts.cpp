@@ -207,7 +207,11 @@ private slots:
         Fixture f;
         TForm1 *form = startOctober(f);
         clickTab(form, "PgReport");
-        clickRow(funcBox(form), 3);
+        clickRow(funcBox(form), 2);
+        // The keyboard picks a statistic as a click does.
+        funcBox(form)->setFocus();
+        QTest::keyClick(funcBox(form), Qt::Key_Down);
+        QCOMPARE(funcBox(form)->currentRow(), 3);
         clickTab(form, "ThisMonth");
         // The chart keeps its bars while another page is active.
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收入類型"));

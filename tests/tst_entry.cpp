@@ -489,6 +489,11 @@ private slots:
                                                                            << "舊的項目"
                                                                            << "轉帳"
                                                                            << "支出";
+        QTest::addRow("by double click below the rows") << "double click below"
+                                                       << "支出"
+                                                       << "早餐"
+                                                       << "現金"
+                                                       << "支出";
         QTest::addRow("empty type, by Enter on the grid") << "enter"
                                                           << ""
                                                           << "早餐"
@@ -529,6 +534,8 @@ private slots:
             const QPoint cell = g->visualRect(g->model()->index(row, 2)).center();
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
             QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+        } else if (opener == "double click below") {
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(10, g->viewport()->height() - 5));
         } else if (opener == "enter")
             QTest::keyClick(g, Qt::Key_Return);
         else

@@ -258,6 +258,9 @@ private slots:
         QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         QCOMPARE(gridRows(form).size(), 2);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgImCome"));
+        // Clicking the sort item already chosen is no new choice: the page keeps its listing.
+        clickRadio(form, "RdSortField0");
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         // Sorting on the income page lists both types.
         clickRadio(form, "RdSortField6");
         QCOMPARE(gridRows(form).size(), 5);

@@ -224,6 +224,15 @@ private slots:
         QCOMPARE(form->Query->sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
+
+        // Reaching a day with the keyboard picks it as a click does.
+        days(form)->setFocus();
+        QTest::keyClick(days(form), Qt::Key_Down);
+        QTest::keyClick(days(form), Qt::Key_Down);
+        QTest::keyClick(days(form), Qt::Key_Down);
+        QCOMPARE(days(form)->currentRow(), 3);
+        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(gridRows(form).size(), 2);
     }
 
     void badChoiceKeepsTheListedMonth_data()

@@ -232,6 +232,20 @@ private slots:
         QCOMPARE(belowAfterDelete, QStringList { "現金" });
         QCOMPARE(lastRow, QStringList());
         QCOMPARE(emptyList, QStringList());
+
+        // A row in the middle: only it goes, and no neighbour is left selected for the next double click.
+        QStringList middleDeleted, thenBelow;
+        QVERIFY(openSettings(form, [&] {
+            doubleClick("ListBox2", 2);
+            middleDeleted = items("ListBox2");
+            QVERIFY(child<QListWidget>(Form3, "ListBox2")->selectedItems().isEmpty());
+            doubleClick("ListBox2", -1);
+            thenBelow = items("ListBox2");
+        }));
+        QStringList expected = ListFiles::defaults(ListFiles::NameIn);
+        expected.removeAt(2);
+        QCOMPARE(middleDeleted, expected);
+        QCOMPARE(thenBelow, expected);
         // Nothing saved yet.
         QCOMPARE(fileItems(ListFiles::MethOut), ListFiles::defaults(ListFiles::MethOut));
     }
