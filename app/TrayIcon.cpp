@@ -34,12 +34,14 @@ void TTrayIcon::setAvailableForTesting(std::optional<bool> available)
 
 bool TTrayIcon::Visible() const
 {
-    return m_icon->isVisible();
+    return m_visible;
 }
 
 void TTrayIcon::setVisible(bool visible)
 {
-    m_icon->setVisible(visible);
+    m_visible = visible;
+    // Without a notification area there is nowhere to show the icon.
+    m_icon->setVisible(visible && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 QString TTrayIcon::Hint() const

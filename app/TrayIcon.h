@@ -59,6 +59,7 @@ private:
 
     QWidget *m_window;
     QSystemTrayIcon *m_icon;
+    bool m_visible = false;
     QMenu *m_popup = nullptr;
     TrayMouse m_popupOn = imRightClickUp;
     bool m_minimized = false;

@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "platform/DataDir.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/SqlQuery.h"
 #include "platform/TextCodec.h"
@@ -218,6 +219,23 @@ private slots:
         QCOMPARE(f.dialogs.texts("error").size(), 2);
         QVERIFY(f.dialogs.texts("error")[1].contains("NameOut"));
         QCOMPARE(f.readFile("plainfile"), QByteArray("x"));
+    }
+
+    void refreshShowsNegativeBalanceAndKeepsStateOnAMissingTable()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "匯款", 20);
+        f.addEntry("200510", "2005-10-02", "支出", "晚餐", "現金", 50);
+        TForm1 *form = f.start();
+        QCOMPARE(totals(form), (QStringList { "20", "50", "50", "0", "-30" }));
+        // A month the database does not hold: the error is shown, the strip and caption stay, the grid empties.
+        const QString caption = form->windowTitle();
+        form->MonthTable = QStringLiteral("200509");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, form->RefreshTotals(form->SortedListing(false)));
+        QCOMPARE(totals(form), (QStringList { "20", "50", "50", "0", "-30" }));
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(gridRows(form), QStringList());
     }
 
     void totalsStripAndSortedListing()
