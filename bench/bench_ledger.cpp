@@ -143,9 +143,10 @@ int main(int argc, char **argv)
     makeBenchLedger(dir.path(), month, 10000);
 
     const std::string binDir = QCoreApplication::applicationDirPath().toStdString();
-    std::vector<double> appMs, bareMs, appRss, bareRss;
+    std::vector<double> appMs, bareMs, textMs, appRss, bareRss;
     for (int i = 0; i < runs; ++i) {
         const RunFigures bare = runChild({binDir + "/bench_bare"});
+        textMs.push_back(runChild({binDir + "/bench_bare", "--text"}).ms);
         const RunFigures ledger = runChild({binDir + "/bench_startup", dir.path().toStdString()});
         bareMs.push_back(bare.ms);
         bareRss.push_back(bare.maxRssKb);
@@ -155,6 +156,7 @@ int main(int argc, char **argv)
     const double appStart = median(appMs), bareStart = median(bareMs);
     std::printf("1. start-up to main window shown: ledger %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.5)\n",
                 appStart, bareStart, appStart / bareStart);
+    std::printf("   bare window with one line of Chinese text: %.1f ms\n", median(textMs));
     const double rssDiff = (median(appRss) - median(bareRss)) / 1024.0;
     std::printf("4. peak memory after start-up: ledger %.1f MB, bare window %.1f MB, difference %.1f MB (goal <= 30)\n",
                 median(appRss) / 1024.0, median(bareRss) / 1024.0, rssDiff);
