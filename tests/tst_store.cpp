@@ -64,13 +64,35 @@ private slots:
         QCOMPARE(captionForMonth(caption, table), expected);
     }
 
-    void listingTexts()
+    void sortedListing_data()
     {
-        QCOMPARE(Listing::sorted("200510", 3, "金額", true),
-                 QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\" DESC"));
-        QCOMPARE(Listing::sorted("200510", 0, "日期", false), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("sql");
+        QTest::addRow("day 3, amount descending")
+            << 3 << "金額" << true << "SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\" DESC";
+        QTest::addRow("whole month, start-up sort") << 0 << "日期" << false << "SELECT * FROM \"200510\" ORDER BY \"日期\"";
+        QTest::addRow("day 31, summary") << 31 << "摘要" << false
+                                         << "SELECT * FROM \"200510\" WHERE 日期 = '2005-10-31' ORDER BY \"摘要\"";
+        QTest::addRow("no day below 1") << -1 << "總計" << true << "SELECT * FROM \"200510\" ORDER BY \"總計\" DESC";
+        QTest::addRow("no day past 31") << 32 << "數量" << false << "SELECT * FROM \"200510\" ORDER BY \"數量\"";
+    }
+    void sortedListing()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, field);
+        QFETCH(bool, descending);
+        QFETCH(QString, sql);
+        QCOMPARE(Listing::sorted("200510", day, field, descending), sql);
+    }
+
+    void pageListings()
+    {
         QCOMPARE(Listing::page("200510", Listing::Page::Income),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(Listing::page("200510", Listing::Page::Expense),
+                 QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
         QCOMPARE(Listing::page("200510", Listing::Page::All), QStringLiteral("SELECT * FROM \"200510\""));
     }
 
