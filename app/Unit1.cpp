@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 
 TForm1 *Form1 = nullptr;
 
@@ -79,7 +78,7 @@ TForm1::TForm1(QWidget *owner)
 
     connect(ui->Q1, &QAction::triggered, this, guarded([this] { Q1Click(); }));
     connect(ui->ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
-    connect(ui->Pages, &QTabWidget::currentChanged, this, guarded([this] { PagesChange(); }));
+    onUserPageChange(ui->Pages, guarded([this] { PagesChange(); }));
     onUserChoice(sortField, guarded([this] { RdSortFieldClick(); }));
     onUserChoice(sortMode, guarded([this] { RdSortModeClick(); }));
 
@@ -231,7 +230,6 @@ QString TForm1::SortedListing(bool useDay) const
 
 void TForm1::setActivePage(QWidget *page)
 {
-    const QSignalBlocker block(ui->Pages);
     ui->Pages->setCurrentWidget(page);
     if (page == ui->ThisMonth || page == ui->PgImCome || page == ui->PgOutGoing)
         moveGridTo(page);

@@ -4,10 +4,13 @@
 
 class QButtonGroup;
 class QListWidget;
+class QTabWidget;
 
 // Handlers run on the user's choices only; a change made by code runs nothing.
 
 // An item of a list picked by a click, or reached with the keyboard.
 void onUserPick(QListWidget *list, std::function<void()> handler);
+// Another page chosen on its tab, with the keyboard or the mouse wheel.
+void onUserPageChange(QTabWidget *tabs, std::function<void()> handler);
 // Another button of a group chosen; a click on the one already chosen is no choice.
 void onUserChoice(QButtonGroup *group, std::function<void()> handler);

@@ -292,6 +292,10 @@ private slots:
         QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\""));
         QCOMPARE(gridRows(form).size(), 5);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "ThisMonth"));
+        // The keyboard changes pages as the tabs do.
+        QTest::keyClick(child<QTabWidget>(form, "Pages"), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgImCome"));
     }
 
     void changesMadeByCodeRunNoHandler()
@@ -299,6 +303,8 @@ private slots:
         Fixture f;
         TForm1 *form = startExampleMonth(f);
         const QString sql = form->Query->sql();
+        child<QTabWidget>(form, "Pages")->setCurrentIndex(2);
+        QCOMPARE(form->Query->sql(), sql);
         form->setActivePage(child<QWidget>(form, "PgImCome"));
         child<QRadioButton>(form, "RdSortField3")->setChecked(true);
         child<QListWidget>(form, "DateBox")->setCurrentRow(2);
