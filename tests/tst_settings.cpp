@@ -2,11 +2,13 @@
 #include "Gui.h"
 
 #include "app/Unit1.h"
+#include "entry/Unit2.h"
 #include "platform/TextCodec.h"
 #include "settings/Unit3.h"
 #include "store/ListFiles.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +304,12 @@ private slots:
         QCOMPARE(f.readFile(ListFiles::MethOut), encodeText(QStringLiteral("現金\r\n信用卡\r\n轉帳\r\n")));
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QVERIFY(f.dialogs.texts("message").isEmpty());
+
+        // The next entry dialog offers exactly the saved lists.
+        TForm2 entry(form);
+        entry.prepareNew(QDate(2005, 10, 15));
+        QCOMPARE(items(child<QComboBox>(&entry, "ComboBox3")), fileItems(ListFiles::NameOut));
+        QCOMPARE(items(child<QComboBox>(&entry, "ComboBox2")), fileItems(ListFiles::MethOut));
     }
 
     void closeBoxKeepsUnsavedLists()
@@ -321,6 +329,9 @@ private slots:
         QCOMPARE(reopened, ListFiles::defaults(ListFiles::NameOut) + QStringList { "宵夜2" });
         // The entry lists read the files, which still hold the old list.
         QCOMPARE(fileItems(ListFiles::NameOut), ListFiles::defaults(ListFiles::NameOut));
+        TForm2 entry(form);
+        entry.prepareNew(QDate(2005, 10, 15));
+        QCOMPARE(items(child<QComboBox>(&entry, "ComboBox3")), ListFiles::defaults(ListFiles::NameOut));
     }
 
     void unwritableFileKeepsTheDialogOpen()
