@@ -3,15 +3,58 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/SqlQuery.h"
+#include "platform/DataDir.h"
+#include "platform/IniFile.h"
 #include "store/LedgerDatabase.h"
+#include "store/LedgerSetup.h"
 #include "store/Totals.h"
 #include "view/Listing.h"
 
 #include <QTest>
 
+namespace {
+// Records what the set-up shows, in order.
+struct RecordingView : SetupView {
+    QStringList shown;
+    void showDatabaseName(const QString &name) override { shown << "name:" + name; }
+    void setCaption(const QString &caption) override { shown << "caption:" + caption; }
+};
+}
+
 class TestStore : public QObject {
     Q_OBJECT
 private slots:
+    void firstRunShowsNameThenCaption_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<Dialogs::Result>("answer");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addRow("new database") << false << Dialogs::IdOk
+                                      << QStringList { "name:家計", "caption:家計的資料庫" };
+        QTest::addRow("overwritten") << true << Dialogs::IdOk << QStringList { "name:家計", "caption:家計的資料庫" };
+        QTest::addRow("kept") << true << Dialogs::IdCancel << QStringList { "name:家計" };
+    }
+    void firstRunShowsNameThenCaption()
+    {
+        QFETCH(bool, existing);
+        QFETCH(Dialogs::Result, answer);
+        QFETCH(QStringList, shown);
+        Fixture f;
+        if (existing) {
+            f.makeLedger("家計", { "200509" }, "200509");
+            QFile::remove(f.path("ledger.ini"));
+        }
+        f.dialogs.inputAnswers.push_back(QStringLiteral("家計"));
+        f.dialogs.messageAnswers.push_back(answer);
+        IniFile ini(settingsPath());
+        RecordingView view;
+        QCOMPARE(LedgerSetup(ini, view, "t").firstRun("200510"), QStringLiteral("家計"));
+        QCOMPARE(view.shown, shown);
+        QCOMPARE(ini.ReadString("家計", "MajorTable", ""), QStringLiteral("200510"));
+        QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && answer == Dialogs::IdCancel);
+        LedgerDatabase::close("t");
+    }
+
     void totalsExample()
     {
         Fixture f;
