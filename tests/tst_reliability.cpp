@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/Unit1.h"
 #include "entry/Unit2.h"
@@ -24,14 +25,6 @@
 #include <memory>
 
 namespace {
-template <class T> T *child(QObject *form, const char *name)
-{
-    auto *w = form->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 const QString kDate = QStringLiteral("2005-10-15");
 const QString kTable = QStringLiteral("200510");
 const QStringList kListFiles = { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut };
