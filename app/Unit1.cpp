@@ -68,10 +68,10 @@ TForm1::TForm1(QWidget *owner)
             ui->DBGrid1->setCurrentIndex(DS->index(0, 0));
     });
 
-    auto *sortField = new QButtonGroup(this);
+    m_sortField = new QButtonGroup(this);
     const auto fieldButtons = ui->RdSortField->findChildren<QRadioButton *>();
     for (int i = 0; i < fieldButtons.size(); ++i)
-        sortField->addButton(fieldButtons[i], i);
+        m_sortField->addButton(fieldButtons[i], i);
     auto *sortMode = new QButtonGroup(this);
     sortMode->addButton(ui->RdSortMode0, 0);
     sortMode->addButton(ui->RdSortMode1, 1);
@@ -79,7 +79,7 @@ TForm1::TForm1(QWidget *owner)
     connect(ui->Q1, &QAction::triggered, this, guarded([this] { Q1Click(); }));
     connect(ui->ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
     onUserPageChange(ui->Pages, guarded([this] { PagesChange(); }));
-    onUserChoice(sortField, guarded([this] { RdSortFieldClick(); }));
+    onUserChoice(m_sortField, guarded([this] { RdSortFieldClick(); }));
     onUserChoice(sortMode, guarded([this] { RdSortModeClick(); }));
 
     m_chart = std::make_unique<StatisticsChart>(ui->Chart);
@@ -178,9 +178,14 @@ void TForm1::fillPeriodBoxes()
     ui->ComboBox1->clear();
     ui->ComboBox1->addItems(years);
     ui->ComboBox1->setCurrentIndex(int(years.indexOf(MonthTable.left(4))));
+    fillMonthBox(tables, MonthTable.left(4));
+}
+
+void TForm1::fillMonthBox(const QStringList &tables, const QString &year)
+{
     ui->ComboBox2->clear();
     for (const QString &t : tables)
-        if (t.left(4) == MonthTable.left(4))
+        if (t.left(4) == year)
             ui->ComboBox2->addItem(t.mid(4, 2));
     ui->ComboBox2->setCurrentIndex(ui->ComboBox2->count() - 1);
 }
@@ -218,10 +223,7 @@ void TForm1::RefreshTotals(const QString &statement)
 
 QString TForm1::SortedListing(bool useDay) const
 {
-    const QAbstractButton *field = nullptr;
-    for (QAbstractButton *b : ui->RdSortField->findChildren<QRadioButton *>())
-        if (b->isChecked())
-            field = b;
+    const QAbstractButton *field = m_sortField->checkedButton();
     const QList<QListWidgetItem *> picked = ui->DateBox->selectedItems();
     const int day = useDay && !picked.isEmpty() ? ui->DateBox->row(picked.first()) : 0;
     return Listing::sorted(MonthTable, day, field ? field->text() : QStringLiteral("日期"),
@@ -283,12 +285,7 @@ void TForm1::RdSortModeClick()
 
 void TForm1::ComboBox1Change()
 {
-    const QString year = ui->ComboBox1->currentText();
-    ui->ComboBox2->clear();
-    for (const QString &t : LedgerDatabase::tableList(m_connection))
-        if (t.left(4) == year)
-            ui->ComboBox2->addItem(t.mid(4, 2));
-    ui->ComboBox2->setCurrentIndex(ui->ComboBox2->count() - 1);
+    fillMonthBox(LedgerDatabase::tableList(m_connection), ui->ComboBox1->currentText());
 }
 
 void TForm1::ComboBox2Change()

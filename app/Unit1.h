@@ -11,6 +11,7 @@ class TForm1;
 class SqlQuery;
 class DataSource;
 class QWidget;
+class QButtonGroup;
 class StatisticsChart;
 class QMenu;
 class QAction;
@@ -82,11 +83,14 @@ private:
     void FormDestroy();
     void moveGridTo(QWidget *page);
     void fillPeriodBoxes();
+    // The months of one year's tables, the last one chosen.
+    void fillMonthBox(const QStringList &tables, const QString &year);
     void createTrayIcon();
     void alignPagePanels();
 
     std::unique_ptr<Ui::TForm1> ui;
     QString m_connection;
+    QButtonGroup *m_sortField = nullptr;
 
     void enterChartPage();
     std::unique_ptr<StatisticsChart> m_chart;

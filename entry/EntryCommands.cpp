@@ -129,7 +129,6 @@ void deleteEntry(TForm1 &form)
         != Dialogs::IdOk)
         return;
     EntryRecord::remove(form.connectionName(), form.MonthTable, row->id);
-    form.Query->Close();
     form.RefreshTotals(form.SortedListing(false));
 }
 
