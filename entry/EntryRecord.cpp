@@ -24,17 +24,11 @@ int toInteger(const QString &text, const QString &field)
     }
 }
 
-// SQLite's length() counts characters, not UTF-16 units.
-qsizetype characters(const QString &text)
-{
-    return text.toUcs4().size();
-}
-
 void checkWidth(const QString &text, const QString &field, int width)
 {
-    if (width > 0 && characters(text) > width)
-        throw Exception(
-            QStringLiteral("%1最多只能有 %2 個字，現在有 %3 個字。").arg(field).arg(width).arg(characters(text)));
+    const qsizetype length = LedgerDatabase::textLength(text);
+    if (width > 0 && length > width)
+        throw Exception(QStringLiteral("%1最多只能有 %2 個字，現在有 %3 個字。").arg(field).arg(width).arg(length));
 }
 
 QVariantList binds(const Values &v)

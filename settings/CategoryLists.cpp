@@ -28,7 +28,7 @@ int CategoryLists::columnWidth(List list)
 
 bool CategoryLists::fitsColumn(List list, const QString &text)
 {
-    return text.toUcs4().size() <= columnWidth(list);
+    return LedgerDatabase::textLength(text) <= columnWidth(list);
 }
 
 bool CategoryLists::isSingleLine(const QString &text)

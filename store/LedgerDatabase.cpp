@@ -66,6 +66,11 @@ QString textColumn(const QString &name, int width)
 }
 }
 
+qsizetype textLength(const QString &text)
+{
+    return text.toUcs4().size();
+}
+
 void open(const QString &connection, const QString &path, bool create)
 {
     const bool exists = QFileInfo::exists(path);

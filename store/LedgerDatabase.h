@@ -24,6 +24,10 @@ constexpr int kMethodWidth = 3;
 constexpr int kFirstSummaryWidth = 40;
 constexpr int kLaterSummaryWidth = 100;
 
+// A text's length as the database counts it against a column's width: in
+// characters, not UTF-16 units.
+qsizetype textLength(const QString &text);
+
 // Opens (or, with create, makes) the database file on a named connection.
 // Refuses a file that is missing or is not an SQLite database.
 void open(const QString &connection, const QString &path, bool create);
