@@ -1,12 +1,10 @@
 #include "app/Startup.h"
 
-#include "app/Unit1.h"
-#include "entry/Unit2.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "platform/QtDialogs.h"
-#include "settings/Unit3.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -20,20 +18,13 @@ void initApplication(QApplication &app)
     installTranslations();
 }
 
-TForm1 *createWindows()
+MainWindow *createWindows()
 {
-    auto *form = new TForm1;
-    Form1 = form;
+    auto *window = new MainWindow;
     // An error stops the creation handler; the window still opens with what was reached.
-    runGuarded([form] { form->FormCreate(); });
-    // Created at start like the other windows but never shown: each entry command makes its own.
-    Form2 = new TForm2(form);
-    // The settings dialog reads the list files the main window's first run has written;
-    // a list it cannot read is reported and the dialog still opens.
-    auto *settings = new TForm3(form);
-    Form3 = settings;
-    runGuarded([settings] { settings->FormCreate(); });
-    return form;
+    runGuarded([window] { window->openLedger(); });
+    window->createDialogs();
+    return window;
 }
 
 int runApplication(int argc, char **argv)
@@ -43,7 +34,7 @@ int runApplication(int argc, char **argv)
     Dialogs::install(&dialogs);
     initApplication(app);
     runGuarded([] {
-        std::unique_ptr<TForm1> form(createWindows());
+        std::unique_ptr<MainWindow> form(createWindows());
         form->move(form->screen()->availableGeometry().center() - form->rect().center());
         form->show();
         QApplication::exec();

@@ -1,12 +1,12 @@
 #pragma once
 
 class QApplication;
-class TForm1;
+class MainWindow;
 
 // Application-wide set-up: name, fonts, translations.
 void initApplication(QApplication &app);
 // Creates the windows in start-up order and brings up the ledger; the main
 // window is returned (owned by the caller) whatever its creation handler reached.
-TForm1 *createWindows();
+MainWindow *createWindows();
 // The whole process: returns the exit code.
 int runApplication(int argc, char **argv);

@@ -10,71 +10,71 @@ namespace {
 std::optional<bool> g_availableForTesting;
 }
 
-TTrayIcon::TTrayIcon(QWidget *window)
+TrayIcon::TrayIcon(QWidget *window)
     : QObject(window), m_window(window), m_icon(new QSystemTrayIcon(window->windowIcon(), this))
 {
     m_window->installEventFilter(this);
-    connect(m_icon, &QSystemTrayIcon::activated, this, &TTrayIcon::iconActivated);
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::iconActivated);
 }
 
-TTrayIcon::~TTrayIcon()
+TrayIcon::~TrayIcon()
 {
     m_icon->hide();
 }
 
-bool TTrayIcon::available()
+bool TrayIcon::available()
 {
     return g_availableForTesting ? *g_availableForTesting : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void TTrayIcon::setAvailableForTesting(std::optional<bool> available)
+void TrayIcon::setAvailableForTesting(std::optional<bool> available)
 {
     g_availableForTesting = available;
 }
 
-bool TTrayIcon::Visible() const
+bool TrayIcon::isVisible() const
 {
     return m_visible;
 }
 
-void TTrayIcon::setVisible(bool visible)
+void TrayIcon::setVisible(bool visible)
 {
     m_visible = visible;
     // Without a notification area there is nowhere to show the icon.
     m_icon->setVisible(visible && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-QString TTrayIcon::Hint() const
+QString TrayIcon::hint() const
 {
     return m_icon->toolTip();
 }
 
-void TTrayIcon::setHint(const QString &hint)
+void TrayIcon::setHint(const QString &hint)
 {
     m_icon->setToolTip(hint);
 }
 
-void TTrayIcon::setPopupMenu(QMenu *menu)
+void TrayIcon::setPopupMenu(QMenu *menu)
 {
     m_popup = menu;
     setPopupMenuOn(m_popupOn);
 }
 
-void TTrayIcon::setPopupMenuOn(TrayMouse on)
+void TrayIcon::setPopupMenuOn(TrayMouse on)
 {
     m_popupOn = on;
     // The shell opens a context menu itself on a right click.
-    m_icon->setContextMenu(on == imRightClickUp ? m_popup : nullptr);
+    m_icon->setContextMenu(on == RightClickUp ? m_popup : nullptr);
 }
 
-void TTrayIcon::Minimize()
+void TrayIcon::minimize()
 {
     m_minimized = true;
     {
         const QScopedValueRollback busy(m_changingState, true);
         m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
     }
-    if (Hide && available()) {
+    if (m_hideWhenMinimized && available()) {
         // Hiding while the window system is still minimising the window confuses
         // some window managers; hide once the state change has gone through.
         QTimer::singleShot(0, this, [this] {
@@ -82,10 +82,10 @@ void TTrayIcon::Minimize()
                 m_window->hide();
         });
     }
-    emit OnMinimize();
+    emit minimized();
 }
 
-void TTrayIcon::Restore()
+void TrayIcon::restore()
 {
     m_minimized = false;
     {
@@ -95,42 +95,42 @@ void TTrayIcon::Restore()
         m_window->raise();
         m_window->activateWindow();
     }
-    emit OnRestore();
+    emit restored();
 }
 
-bool TTrayIcon::eventFilter(QObject *watched, QEvent *event)
+bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::WindowStateChange && !m_changingState) {
         // The window's own minimise button and the system's restore.
         if (m_window->isMinimized() && !m_minimized)
-            Minimize();
+            minimize();
         else if (!m_window->isMinimized() && m_minimized && m_window->isVisible())
-            Restore();
+            restore();
     }
     return QObject::eventFilter(watched, event);
 }
 
-TTrayIcon::TrayMouse TTrayIcon::mouseOf(QSystemTrayIcon::ActivationReason reason)
+TrayIcon::TrayMouse TrayIcon::mouseOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        return imClick;
+        return Click;
     case QSystemTrayIcon::DoubleClick:
-        return imDoubleClick;
+        return DoubleClick;
     case QSystemTrayIcon::Context:
-        return imRightClickUp;
+        return RightClickUp;
     default:
-        return imNone;
+        return NoAction;
     }
 }
 
-void TTrayIcon::iconActivated(QSystemTrayIcon::ActivationReason reason)
+void TrayIcon::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     const TrayMouse mouse = mouseOf(reason);
-    if (mouse == imNone)
+    if (mouse == NoAction)
         return;
-    if (mouse == RestoreOn)
-        Restore();
-    else if (mouse == m_popupOn && m_popup && mouse != imRightClickUp)
+    if (mouse == m_restoreOn)
+        restore();
+    else if (mouse == m_popupOn && m_popup && mouse != RightClickUp)
         m_popup->popup(QCursor::pos());
 }

@@ -9,34 +9,35 @@ class QWidget;
 
 // The notification-area icon of the main window: minimises the application
 // into the notification area and brings it back.
-class TTrayIcon : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
     // Mouse actions on the icon that can restore the window or open the menu.
-    enum TrayMouse { imNone, imClick, imDoubleClick, imRightClickUp };
+    enum TrayMouse { NoAction, Click, DoubleClick, RightClickUp };
 
     // Watches window for the system's minimise and restore.
-    explicit TTrayIcon(QWidget *window);
-    ~TTrayIcon() override;
+    explicit TrayIcon(QWidget *window);
+    ~TrayIcon() override;
 
-    bool Visible() const;
+    bool isVisible() const;
     void setVisible(bool visible);
-    QString Hint() const;
+    QString hint() const;
     void setHint(const QString &hint);
-    QMenu *PopupMenu() const { return m_popup; }
+    QMenu *popupMenu() const { return m_popup; }
     void setPopupMenu(QMenu *menu);
-    TrayMouse PopupMenuOn() const { return m_popupOn; }
+    TrayMouse popupMenuOn() const { return m_popupOn; }
     void setPopupMenuOn(TrayMouse on);
 
     // Hide the window while minimised, leaving only the icon.
-    bool Hide = true;
-    TrayMouse RestoreOn = imDoubleClick;
+    void setHideWhenMinimized(bool hide) { m_hideWhenMinimized = hide; }
+    void setRestoreOn(TrayMouse on) { m_restoreOn = on; }
+    TrayMouse restoreOn() const { return m_restoreOn; }
 
-    // Minimises the window (hidden when Hide is set and there is a
-    // notification area), then raises OnMinimize.
-    void Minimize();
-    // Shows the window again in front, then raises OnRestore.
-    void Restore();
+    // Minimises the window (hidden when so set and there is a
+    // notification area), then raises minimized.
+    void minimize();
+    // Shows the window again in front, then raises restored.
+    void restore();
 
     QSystemTrayIcon *icon() const { return m_icon; }
 
@@ -47,8 +48,8 @@ public:
     static void setAvailableForTesting(std::optional<bool> available);
 
 signals:
-    void OnMinimize();
-    void OnRestore();
+    void minimized();
+    void restored();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,7 +62,9 @@ private:
     QSystemTrayIcon *m_icon;
     bool m_visible = false;
     QMenu *m_popup = nullptr;
-    TrayMouse m_popupOn = imRightClickUp;
+    TrayMouse m_popupOn = RightClickUp;
     bool m_minimized = false;
     bool m_changingState = false;
+    bool m_hideWhenMinimized = true;
+    TrayMouse m_restoreOn = DoubleClick;
 };

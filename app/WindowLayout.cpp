@@ -15,16 +15,16 @@ int chartPanelWidth(int pageWidth)
     return pageWidth - 144;
 }
 
-WindowLayout windowLayout(const QSize &outer, int panel8Width)
+WindowLayout windowLayout(const QSize &outer, int periodPanelWidth)
 {
     const int w = outer.width();
     const int h = outer.height();
     WindowLayout l {};
-    l.panel1Top = h - 86;
-    l.panel1Width = w;
-    l.panel8Height = h - 109;
-    l.panel8Left = w - panel8Width;
-    l.pagesWidth = w - panel8Width;
-    l.pagesHeight = l.panel8Height - 7;
+    l.totalsStripTop = h - 86;
+    l.totalsStripWidth = w;
+    l.periodPanelHeight = h - 109;
+    l.periodPanelLeft = w - periodPanelWidth;
+    l.pagesWidth = w - periodPanelWidth;
+    l.pagesHeight = l.periodPanelHeight - 7;
     return l;
 }

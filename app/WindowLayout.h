@@ -6,10 +6,10 @@
 // follow the window's outer width W and height H (frame, caption and menu
 // bar included), as the window was designed.
 struct WindowLayout {
-    int panel1Top; // totals strip
-    int panel1Width;
-    int panel8Height; // right-hand column
-    int panel8Left;
+    int totalsStripTop; // totals strip
+    int totalsStripWidth;
+    int periodPanelHeight; // right-hand column
+    int periodPanelLeft;
     int pagesWidth;
     int pagesHeight;
 };
@@ -22,7 +22,7 @@ inline constexpr QSize kDesignClientSize(741, 528);
 // The outer size that goes with a client area.
 QSize outerSize(const QSize &client);
 
-WindowLayout windowLayout(const QSize &outer, int panel8Width);
+WindowLayout windowLayout(const QSize &outer, int periodPanelWidth);
 
 // Widths of the right-aligned panels for a page's width: they leave the
 // calendar's and the statistics list's strips to their left.

@@ -57,5 +57,5 @@ void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMon
         }
     }
     LedgerDatabase::close(c);
-    IniFile(settingsPath()).WriteString(QStringLiteral("Default"), QStringLiteral("MajorTable"), currentMonth);
+    IniFile(settingsPath()).writeString(QStringLiteral("Default"), QStringLiteral("MajorTable"), currentMonth);
 }

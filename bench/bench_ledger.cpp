@@ -2,7 +2,8 @@
 #include "BenchData.h"
 
 #include "app/Startup.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
 #include "entry/EntryCommands.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
@@ -164,12 +165,12 @@ int main(int argc, char **argv)
     FailingDialogs dialogs;
     Dialogs::install(&dialogs);
     setDataDir(dir.path());
-    std::unique_ptr<TForm1> form(createWindows());
+    std::unique_ptr<MainWindow> form(createWindows());
     form->show();
     QCoreApplication::processEvents();
-    auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("entryGrid"));
     const double refresh = median(timed(runs, [&] {
-        form->RefreshTotals(form->SortedListing(false));
+        form->ledger().listWholeMonth();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
     }));
@@ -191,18 +192,18 @@ int main(int argc, char **argv)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog == seen || !dialog->inherits("TForm2"))
+        if (!dialog || dialog == seen || !dialog->inherits("EntryDialog"))
             return;
         // The confirmed dialog is gone by now: a new one means the entry is listed.
         if (confirmClock.isValid())
             confirmMs.push_back(confirmClock.nsecsElapsed() / 1e6);
         seen = dialog;
         if (int(confirmMs.size()) < runs) {
-            dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("35"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("unitPriceEdit"))->setText(QStringLiteral("35"));
             confirmClock.start();
-            dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
         } else {
-            dialog->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("leaveButton"))->click();
         }
     });
     poll.start(0);

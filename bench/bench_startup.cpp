@@ -1,7 +1,7 @@
 // The program's own start-up on a given data directory, ending once the main
 // window is shown: the same steps as the executable, without the event loop.
 #include "app/Startup.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
 #include "platform/QtDialogs.h"
@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     initApplication(app);
-    std::unique_ptr<TForm1> form(createWindows());
+    std::unique_ptr<MainWindow> form(createWindows());
     form->show();
     QCoreApplication::processEvents();
     return form->windowTitle().contains(u'月') ? 0 : 1;

@@ -1,11 +1,9 @@
 // Where the start-up time goes: the steps of createWindows() timed one by one.
-#include "app/Unit1.h"
-#include "entry/Unit2.h"
+#include "app/MainWindow.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/QtDialogs.h"
-#include "settings/Unit3.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -31,15 +29,11 @@ int main(int argc, char **argv)
     Dialogs::install(&dialogs);
     initApplication(app);
     mark("fonts and translations");
-    auto *form = new TForm1;
-    Form1 = form;
+    auto *form = new MainWindow;
     mark("main window construction");
-    runGuarded([form] { form->FormCreate(); });
-    mark("main window FormCreate");
-    Form2 = new TForm2(form);
-    auto *settings = new TForm3(form);
-    Form3 = settings;
-    runGuarded([settings] { settings->FormCreate(); });
+    runGuarded([form] { form->openLedger(); });
+    mark("opening the ledger");
+    form->createDialogs();
     mark("entry and settings dialogs");
     form->show();
     QCoreApplication::processEvents();

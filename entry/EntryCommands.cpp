@@ -1,55 +1,27 @@
 #include "entry/EntryCommands.h"
 
-#include "app/Unit1.h"
-#include "entry/EntryRecord.h"
-#include "entry/Unit2.h"
+#include "entry/EntryDialog.h"
+#include "ledger/Ledger.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/SqlQuery.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
+#include <memory>
 
 namespace EntryCommands {
 
 namespace {
 const QString kNoEntry = QStringLiteral("請先選擇一筆資料");
 
-// A fresh entry dialog owned by the main window, the current one while it
-// lives, released when the command is done with it.
-class DialogInstance {
-public:
-    explicit DialogInstance(TForm1 &form) : m_previous(Form2), m_dialog(new TForm2(&form)) { Form2 = m_dialog; }
-    ~DialogInstance()
-    {
-        delete m_dialog.data();
-        Form2 = m_previous;
-    }
-    DialogInstance(const DialogInstance &) = delete;
-    DialogInstance &operator=(const DialogInstance &) = delete;
-
-    TForm2 *operator->() const { return m_dialog; }
-
-private:
-    QPointer<TForm2> m_previous;
-    QPointer<TForm2> m_dialog;
-};
-
 // The entry under the grid's cursor; with none the user is told to choose one.
-std::optional<EntryRecord::Row> chosenEntry(TForm1 &form)
+std::optional<EntryRecord::Row> chosenEntry(const Ledger &ledger)
 {
-    auto row = EntryRecord::currentRow(*form.Query);
+    auto row = ledger.currentEntry();
     if (!row)
-        ShowMessage(kNoEntry);
+        showMessage(kNoEntry);
     return row;
-}
-
-void refreshAfterEntry(TForm1 &form)
-{
-    form.setActivePage(form.findChild<QWidget *>(QStringLiteral("ThisMonth")));
-    form.RefreshTotals(form.SortedListing(false));
 }
 
 class GridKeys : public QObject {
@@ -93,43 +65,42 @@ private:
 };
 }
 
-void newEntries(TForm1 &form)
+void newEntries(Ledger &ledger, QWidget *owner)
 {
-    form.LeaveRequested = false;
     for (;;) {
-        DialogInstance dialog(form);
+        auto dialog = std::make_unique<EntryDialog>(ledger, owner);
         dialog->prepareNew(today());
         const int result = dialog->exec();
-        if (form.LeaveRequested || result != QDialog::Accepted)
+        if (dialog->leaveRequested() || result != QDialog::Accepted)
             return;
-        refreshAfterEntry(form);
+        ledger.showWholeMonth();
     }
 }
 
-void editEntry(TForm1 &form)
+void editEntry(Ledger &ledger, QWidget *owner)
 {
-    const auto row = chosenEntry(form);
+    const auto row = chosenEntry(ledger);
     if (!row)
         return;
     {
-        DialogInstance dialog(form);
-        dialog->prepareEdit(*row);
-        dialog->exec();
+        EntryDialog dialog(ledger, owner);
+        dialog.prepareEdit(*row);
+        dialog.exec();
     }
-    refreshAfterEntry(form);
+    ledger.showWholeMonth();
 }
 
-void deleteEntry(TForm1 &form)
+void deleteEntry(Ledger &ledger)
 {
-    const auto row = chosenEntry(form);
+    const auto row = chosenEntry(ledger);
     if (!row)
         return;
     if (Dialogs::instance().messageBox(QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
             QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;
-    EntryRecord::remove(form.connectionName(), form.MonthTable, row->id);
-    form.RefreshTotals(form.SortedListing(false));
+    ledger.removeEntry(row->id);
+    ledger.listWholeMonth();
 }
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)

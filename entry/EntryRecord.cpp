@@ -18,9 +18,9 @@ const QString kIntRange = QStringLiteral("（-2147483648 到 2147483647）");
 int toInteger(const QString &text, const QString &field)
 {
     try {
-        return StrToInt(text);
-    } catch (const EConvertError &) {
-        throw EConvertError(QStringLiteral("%1必須是整數%2，「%3」不是。").arg(field, kIntRange, text));
+        return toInt32(text);
+    } catch (const ConversionError &) {
+        throw ConversionError(QStringLiteral("%1必須是整數%2，「%3」不是。").arg(field, kIntRange, text));
     }
 }
 
@@ -39,17 +39,17 @@ QVariantList binds(const Values &v)
 
 std::optional<Row> currentRow(const SqlQuery &query)
 {
-    if (!query.Active() || query.fieldIndex(QStringLiteral("ID")) < 0 || query.Eof())
+    if (!query.isActive() || query.fieldIndex(QStringLiteral("ID")) < 0 || query.atEnd())
         return std::nullopt;
     Row row;
-    row.id = query.FieldByName(QStringLiteral("ID")).toLongLong();
-    row.date = query.FieldByName(QStringLiteral("日期")).toString();
-    row.type = query.FieldByName(QStringLiteral("帳目類型")).toString();
-    row.name = query.FieldByName(QStringLiteral("帳目名稱")).toString();
-    row.method = query.FieldByName(QStringLiteral("結帳方式")).toString();
-    row.amount = query.FieldByName(QStringLiteral("金額")).toString();
-    row.quantity = query.FieldByName(QStringLiteral("數量")).toString();
-    row.summary = query.FieldByName(QStringLiteral("摘要")).toString();
+    row.id = query.fieldValue(QStringLiteral("ID")).toLongLong();
+    row.date = query.fieldValue(QStringLiteral("日期")).toString();
+    row.type = query.fieldValue(QStringLiteral("帳目類型")).toString();
+    row.name = query.fieldValue(QStringLiteral("帳目名稱")).toString();
+    row.method = query.fieldValue(QStringLiteral("結帳方式")).toString();
+    row.amount = query.fieldValue(QStringLiteral("金額")).toString();
+    row.quantity = query.fieldValue(QStringLiteral("數量")).toString();
+    row.summary = query.fieldValue(QStringLiteral("摘要")).toString();
     return row;
 }
 
@@ -70,7 +70,7 @@ Values check(const Input &input, int summaryWidth)
     v.quantity = toInteger(input.quantity, QStringLiteral("數量"));
     const qint64 total = qint64(v.amount) * v.quantity;
     if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
-        throw EConvertError(QStringLiteral("總計（帳目單價 × 數量 = %1）超出範圍%2。").arg(total).arg(kIntRange));
+        throw ConversionError(QStringLiteral("總計（帳目單價 × 數量 = %1）超出範圍%2。").arg(total).arg(kIntRange));
     v.total = int(total);
     checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
     checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);

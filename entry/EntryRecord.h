@@ -52,7 +52,7 @@ struct Values {
 // The message for the first required field left empty, or an empty text.
 QString missingField(const Input &input);
 // Converts and checks everything before anything is written. Throws
-// EConvertError for a number that is not a 32-bit integer (or a total that
+// ConversionError for a number that is not a 32-bit integer (or a total that
 // leaves that range) and Exception for a text longer than its column;
 // the message names the field. summaryWidth 0 means no limit.
 Values check(const Input &input, int summaryWidth);

@@ -12,9 +12,9 @@ qintptr pointParam(QPoint p)
     return qintptr((quint32(quint16(p.y())) << 16) | quint16(p.x()));
 }
 
-TMessage toMessage(QEvent *e)
+WindowMessage toMessage(QEvent *e)
 {
-    TMessage m;
+    WindowMessage m;
     m.Event = e;
     switch (e->type()) {
     case QEvent::FocusIn:
@@ -75,19 +75,19 @@ TMessage toMessage(QEvent *e)
 
 WindowProcControl::WindowProcControl(QWidget *self) : m_self(self)
 {
-    WindowProc = [this](TMessage &m) { defaultWindowProc(m); };
+    m_windowProc = [this](WindowMessage &m) { defaultWindowProc(m); };
 }
 
-void WindowProcControl::Perform(unsigned msg, quintptr wParam, qintptr lParam)
+void WindowProcControl::perform(unsigned msg, quintptr wParam, qintptr lParam)
 {
-    TMessage m;
+    WindowMessage m;
     m.Msg = msg;
     m.WParam = wParam;
     m.LParam = lParam;
-    WindowProc(m);
+    m_windowProc(m);
 }
 
-void WindowProcControl::CopyToWindow(const QImage &source, const QRect &sourceRect, QPoint target)
+void WindowProcControl::copyToWindow(const QImage &source, const QRect &sourceRect, QPoint target)
 {
     const QRect part = sourceRect & source.rect();
     if (part.isEmpty())
@@ -105,17 +105,17 @@ void WindowProcControl::CopyToWindow(const QImage &source, const QRect &sourceRe
 
 bool WindowProcControl::dispatch(QEvent *event)
 {
-    TMessage m = toMessage(event);
+    WindowMessage m = toMessage(event);
     const bool paint = event->type() == QEvent::Paint;
     const bool wasInPaint = m_inPaint;
     if (paint)
         m_inPaint = true;
-    WindowProc(m);
+    m_windowProc(m);
     m_inPaint = wasInPaint;
     return m.Result != 0;
 }
 
-void WindowProcControl::defaultWindowProc(TMessage &m)
+void WindowProcControl::defaultWindowProc(WindowMessage &m)
 {
     if (!m.Event)
         return;
@@ -140,10 +140,10 @@ WindowProcButton<Button>::WindowProcButton(QWidget *parent) : Button(parent), Wi
     this->setMouseTracking(true);
     if constexpr (std::is_same_v<Button, QRadioButton>) {
         QObject::connect(this, &QAbstractButton::toggled, this,
-            [this](bool checked) { Perform(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); });
+            [this](bool checked) { perform(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); });
     } else if constexpr (std::is_same_v<Button, QCheckBox>) {
         QObject::connect(this, &QCheckBox::stateChanged, this, [this](int state) {
-            Perform(BM_SETCHECK,
+            perform(BM_SETCHECK,
                 state == Qt::Checked                ? BST_CHECKED
                     : state == Qt::PartiallyChecked ? BST_INDETERMINATE
                                                     : BST_UNCHECKED);

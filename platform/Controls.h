@@ -14,18 +14,19 @@ class WindowProcControl {
 public:
     virtual ~WindowProcControl() = default;
 
-    // Starts as the default procedure, which hands the event to the Qt class.
-    TWndMethod WindowProc;
+    // Starts as the default procedure, which hands the event to the Qt class;
+    // a painter replaces it and keeps the one it replaced.
+    WindowProcedure &windowProc() { return m_windowProc; }
 
-    // Sends a message without a Qt event through WindowProc.
-    void Perform(unsigned msg, quintptr wParam = 0, qintptr lParam = 0);
+    // Sends a message without a Qt event through the window procedure.
+    void perform(unsigned msg, quintptr wParam = 0, qintptr lParam = 0);
 
     // Copies sourceRect of source to target on the control. Inside a paint
     // event it is drawn at once, over what the control has painted, and asks
     // for nothing more, so no repaint loop can start. Outside, the copy is
     // kept, a paint is requested, and the copy is drawn once at that paint,
     // after the control's own painting.
-    void CopyToWindow(const QImage &source, const QRect &sourceRect, QPoint target);
+    void copyToWindow(const QImage &source, const QRect &sourceRect, QPoint target);
 
 protected:
     explicit WindowProcControl(QWidget *self);
@@ -34,8 +35,9 @@ protected:
     virtual bool baseEvent(QEvent *event) = 0;
 
 private:
-    void defaultWindowProc(TMessage &message);
+    void defaultWindowProc(WindowMessage &message);
 
+    WindowProcedure m_windowProc;
     QWidget *m_self;
     bool m_inPaint = false;
     QImage m_pending;
@@ -59,19 +61,19 @@ extern template class WindowProcButton<QRadioButton>;
 extern template class WindowProcButton<QCheckBox>;
 
 // Each keeps a class of its own: the skin tells the controls apart by class name.
-class TButton : public WindowProcButton<QPushButton> {
+class SkinnablePushButton : public WindowProcButton<QPushButton> {
     Q_OBJECT
 public:
     using WindowProcButton::WindowProcButton;
 };
 
-class TRadioButton : public WindowProcButton<QRadioButton> {
+class SkinnableRadioButton : public WindowProcButton<QRadioButton> {
     Q_OBJECT
 public:
     using WindowProcButton::WindowProcButton;
 };
 
-class TCheckBox : public WindowProcButton<QCheckBox> {
+class SkinnableCheckBox : public WindowProcButton<QCheckBox> {
     Q_OBJECT
 public:
     using WindowProcButton::WindowProcButton;

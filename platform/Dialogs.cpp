@@ -37,7 +37,7 @@ void Dialogs::install(Dialogs *d)
     g_dialogs = d;
 }
 
-void ShowMessage(const QString &text)
+void showMessage(const QString &text)
 {
     Dialogs::instance().messageBox(text, QCoreApplication::applicationName(), Dialogs::Ok, Dialogs::NoIcon);
 }
@@ -55,11 +55,11 @@ bool isPlainInteger(const QString &t)
 }
 }
 
-int StrToInt(const QString &text)
+int toInt32(const QString &text)
 {
     bool ok = false;
     const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
     if (!ok)
-        throw EConvertError(QStringLiteral("「%1」不是有效的整數").arg(text));
+        throw ConversionError(QStringLiteral("「%1」不是有效的整數").arg(text));
     return value;
 }

@@ -23,8 +23,8 @@ public:
 };
 
 // A plain message box with OK, titled with the application's name.
-void ShowMessage(const QString &text);
+void showMessage(const QString &text);
 
 // Converts a decimal text with an optional sign to a 32-bit integer, or
-// throws EConvertError naming the text.
-int StrToInt(const QString &text);
+// throws ConversionError naming the text.
+int toInt32(const QString &text);

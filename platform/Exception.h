@@ -16,25 +16,25 @@ private:
 };
 
 // A statement or a connection the database refused.
-class EDatabaseError : public Exception {
+class DatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // A text that is not a 32-bit integer.
-class EConvertError : public Exception {
+class ConversionError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // A file that cannot be opened for reading.
-class EFOpenError : public Exception {
+class FileOpenError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // A file that cannot be created or written.
-class EFCreateError : public Exception {
+class FileCreateError : public Exception {
 public:
     using Exception::Exception;
 };

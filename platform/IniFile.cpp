@@ -32,7 +32,7 @@ QStringList IniFile::lines() const
     return splitLines(decodeText(readFileBytes(m_path)));
 }
 
-QStringList IniFile::ReadSections() const
+QStringList IniFile::sections() const
 {
     QStringList sections;
     for (const QString &line : lines())
@@ -41,7 +41,7 @@ QStringList IniFile::ReadSections() const
     return sections;
 }
 
-QString IniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     bool inSection = false;
     for (const QString &line : lines()) {
@@ -59,7 +59,7 @@ QString IniFile::ReadString(const QString &section, const QString &key, const QS
     return defaultValue;
 }
 
-void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     QStringList all = lines();
     const QString entry = key + u'=' + value;

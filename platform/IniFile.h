@@ -10,9 +10,9 @@ class IniFile {
 public:
     explicit IniFile(QString path);
 
-    QStringList ReadSections() const;
-    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
-    void WriteString(const QString &section, const QString &key, const QString &value);
+    QStringList sections() const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    void writeString(const QString &section, const QString &key, const QString &value);
 
 private:
     QStringList lines() const;

@@ -32,7 +32,7 @@ enum : unsigned { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 // One message of a control. Events without a number of their own come as
 // WM_NULL with the Qt event type in WParam; Event is the Qt event behind the
 // message, or null when there is none (BM_SETCHECK).
-struct TMessage {
+struct WindowMessage {
     unsigned Msg = WM_NULL;
     quintptr WParam = 0;
     qintptr LParam = 0;
@@ -41,4 +41,4 @@ struct TMessage {
 };
 
 // A control's window procedure; a hook keeps the one it replaces and calls it.
-using TWndMethod = std::function<void(TMessage &)>;
+using WindowProcedure = std::function<void(WindowMessage &)>;

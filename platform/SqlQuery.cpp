@@ -15,15 +15,15 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
-        throw EDatabaseError(QStringLiteral("資料庫尚未開啟"));
+        throw DatabaseError(QStringLiteral("資料庫尚未開啟"));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw EDatabaseError(databaseMessage(q.lastError()));
+        throw DatabaseError(databaseMessage(q.lastError()));
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDatabaseError(databaseMessage(q.lastError()));
+        throw DatabaseError(databaseMessage(q.lastError()));
     return q;
 }
 }
@@ -60,9 +60,9 @@ void SqlQuery::setSql(const QString &text)
     m_binds.clear();
 }
 
-void SqlQuery::Open()
+void SqlQuery::open()
 {
-    Close();
+    close();
     QSqlQuery q = run(m_connection, m_sql, m_binds);
     const QSqlRecord rec = q.record();
     m_fields.clear();
@@ -77,46 +77,46 @@ void SqlQuery::Open()
         m_rows << std::move(row);
     }
     m_active = true;
-    m_recNo = 0;
+    m_currentRow = 0;
     emit changed();
 }
 
-void SqlQuery::ExecSQL()
+void SqlQuery::execute()
 {
-    Close();
+    close();
     run(m_connection, m_sql, m_binds);
 }
 
-void SqlQuery::Close()
+void SqlQuery::close()
 {
     const bool wasActive = m_active;
     m_active = false;
     m_fields.clear();
     m_rows.clear();
-    m_recNo = 0;
+    m_currentRow = 0;
     if (wasActive)
         emit changed();
 }
 
-void SqlQuery::setRecNo(int row)
+void SqlQuery::setCurrentRow(int row)
 {
-    m_recNo = row;
+    m_currentRow = row;
 }
 
-void SqlQuery::Next()
+void SqlQuery::next()
 {
-    if (m_recNo < m_rows.size())
-        ++m_recNo;
+    if (m_currentRow < m_rows.size())
+        ++m_currentRow;
 }
 
-QVariant SqlQuery::FieldByName(const QString &name) const
+QVariant SqlQuery::fieldValue(const QString &name) const
 {
     const int field = fieldIndex(name);
     if (!m_active || field < 0)
-        throw EDatabaseError(QStringLiteral("找不到欄位：%1").arg(name));
-    if (m_recNo >= m_rows.size())
-        throw EDatabaseError(QStringLiteral("沒有選取的資料列"));
-    return m_rows[m_recNo][field];
+        throw DatabaseError(QStringLiteral("找不到欄位：%1").arg(name));
+    if (m_currentRow >= m_rows.size())
+        throw DatabaseError(QStringLiteral("沒有選取的資料列"));
+    return m_rows[m_currentRow][field];
 }
 
 void execStatement(const QString &connection, const QString &sql, const QVariantList &binds)

@@ -7,7 +7,7 @@
 
 // The shared query: a statement text, open (rows read into memory at once, so
 // the database is never left with an open statement), execute, close, and a
-// current row. Failures throw EDatabaseError with the database's own text.
+// current row. Failures throw DatabaseError with the database's own text.
 class SqlQuery : public QObject {
     Q_OBJECT
 public:
@@ -21,23 +21,23 @@ public:
     // Positional values for the '?' placeholders of the statement.
     void addBindValue(const QVariant &value) { m_binds << value; }
 
-    void Open();
-    void ExecSQL();
-    void Close();
-    bool Active() const { return m_active; }
+    void open();
+    void execute();
+    void close();
+    bool isActive() const { return m_active; }
 
-    int RecordCount() const { return int(m_rows.size()); }
-    int RecNo() const { return m_recNo; }
-    void setRecNo(int row);
-    void First() { setRecNo(0); }
-    void Next();
-    bool Eof() const { return !m_active || m_recNo >= m_rows.size(); }
+    int rowCount() const { return int(m_rows.size()); }
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+    void first() { setCurrentRow(0); }
+    void next();
+    bool atEnd() const { return !m_active || m_currentRow >= m_rows.size(); }
 
     const QStringList &fieldNames() const { return m_fields; }
     int fieldIndex(const QString &name) const { return int(m_fields.indexOf(name)); }
     // Current row's field; throws when the query is closed, has no current row
     // or has no such field.
-    QVariant FieldByName(const QString &name) const;
+    QVariant fieldValue(const QString &name) const;
     QVariant value(int row, int field) const { return m_rows[row][field]; }
 
 signals:
@@ -51,7 +51,7 @@ private:
     bool m_active = false;
     QStringList m_fields;
     QVector<QVariantList> m_rows;
-    int m_recNo = 0;
+    int m_currentRow = 0;
 };
 
 // Runs one statement without rows on a connection, with positional values.

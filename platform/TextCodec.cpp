@@ -118,7 +118,7 @@ QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, file.errorString()));
+        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, file.errorString()));
     return file.readAll();
 }
 
@@ -126,5 +126,5 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("無法寫入檔案 %1：%2").arg(path, file.errorString()));
+        throw FileCreateError(QStringLiteral("無法寫入檔案 %1：%2").arg(path, file.errorString()));
 }

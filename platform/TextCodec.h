@@ -17,7 +17,7 @@ QStringList splitLines(const QString &text);
 // Each item followed by CR LF.
 QString joinLines(const QStringList &lines);
 
-// Reads a whole file, throwing EFOpenError when it cannot be opened.
+// Reads a whole file, throwing FileOpenError when it cannot be opened.
 QByteArray readFileBytes(const QString &path);
-// Replaces a file atomically, throwing EFCreateError when it cannot be written.
+// Replaces a file atomically, throwing FileCreateError when it cannot be written.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);

@@ -54,7 +54,7 @@ int NotesPage::pointSize(const QString &text)
     bool ok = false;
     const int size = text.trimmed().toInt(&ok);
     if (!ok || size < kMinSize || size > kMaxSize)
-        throw EConvertError(QStringLiteral("字型大小「%1」無效，請選擇或輸入 %2 到 %3 之間的整數。")
+        throw ConversionError(QStringLiteral("字型大小「%1」無效，請選擇或輸入 %2 到 %3 之間的整數。")
                                 .arg(text, QString::number(kMinSize), QString::number(kMaxSize)));
     return size;
 }

@@ -25,7 +25,7 @@ public:
     // Empty for an empty text.
     static QString fontFamily(const QString &text);
     static bool isKnownFamily(const QString &family);
-    // Point size for a size-box text; throws EConvertError with a message for
+    // Point size for a size-box text; throws ConversionError with a message for
     // anything but a whole number of points in range.
     static int pointSize(const QString &text);
 

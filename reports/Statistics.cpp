@@ -55,10 +55,10 @@ QList<Bar> bars(const SqlQuery &query, int index)
     const int label = query.fieldIndex(labelField);
     const int value = query.fieldIndex(QStringLiteral("總計"));
     QList<Bar> out;
-    if (!query.Active() || label < 0 || value < 0)
+    if (!query.isActive() || label < 0 || value < 0)
         return out;
     const bool isDate = labelField == QStringLiteral("日期");
-    for (int r = 0; r < query.RecordCount(); ++r) {
+    for (int r = 0; r < query.rowCount(); ++r) {
         QString text = query.value(r, label).toString();
         if (isDate) {
             const QDate date = QDate::fromString(text, Qt::ISODate);

@@ -8,7 +8,7 @@
 // widget: loaded from and saved to the list files in a fixed order.
 class CategoryLists {
 public:
-    // In load and save order; the dialog shows them as ListBox1 to ListBox4.
+    // In load and save order; the dialog shows them in its four lists in this order.
     enum List { ExpenseNames, IncomeNames, ExpenseMethods, IncomeMethods };
     static constexpr int kCount = 4;
 

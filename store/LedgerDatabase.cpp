@@ -75,9 +75,9 @@ void open(const QString &connection, const QString &path, bool create)
 {
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
-        throw EDatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
+        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
     if (exists && !isSqliteFile(path))
-        throw EDatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
+        throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -85,7 +85,7 @@ void open(const QString &connection, const QString &path, bool create)
         const QString message = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
-        throw EDatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
+        throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
     }
     // Reading the schema makes a damaged file fail here, not at the first listing.
     firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -138,7 +138,7 @@ QStringList tableList(const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
-        throw EDatabaseError(QStringLiteral("資料庫尚未開啟"));
+        throw DatabaseError(QStringLiteral("資料庫尚未開啟"));
     QStringList names;
     for (const QString &name : db.tables(QSql::Tables) + db.tables(QSql::Views))
         if (!name.startsWith(QStringLiteral("sqlite_")))
@@ -153,7 +153,7 @@ int summaryWidth(const QString &connection, const QString &table)
     q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"));
     q.addBindValue(table);
     if (!q.exec())
-        throw EDatabaseError(databaseMessage(q.lastError()));
+        throw DatabaseError(databaseMessage(q.lastError()));
     if (!q.next())
         return 0;
     static const QRegularExpression limit(QStringLiteral("length\\(摘要\\)\\s*<=\\s*(\\d+)"));
@@ -166,11 +166,11 @@ QVariantList firstRow(const QString &connection, const QString &sql)
     SqlQuery q;
     q.setConnectionName(connection);
     q.setSql(sql);
-    q.Open();
+    q.open();
     QVariantList row;
-    if (!q.Eof())
+    if (!q.atEnd())
         for (const QString &f : q.fieldNames())
-            row << q.FieldByName(f);
+            row << q.fieldValue(f);
     return row;
 }
 

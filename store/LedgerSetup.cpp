@@ -43,7 +43,7 @@ QString LedgerSetup::firstRun(const QString &monthTable)
                                                            Dialogs::OkCancel, Dialogs::Warning);
         fresh = answer == Dialogs::IdOk;
         if (fresh && !LedgerDatabase::remove(path))
-            throw EFCreateError(QStringLiteral("無法刪除舊的資料庫檔案 %1").arg(path));
+            throw FileCreateError(QStringLiteral("無法刪除舊的資料庫檔案 %1").arg(path));
     }
     LedgerDatabase::open(m_connection, path, fresh);
     if (fresh)
@@ -52,7 +52,7 @@ QString LedgerSetup::firstRun(const QString &monthTable)
     // A kept database keeps the lists its entries were made with.
     ListFiles::writeDefaults(fresh ? ListFiles::DefaultsMode::ReplaceAll : ListFiles::DefaultsMode::OnlyMissing);
     LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kFirstSummaryWidth);
-    m_ini.WriteString(name, kMajorTable, monthTable);
+    m_ini.writeString(name, kMajorTable, monthTable);
     return name;
 }
 
@@ -63,9 +63,9 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     if (!error.isEmpty())
         throw Exception(QStringLiteral("設定檔中的資料庫名稱「%1」無效：%2").arg(databaseName, error));
     LedgerDatabase::open(m_connection, LedgerDatabase::filePath(databaseName), false);
-    if (m_ini.ReadString(databaseName, kMajorTable, QString()) != monthTable) {
+    if (m_ini.readString(databaseName, kMajorTable, QString()) != monthTable) {
         LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
-        m_ini.WriteString(databaseName, kMajorTable, monthTable);
+        m_ini.writeString(databaseName, kMajorTable, monthTable);
     }
     return databaseName;
 }

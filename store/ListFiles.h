@@ -11,9 +11,9 @@ inline const QString MethIn = QStringLiteral("MethIn");
 inline const QString MethOut = QStringLiteral("MethOut");
 
 QString path(const QString &name);
-// Throws EFOpenError when the file cannot be read or is in no known encoding.
+// Throws FileOpenError when the file cannot be read or is in no known encoding.
 QStringList load(const QString &name);
-// Atomic; throws EFCreateError when the file cannot be written.
+// Atomic; throws FileCreateError when the file cannot be written.
 void save(const QString &name, const QStringList &items);
 
 QStringList defaults(const QString &name);

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 
 #include "app/Startup.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
@@ -75,16 +75,16 @@ QString Fixture::path(const QString &name) const
     return dir() + name;
 }
 
-TForm1 *Fixture::start()
+MainWindow *Fixture::start()
 {
     m_form.reset();
     m_form.reset(createWindows());
     return m_form.get();
 }
 
-TForm1 *Fixture::startShown()
+MainWindow *Fixture::startShown()
 {
-    TForm1 *form = start();
+    MainWindow *form = start();
     form->show();
     if (!QTest::qWaitForWindowExposed(form))
         qFatal("main window not shown");
@@ -113,7 +113,7 @@ void Fixture::makeLedger(const QString &name, const QStringList &tables, const Q
         for (const QString &t : tables)
             LedgerDatabase::ensureMonthTable(c, t, LedgerDatabase::kLaterSummaryWidth);
     });
-    IniFile(settingsPath()).WriteString(name, QStringLiteral("MajorTable"), majorTable);
+    IniFile(settingsPath()).writeString(name, QStringLiteral("MajorTable"), majorTable);
     // A ledger's first run leaves the category lists beside it.
     ListFiles::writeDefaults(ListFiles::DefaultsMode::OnlyMissing);
 }
@@ -138,8 +138,8 @@ QStringList Fixture::rows(const QString &sql, const QString &databaseName) const
         SqlQuery q;
         q.setConnectionName(c);
         q.setSql(sql);
-        q.Open();
-        for (int r = 0; r < q.RecordCount(); ++r) {
+        q.open();
+        for (int r = 0; r < q.rowCount(); ++r) {
             QStringList cells;
             for (int f = 0; f < q.fieldNames().size(); ++f)
                 cells << q.value(r, f).toString();
@@ -163,9 +163,9 @@ void Fixture::writeFile(const QString &name, const QByteArray &bytes) const
     f.write(bytes);
 }
 
-QStringList gridRows(TForm1 *form)
+QStringList gridRows(MainWindow *form)
 {
-    auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("entryGrid"));
     QAbstractItemModel *m = grid->model();
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {

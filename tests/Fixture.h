@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class TForm1;
+class MainWindow;
 
 // Answers input and message boxes from queues and records every box shown.
 class ScriptedDialogs : public Dialogs {
@@ -45,9 +45,9 @@ public:
     ScriptedDialogs dialogs;
 
     // Starts the program's windows as the program does.
-    TForm1 *start();
+    MainWindow *start();
     // The same, the main window shown on screen.
-    TForm1 *startShown();
+    MainWindow *startShown();
     void setToday(QDate date);
 
     // A ledger prepared outside the program: database name in the settings file,
@@ -66,8 +66,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 // Texts of the grid: each row's eight cells joined by '|'.
-QStringList gridRows(TForm1 *form);
+QStringList gridRows(MainWindow *form);

@@ -1,6 +1,8 @@
 #include "Gui.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
+#include "entry/EntryDialog.h"
+#include "settings/CategoryListsDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +16,28 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+namespace {
+MainWindow *startedWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<MainWindow *>(w))
+            return window;
+    qFatal("no main window");
+}
+}
+
+CategoryListsDialog *settingsDialog()
+{
+    return startedWindow()->categoryListsDialog();
+}
+
+EntryDialog *entryDialog()
+{
+    if (auto *up = qobject_cast<EntryDialog *>(QApplication::activeModalWidget()))
+        return up;
+    return startedWindow()->findChild<EntryDialog *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 QStringList items(const QComboBox *box)
 {
@@ -31,10 +55,10 @@ QStringList items(const QListWidget *list)
     return out;
 }
 
-QStringList totals(TForm1 *form)
+QStringList totals(MainWindow *form)
 {
     QStringList out;
-    for (const char *name : { "InCome", "OutGoing", "Cash", "CreditCard", "Surplus" })
+    for (const char *name : { "incomeTotal", "expenseTotal", "cashTotal", "creditCardTotal", "balanceTotal" })
         out << child<QLabel>(form, name)->text();
     return out;
 }
@@ -63,14 +87,14 @@ void clickTab(QTabWidget *tabs, const QString &page)
     clickTab(tabs, index);
 }
 
-void clickTab(TForm1 *form, int index)
+void clickTab(MainWindow *form, int index)
 {
-    clickTab(child<QTabWidget>(form, "Pages"), index);
+    clickTab(child<QTabWidget>(form, "pages"), index);
 }
 
-void clickTab(TForm1 *form, const QString &page)
+void clickTab(MainWindow *form, const QString &page)
 {
-    clickTab(child<QTabWidget>(form, "Pages"), page);
+    clickTab(child<QTabWidget>(form, "pages"), page);
 }
 
 void clickRow(QListWidget *list, int row)

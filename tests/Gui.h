@@ -12,7 +12,9 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 class QWidget;
-class TForm1;
+class MainWindow;
+class EntryDialog;
+class CategoryListsDialog;
 
 // A named control below parent. A missing one ends the suite: every later
 // step would only crash on it.
@@ -24,11 +26,16 @@ template <class T> T *child(QObject *parent, const QString &name)
     return w;
 }
 
+// The settings dialog of the main window the test started.
+CategoryListsDialog *settingsDialog();
+// The entry dialog that is up, else the one the main window made at start.
+EntryDialog *entryDialog();
+
 QStringList items(const QComboBox *box);
 QStringList items(const QListWidget *list);
 
 // The main window's totals strip: income, expenses, cash, card, surplus.
-QStringList totals(TForm1 *form);
+QStringList totals(MainWindow *form);
 
 // What a user's pick from the drop-down does: the item becomes current and
 // the box says it was chosen. False when the box has no such item.
@@ -39,8 +46,8 @@ void clickTab(QTabWidget *tabs, int index);
 // page: the object name of the page.
 void clickTab(QTabWidget *tabs, const QString &page);
 // The same on the main window's pages.
-void clickTab(TForm1 *form, int index);
-void clickTab(TForm1 *form, const QString &page);
+void clickTab(MainWindow *form, int index);
+void clickTab(MainWindow *form, const QString &page);
 
 // Clicks a list's row, scrolled into view, and checks that it became current.
 void clickRow(QListWidget *list, int row);

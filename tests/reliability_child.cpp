@@ -15,13 +15,14 @@
 // text); an error display prints "error: <text>" and ends the process with 2.
 
 #include "app/Startup.h"
-#include "app/Unit1.h"
-#include "entry/Unit2.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
+#include "entry/EntryDialog.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "settings/Unit3.h"
+#include "settings/CategoryListsDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,57 +71,55 @@ template <class T> T *child(QObject *parent, const char *name)
 
 // What the new command does for one entry: a fresh dialog owned by the main
 // window, the fields typed, 確認, and the listing opened again.
-void confirmEntries(TForm1 &form, const QString &tag, int count)
+void confirmEntries(MainWindow &form, const QString &tag, int count)
 {
     for (int n = 1; n <= count; ++n) {
-        std::unique_ptr<TForm2> dialog(new TForm2(&form));
-        Form2 = dialog.get();
+        std::unique_ptr<EntryDialog> dialog(new EntryDialog(form.ledger(), &form));
         dialog->prepareNew(today());
-        child<QLineEdit>(dialog.get(), "Edit1")->setText(QString::number(n));
-        child<QLineEdit>(dialog.get(), "Edit3")->setText(QStringLiteral("%1 n=%2").arg(tag).arg(n));
-        runGuarded([&] { dialog->Button1Click(); });
+        child<QLineEdit>(dialog.get(), "unitPriceEdit")->setText(QString::number(n));
+        child<QLineEdit>(dialog.get(), "summaryEdit")->setText(QStringLiteral("%1 n=%2").arg(tag).arg(n));
+        runGuarded([&] { dialog->confirm(); });
         if (dialog->result() != QDialog::Accepted) {
             say(QStringLiteral("error: entry %1 was not confirmed").arg(n));
             std::_Exit(2);
         }
-        Form2 = nullptr;
         dialog.reset();
-        runGuarded([&] { form.RefreshTotals(form.SortedListing(false)); });
+        runGuarded([&] { form.ledger().listWholeMonth(); });
         say(QStringLiteral("confirmed %1 n=%2").arg(tag).arg(n));
     }
 }
 
 // Odd rounds add "項目<n>" to every list, even rounds take it off again; each
 // round ends with 套用, so the files alternate between two contents.
-void saveLists(int count)
+void saveLists(MainWindow &form, int count)
 {
-    TForm3 *dialog = Form3;
-    auto *edit1 = child<QLineEdit>(dialog, "Edit1");
-    auto *edit2 = child<QLineEdit>(dialog, "Edit2");
+    CategoryListsDialog *dialog = form.categoryListsDialog();
+    auto *edit1 = child<QLineEdit>(dialog, "newNameEdit");
+    auto *edit2 = child<QLineEdit>(dialog, "newMethodEdit");
     for (int n = 1; n <= count; ++n) {
         if (n % 2 == 1) {
             const QString item = QStringLiteral("項目%1").arg(n);
             edit1->setText(item);
             edit2->setText(item);
             runGuarded([&] {
-                dialog->Button1Click();
-                dialog->Button2Click();
-                dialog->Button6Click();
-                dialog->Button7Click();
+                dialog->addIncomeName();
+                dialog->addExpenseName();
+                dialog->addExpenseMethod();
+                dialog->addIncomeMethod();
             });
         } else {
-            for (const char *name : { "ListBox1", "ListBox2", "ListBox3", "ListBox4" }) {
+            for (const char *name : { "expenseNameList", "incomeNameList", "expenseMethodList", "incomeMethodList" }) {
                 auto *box = child<QListWidget>(dialog, name);
                 box->setCurrentRow(box->count() - 1);
             }
             runGuarded([&] {
-                dialog->ListBox1DblClick();
-                dialog->ListBox2DblClick();
-                dialog->ListBox3DblClick();
-                dialog->ListBox4DblClick();
+                dialog->removeExpenseName();
+                dialog->removeIncomeName();
+                dialog->removeExpenseMethod();
+                dialog->removeIncomeMethod();
             });
         }
-        runGuarded([&] { dialog->Button3Click(); });
+        runGuarded([&] { dialog->applyLists(); });
         say(QStringLiteral("saved %1").arg(n));
     }
 }
@@ -169,12 +168,12 @@ int main(int argc, char **argv)
 
     // When start-up begins and ends, from the start of main: where a kill hits start-up.
     say(QStringLiteral("creating at %1").arg(clock.elapsed()));
-    std::unique_ptr<TForm1> form(createWindows());
+    std::unique_ptr<MainWindow> form(createWindows());
     say(QStringLiteral("started at %1").arg(clock.elapsed()));
     if (mode == QStringLiteral("entries") && args.size() >= 6)
         confirmEntries(*form, args[4], args[5].toInt());
     else if (mode == QStringLiteral("lists") && args.size() >= 5)
-        saveLists(args[4].toInt());
+        saveLists(*form, args[4].toInt());
     else if (mode != QStringLiteral("start")) {
         say(QStringLiteral("error: unknown mode ") + mode);
         return 1;

@@ -1,10 +1,11 @@
 #include "Fixture.h"
 #include "Gui.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
 #include "platform/Fonts.h"
 #include "platform/SqlQuery.h"
-#include "reports/FuncBoxDelegate.h"
+#include "reports/StatisticsListDelegate.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsChart.h"
 #include "view/Listing.h"
@@ -22,17 +23,17 @@
 #include <cmath>
 
 namespace {
-QListWidget *funcBox(TForm1 *form)
+QListWidget *funcBox(MainWindow *form)
 {
-    return child<QListWidget>(form, "FuncBox");
+    return child<QListWidget>(form, "statisticsList");
 }
 
-QChart *chart(TForm1 *form)
+QChart *chart(MainWindow *form)
 {
-    return child<QChartView>(form, "Chart")->chart();
+    return child<QChartView>(form, "chartView")->chart();
 }
 
-QBarSet *barSet(TForm1 *form)
+QBarSet *barSet(MainWindow *form)
 {
     const auto series = chart(form)->series();
     if (series.size() != 1)
@@ -43,13 +44,13 @@ QBarSet *barSet(TForm1 *form)
     return bars->barSets()[0];
 }
 
-QStringList barLabels(TForm1 *form)
+QStringList barLabels(MainWindow *form)
 {
     auto *axis = qobject_cast<QBarCategoryAxis *>(chart(form)->axes(Qt::Horizontal).value(0));
     return axis ? axis->categories() : QStringList { QStringLiteral("no category axis") };
 }
 
-QList<qreal> barValues(TForm1 *form)
+QList<qreal> barValues(MainWindow *form)
 {
     QBarSet *set = barSet(form);
     QList<qreal> out;
@@ -72,7 +73,7 @@ void addOctober(Fixture &f)
 }
 
 // October's ledger with those entries, the window shown.
-TForm1 *startOctober(Fixture &f)
+MainWindow *startOctober(Fixture &f)
 {
     f.makeLedger("Default", { "200510" }, "200510");
     addOctober(f);
@@ -108,7 +109,7 @@ private slots:
     {
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
-        TForm1 *form = f.startShown();
+        MainWindow *form = f.startShown();
         QCOMPARE(chart(form)->title(), QStringLiteral("TChart"));
         QCOMPARE(funcBox(form)->currentRow(), 0);
         QCOMPARE(chart(form)->backgroundBrush().color(), QColor(216, 228, 248));
@@ -119,9 +120,9 @@ private slots:
         addOctober(f);
         const QStringList stale = totals(form);
         const QString caption = form->windowTitle();
-        clickTab(form, "PgReport");
+        clickTab(form, "chartPage");
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
-        QCOMPARE(form->Query->sql(), Statistics::statement(0, "200510"));
+        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(0, "200510"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
         QCOMPARE(barValues(form), (QList<qreal> { 295, 4800 }));
         QCOMPARE(totals(form), stale);
@@ -157,13 +158,13 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(QList<qreal>, values);
         Fixture f;
-        TForm1 *form = startOctober(f);
-        clickTab(form, "PgReport");
+        MainWindow *form = startOctober(f);
+        clickTab(form, "chartPage");
         clickRow(funcBox(form), row == 0 ? 4 : 0);
         clickRow(funcBox(form), row);
         QCOMPARE(funcBox(form)->item(row)->text(), title);
         QCOMPARE(chart(form)->title(), title);
-        QCOMPARE(form->Query->sql(), Statistics::statement(row, "200510"));
+        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(row, "200510"));
         QCOMPARE(barLabels(form), labels);
         QCOMPARE(barValues(form), values);
         auto *axis = qobject_cast<QValueAxis *>(chart(form)->axes(Qt::Vertical).value(0));
@@ -180,10 +181,10 @@ private slots:
     void lastItemAndNoSelectionChangeNothing()
     {
         Fixture f;
-        TForm1 *form = startOctober(f);
-        clickTab(form, "PgReport");
+        MainWindow *form = startOctober(f);
+        clickTab(form, "chartPage");
         clickRow(funcBox(form), 2);
-        const QString sql = form->Query->sql();
+        const QString sql = form->ledger().listing().sql();
         addOctober(f); // would change both bars and totals if anything were redrawn
         const QStringList sums = totals(form);
 
@@ -191,12 +192,12 @@ private slots:
         QCOMPARE(chart(form)->title(), QStringLiteral("本月單日支出"));
         QCOMPARE(barLabels(form), (QStringList { day(3), day(9) }));
         QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().listing().sql(), sql);
         QCOMPARE(totals(form), sums);
 
         funcBox(form)->setCurrentRow(3);
         funcBox(form)->clearSelection();
-        form->DrawChart();
+        form->drawStatistic();
         QCOMPARE(chart(form)->title(), QStringLiteral("本月單日支出"));
         QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
         QCOMPARE(totals(form), sums);
@@ -205,24 +206,24 @@ private slots:
     void reenteringThePageShowsTheFirstStatistic()
     {
         Fixture f;
-        TForm1 *form = startOctober(f);
-        clickTab(form, "PgReport");
+        MainWindow *form = startOctober(f);
+        clickTab(form, "chartPage");
         clickRow(funcBox(form), 2);
         // The keyboard picks a statistic as a click does.
         funcBox(form)->setFocus();
         QTest::keyClick(funcBox(form), Qt::Key_Down);
         QCOMPARE(funcBox(form)->currentRow(), 3);
-        clickTab(form, "ThisMonth");
+        clickTab(form, "monthPage");
         // The chart keeps its bars while another page is active.
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收入類型"));
         QCOMPARE(barValues(form).size(), 3);
-        clickTab(form, "PgReport");
+        clickTab(form, "chartPage");
         QCOMPARE(funcBox(form)->currentRow(), 0);
         QVERIFY(funcBox(form)->item(0)->isSelected());
         QCOMPARE(funcBox(form)->selectedItems().size(), 1);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
-        QCOMPARE(form->Query->sql(), Statistics::statement(0, "200510"));
+        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(0, "200510"));
     }
 
     void monthsWithoutRowsDrawNoBars()
@@ -230,14 +231,14 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "200509", "200510" }, "200510");
         f.addEntry("200509", "2005-09-02", "支出", "早餐", "現金", 70);
-        TForm1 *form = f.startShown();
-        clickTab(form, "PgReport");
+        MainWindow *form = f.startShown();
+        clickTab(form, "chartPage");
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
         QCOMPARE(barSet(form)->count(), 0);
         QCOMPARE(barLabels(form), QStringList {});
 
         // Only expenses in September: one bar, and no income bars.
-        QVERIFY(pick(child<QComboBox>(form, "ComboBox2"), "09"));
+        QVERIFY(pick(child<QComboBox>(form, "monthBox"), "09"));
         QCOMPARE(barLabels(form), QStringList { "支出" });
         QCOMPARE(barValues(form), QList<qreal> { 70 });
         clickRow(funcBox(form), 1);
@@ -254,9 +255,9 @@ private slots:
         addOctober(f);
         f.addEntry("200509", "2005-09-02", "支出", "午餐", "現金", 70);
         f.addEntry("200509", "2005-09-12", "支出", "午餐", "現金", 30);
-        TForm1 *form = f.startShown();
-        auto *months = child<QComboBox>(form, "ComboBox2");
-        clickTab(form, "PgReport");
+        MainWindow *form = f.startShown();
+        auto *months = child<QComboBox>(form, "monthBox");
+        clickTab(form, "chartPage");
         clickRow(funcBox(form), 4);
         QVERIFY(pick(months, "09"));
         QCOMPARE(funcBox(form)->currentRow(), 4);
@@ -265,57 +266,57 @@ private slots:
         QCOMPARE(barValues(form), QList<qreal> { 100 });
         QCOMPARE(totals(form), (QStringList { "0", "100", "100", "0", "-100" }));
         // The statistic stays in Query: the chart page shows no listing.
-        QCOMPARE(form->Query->sql(), Statistics::statement(4, "200509"));
+        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(4, "200509"));
 
-        clickTab(form, "ThisMonth");
+        clickTab(form, "monthPage");
         QVERIFY(pick(months, "10"));
         QCOMPARE(barLabels(form), QStringList { "午餐" });
-        QCOMPARE(form->Query->sql(), Listing::sorted("200510", 0, QStringLiteral("日期"), false));
+        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200510", 0, QStringLiteral("日期"), false));
     }
 
     void failedStatementKeepsTheBars()
     {
         Fixture f;
-        TForm1 *form = startOctober(f);
-        clickTab(form, "PgReport");
-        form->MonthTable = QStringLiteral("209901"); // a month table that does not exist
+        MainWindow *form = startOctober(f);
+        clickTab(form, "chartPage");
+        form->ledger().setMonthTable(QStringLiteral("209901")); // a month table that does not exist
         clickRow(funcBox(form), 3);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY(f.dialogs.texts("error")[0].contains("209901"));
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收入類型"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
 
-        clickTab(form, "ThisMonth");
-        clickTab(form, "PgReport");
+        clickTab(form, "monthPage");
+        clickTab(form, "chartPage");
         QCOMPARE(f.dialogs.texts("error").size(), 3);
-        QVERIFY(!form->Query->Active());
+        QVERIFY(!form->ledger().listing().isActive());
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
     }
 
     void changesMadeByCodeDrawNothing()
     {
         Fixture f;
-        TForm1 *form = startOctober(f);
-        const QString sql = form->Query->sql();
-        form->setActivePage(child<QWidget>(form, "PgReport"));
+        MainWindow *form = startOctober(f);
+        const QString sql = form->ledger().listing().sql();
+        form->setActivePage(child<QWidget>(form, "chartPage"));
         funcBox(form)->setCurrentRow(2);
         QCOMPARE(chart(form)->title(), QStringLiteral("TChart"));
         QCOMPARE(barSet(form)->count(), 0);
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().listing().sql(), sql);
     }
 
     void statisticsListIsDrawnByItsDelegate()
     {
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
-        TForm1 *form = f.startShown();
-        clickTab(form, "PgReport");
+        MainWindow *form = f.startShown();
+        clickTab(form, "chartPage");
         QListWidget *list = funcBox(form);
         QCOMPARE(list->font().family(), QStringLiteral("標楷體"));
         QCOMPARE(list->font().pixelSize(), 17);
         QVERIFY(list->font().bold());
-        QCOMPARE(list->visualItemRect(list->item(1)).height(), FuncBoxDelegate::kRowHeight);
-        QCOMPARE(list->visualItemRect(list->item(1)).top(), FuncBoxDelegate::kRowHeight);
+        QCOMPARE(list->visualItemRect(list->item(1)).height(), StatisticsListDelegate::kRowHeight);
+        QCOMPARE(list->visualItemRect(list->item(1)).top(), StatisticsListDelegate::kRowHeight);
 
         const QImage image = list->viewport()->grab().toImage();
         const QRect selected = list->visualItemRect(list->item(0));
@@ -344,8 +345,8 @@ private slots:
         if (file.isEmpty())
             QSKIP("LEDGER_SCREENSHOT not set");
         Fixture f;
-        TForm1 *form = startOctober(f);
-        clickTab(form, "PgReport");
+        MainWindow *form = startOctober(f);
+        clickTab(form, "chartPage");
         clickRow(funcBox(form), 4);
         QTest::qWait(50); // the chart lays out its title on the event loop
         QVERIFY(form->grab().save(file));

@@ -1,8 +1,10 @@
 #include "Fixture.h"
 #include "Gui.h"
 
-#include "app/Unit1.h"
-#include "entry/Unit2.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
+#include "entry/EntryDialog.h"
+#include "platform/Exception.h"
 #include "platform/SqlQuery.h"
 #include "store/ListFiles.h"
 
@@ -26,18 +28,18 @@
 
 namespace {
 // The program's first run: database "Default", month table 200510, default lists.
-TForm1 *startLedger(Fixture &f)
+MainWindow *startLedger(Fixture &f)
 {
     f.dialogs.inputAnswers.push_back(std::nullopt);
-    TForm1 *form = f.startShown();
+    MainWindow *form = f.startShown();
     f.dialogs.shown.clear();
     return form;
 }
 
 // Lists the month again after entries were added behind the window's back.
-void relist(TForm1 *form)
+void relist(MainWindow *form)
 {
-    form->RefreshTotals(form->SortedListing(false));
+    form->ledger().listWholeMonth();
 }
 
 QStringList entries(Fixture &f)
@@ -45,19 +47,19 @@ QStringList entries(Fixture &f)
     return f.rows("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"200510\" ORDER BY ID");
 }
 
-QTableView *grid(TForm1 *form)
+QTableView *grid(MainWindow *form)
 {
-    return child<QTableView>(form, "DBGrid1");
+    return child<QTableView>(form, "entryGrid");
 }
 
-void selectRow(TForm1 *form, int row)
+void selectRow(MainWindow *form, int row)
 {
     QTableView *g = grid(form);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
     QCOMPARE(g->currentIndex().row(), row);
 }
 
-int rowContaining(TForm1 *form, const QString &text)
+int rowContaining(MainWindow *form, const QString &text)
 {
     const QStringList rows = gridRows(form);
     for (int r = 0; r < rows.size(); ++r)
@@ -89,7 +91,7 @@ void userPick(QComboBox *box, int index)
         QTest::keyClick(box, Qt::Key_Up);
 }
 
-void press(TForm2 *dialog, const char *button)
+void press(EntryDialog *dialog, const char *button)
 {
     QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
@@ -99,7 +101,7 @@ void press(TForm2 *dialog, const char *button)
 // failing test cannot hang.
 class DialogDriver {
 public:
-    using Step = std::function<void(TForm2 *)>;
+    using Step = std::function<void(EntryDialog *)>;
 
     explicit DialogDriver(std::deque<Step> steps) : m_steps(std::move(steps)) { m_poll.start(); }
 
@@ -109,7 +111,7 @@ public:
 private:
     void answer(QWidget *modal)
     {
-        auto *dialog = qobject_cast<TForm2 *>(modal);
+        auto *dialog = qobject_cast<EntryDialog *>(modal);
         if (!dialog)
             return;
         if (dialog == m_current) {
@@ -134,14 +136,18 @@ private:
     }
 
     std::deque<Step> m_steps;
-    QPointer<TForm2> m_current;
+    QPointer<EntryDialog> m_current;
     QElapsedTimer m_shownFor;
     ModalPoll m_poll { [this](QWidget *modal) { answer(modal); } };
 };
 
-void leave(TForm2 *dialog)
+// Whether the last dialog left with 離開 asked for the series to end.
+bool g_leaveRequested = false;
+
+void leave(EntryDialog *dialog)
 {
-    press(dialog, "Button3");
+    press(dialog, "leaveButton");
+    g_leaveRequested = dialog->leaveRequested();
 }
 
 const QString kLeaveMessage = QStringLiteral("注意!!本筆資料並不會新增!!");
@@ -155,10 +161,10 @@ private slots:
     void seriesOfNewEntriesUntilLeave()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         // Started from the income page with a day picked: the series lists the whole month on the first page.
-        form->setActivePage(child<QWidget>(form, "PgImCome"));
-        child<QListWidget>(form, "DateBox")->setCurrentRow(3);
+        form->setActivePage(child<QWidget>(form, "incomePage"));
+        child<QListWidget>(form, "dayList")->setCurrentRow(3);
         QList<QStringList> gridSeen, totalsSeen;
         auto seeMainWindow = [&] {
             gridSeen << gridRows(form);
@@ -166,47 +172,47 @@ private slots:
         };
 
         DialogDriver driver({
-            [&](TForm2 *d) {
+            [&](EntryDialog *d) {
                 seeMainWindow();
-                QCOMPARE(Form2, d);
+                QCOMPARE(entryDialog(), d);
                 QCOMPARE(d->windowTitle(), QStringLiteral("新增資料"));
-                QCOMPARE(child<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("支出"));
-                QCOMPARE(items(child<QComboBox>(d, "ComboBox3")), ListFiles::defaults(ListFiles::NameOut));
-                QCOMPARE(items(child<QComboBox>(d, "ComboBox2")), ListFiles::defaults(ListFiles::MethOut));
+                QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), QStringLiteral("支出"));
+                QCOMPARE(items(child<QComboBox>(d, "nameBox")), ListFiles::defaults(ListFiles::NameOut));
+                QCOMPARE(items(child<QComboBox>(d, "methodBox")), ListFiles::defaults(ListFiles::MethOut));
                 QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
                 QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
-                QCOMPARE(child<QDateEdit>(d, "DatePicker")->date(), QDate(2005, 10, 15));
-                QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QStringLiteral("1"));
-                userPick(child<QComboBox>(d, "ComboBox3"), 2);
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 15));
+                QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
+                userPick(child<QComboBox>(d, "nameBox"), 2);
                 QCOMPARE(d->chosenName(), QStringLiteral("晚餐"));
-                type(child<QLineEdit>(d, "Edit1"), "35");
-                press(d, "Button1");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                press(d, "confirmButton");
             },
-            [&](TForm2 *d) {
+            [&](EntryDialog *d) {
                 seeMainWindow();
-                userPick(child<QComboBox>(d, "ComboBox1"), 1);
+                userPick(child<QComboBox>(d, "typeBox"), 1);
                 QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
-                child<QDateEdit>(d, "DatePicker")->setDate(QDate(2005, 10, 5));
-                type(child<QLineEdit>(d, "Edit1"), "3000");
-                press(d, "Button1");
+                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 10, 5));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "3000");
+                press(d, "confirmButton");
             },
-            [&](TForm2 *d) {
+            [&](EntryDialog *d) {
                 seeMainWindow();
-                QCOMPARE(child<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("支出"));
-                userPick(child<QComboBox>(d, "ComboBox2"), 1);
+                QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), QStringLiteral("支出"));
+                userPick(child<QComboBox>(d, "methodBox"), 1);
                 QCOMPARE(d->chosenMethod(), QStringLiteral("信用卡"));
-                type(child<QLineEdit>(d, "Edit1"), "40");
-                type(child<QLineEdit>(d, "Edit2"), "3");
-                type(child<QLineEdit>(d, "Edit3"), "三天");
-                press(d, "Button1");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "40");
+                type(child<QLineEdit>(d, "quantityEdit"), "3");
+                type(child<QLineEdit>(d, "summaryEdit"), "三天");
+                press(d, "confirmButton");
             },
-            [&](TForm2 *d) {
+            [&](EntryDialog *d) {
                 seeMainWindow();
-                type(child<QLineEdit>(d, "Edit1"), "99");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "99");
                 leave(d);
             },
         });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QCOMPARE(driver.seen, 4);
 
@@ -223,35 +229,35 @@ private slots:
         QCOMPARE(gridRows(form), gridSeen[3]);
         QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
         QVERIFY(f.dialogs.texts("error").isEmpty());
-        QVERIFY(form->LeaveRequested);
-        QCOMPARE(child<QTabWidget>(form, "Pages")->currentWidget(), child<QWidget>(form, "ThisMonth"));
-        QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "ThisMonth"));
-        QCOMPARE(form->Query->sql(), kSorted);
-        QCOMPARE(child<QListWidget>(form, "DateBox")->currentRow(), 3);
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(child<QTabWidget>(form, "pages")->currentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(child<QListWidget>(form, "dayList")->currentRow(), 3);
         // The instance made at start is the current dialog again; the command's own are gone.
-        QVERIFY(Form2);
-        QCOMPARE(Form2->parent(), form);
-        QVERIFY(!Form2->isVisible());
-        QCOMPARE(form->findChildren<TForm2 *>().size(), 1);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->parent(), form);
+        QVERIFY(!entryDialog()->isVisible());
+        QCOMPARE(form->findChildren<EntryDialog *>().size(), 1);
     }
 
     void leaveAtOnceAddsAndRefreshesNothing()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
         relist(form);
         // Written behind the window's back: a refresh would show it.
         f.addEntry("200510", "2005-10-02", "支出", "中餐", "現金", 80);
         DialogDriver driver({ leave });
-        child<QAction>(form, "N1")->trigger();
+        child<QAction>(form, "newAction")->trigger();
         QVERIFY(driver.finished());
         QCOMPARE(driver.seen, 1);
         QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
         QCOMPARE(entries(f).size(), 2);
         QCOMPARE(gridRows(form).size(), 1);
         QCOMPARE(totals(form)[1], QStringLiteral("50"));
-        QVERIFY(form->LeaveRequested);
+        QVERIFY(g_leaveRequested);
     }
 
     void confirmChecksNumbers_data()
@@ -337,28 +343,28 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, error);
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
         relist(form);
         const QStringList listing = gridRows(form);
 
-        DialogDriver driver({ [&](TForm2 *d) {
-                                 type(child<QLineEdit>(d, "Edit1"), price);
-                                 type(child<QLineEdit>(d, "Edit2"), quantity);
-                                 type(child<QLineEdit>(d, "Edit3"), "備註");
-                                 press(d, "Button1");
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), price);
+                                 type(child<QLineEdit>(d, "quantityEdit"), quantity);
+                                 type(child<QLineEdit>(d, "summaryEdit"), "備註");
+                                 press(d, "confirmButton");
                                  if (!stored.isEmpty())
                                      return;
                                  QVERIFY(d->isVisible());
-                                 QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), price);
-                                 QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), quantity);
-                                 QCOMPARE(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("備註"));
-                                 QVERIFY(form->Query->Active());
+                                 QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), price);
+                                 QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), quantity);
+                                 QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("備註"));
+                                 QVERIFY(form->ledger().listing().isActive());
                                  QCOMPARE(gridRows(form), listing);
                                  leave(d);
                              },
             leave });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QCOMPARE(driver.seen, stored.isEmpty() ? 1 : 2);
 
         const QStringList rows = f.rows("SELECT 金額, 數量, 總計 FROM \"200510\" ORDER BY ID");
@@ -381,13 +387,13 @@ private slots:
     void typeChangeAndClearReloadTheLists()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         // The lists are read afresh for every dialog.
         ListFiles::save(ListFiles::NameIn, { "獎金", "紅包" });
-        DialogDriver driver({ [&](TForm2 *d) {
-            auto *kind = child<QComboBox>(d, "ComboBox1");
-            auto *names = child<QComboBox>(d, "ComboBox3");
-            auto *methods = child<QComboBox>(d, "ComboBox2");
+        DialogDriver driver({ [&](EntryDialog *d) {
+            auto *kind = child<QComboBox>(d, "typeBox");
+            auto *names = child<QComboBox>(d, "nameBox");
+            auto *methods = child<QComboBox>(d, "methodBox");
             // A change made by code runs no handler.
             kind->setCurrentIndex(1);
             QCOMPARE(items(names), ListFiles::defaults(ListFiles::NameOut));
@@ -405,24 +411,24 @@ private slots:
             QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
 
             userPick(kind, 1);
-            auto *date = child<QDateEdit>(d, "DatePicker");
+            auto *date = child<QDateEdit>(d, "datePicker");
             date->setDate(QDate(2005, 10, 3));
-            type(child<QLineEdit>(d, "Edit1"), "12");
-            type(child<QLineEdit>(d, "Edit2"), "5");
-            type(child<QLineEdit>(d, "Edit3"), "x");
-            press(d, "Button2");
+            type(child<QLineEdit>(d, "unitPriceEdit"), "12");
+            type(child<QLineEdit>(d, "quantityEdit"), "5");
+            type(child<QLineEdit>(d, "summaryEdit"), "x");
+            press(d, "clearButton");
             QCOMPARE(kind->currentText(), QStringLiteral("支出"));
             QCOMPARE(items(names), ListFiles::defaults(ListFiles::NameOut));
             QCOMPARE(items(methods), ListFiles::defaults(ListFiles::MethOut));
             QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
             QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
-            QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QString());
-            QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QStringLiteral("1"));
-            QCOMPARE(child<QLineEdit>(d, "Edit3")->text(), QString());
+            QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QString());
+            QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
+            QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QString());
             QCOMPARE(date->date(), QDate(2005, 10, 3));
             leave(d);
         } });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QVERIFY(entries(f).isEmpty());
     }
@@ -430,10 +436,10 @@ private slots:
     void missingListFileOpensNoDialog()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         QFile::remove(f.path("MethOut"));
         DialogDriver driver({});
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QCOMPARE(driver.seen, 0);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY(f.dialogs.texts("error").first().contains("MethOut"));
@@ -442,38 +448,38 @@ private slots:
     void editShowsTheIncomeEntry()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3);
         f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000, 1, "十月");
         relist(form);
         selectRow(form, rowContaining(form, "薪水"));
-        DialogDriver driver({ [&](TForm2 *d) {
-            QCOMPARE(Form2, d);
+        DialogDriver driver({ [&](EntryDialog *d) {
+            QCOMPARE(entryDialog(), d);
             QCOMPARE(d->windowTitle(), QStringLiteral("更新資料"));
             QVERIFY(d->isEditMode());
-            QCOMPARE(child<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("收入"));
-            QCOMPARE(items(child<QComboBox>(d, "ComboBox3")), ListFiles::defaults(ListFiles::NameIn));
-            QCOMPARE(items(child<QComboBox>(d, "ComboBox2")), ListFiles::defaults(ListFiles::MethIn));
-            QCOMPARE(child<QComboBox>(d, "ComboBox3")->currentText(), QStringLiteral("薪水"));
-            QCOMPARE(child<QComboBox>(d, "ComboBox2")->currentText(), QStringLiteral("匯款"));
+            QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), QStringLiteral("收入"));
+            QCOMPARE(items(child<QComboBox>(d, "nameBox")), ListFiles::defaults(ListFiles::NameIn));
+            QCOMPARE(items(child<QComboBox>(d, "methodBox")), ListFiles::defaults(ListFiles::MethIn));
+            QCOMPARE(child<QComboBox>(d, "nameBox")->currentText(), QStringLiteral("薪水"));
+            QCOMPARE(child<QComboBox>(d, "methodBox")->currentText(), QStringLiteral("匯款"));
             QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
             QCOMPARE(d->chosenMethod(), QStringLiteral("匯款"));
-            QCOMPARE(child<QDateEdit>(d, "DatePicker")->date(), QDate(2005, 10, 5));
-            QVERIFY(!child<QDateEdit>(d, "DatePicker")->isEnabled());
-            QVERIFY(!child<QPushButton>(d, "Button2")->isEnabled());
-            QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("3000"));
-            QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QStringLiteral("1"));
-            QCOMPARE(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("十月"));
-            type(child<QLineEdit>(d, "Edit2"), "2");
-            press(d, "Button1");
+            QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 5));
+            QVERIFY(!child<QDateEdit>(d, "datePicker")->isEnabled());
+            QVERIFY(!child<QPushButton>(d, "clearButton")->isEnabled());
+            QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("3000"));
+            QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
+            QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("十月"));
+            type(child<QLineEdit>(d, "quantityEdit"), "2");
+            press(d, "confirmButton");
         } });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton3"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QCOMPARE(entries(f),
             (QStringList { "早餐|2005-10-03|支出|現金|40|3|120|", "薪水|2005-10-05|收入|匯款|3000|2|6000|十月" }));
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(totals(form)[0], QStringLiteral("6000"));
-        QCOMPARE(form->Query->sql(), kSorted);
+        QCOMPARE(form->ledger().listing().sql(), kSorted);
     }
 
     void editWritesBackWhatWasNotTouched_data()
@@ -514,20 +520,20 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, shownKind);
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-01", "支出", "中餐", "現金", 90);
         f.addEntry("200510", "2005-10-07", kind, name, method, 10, 2, "原本");
         relist(form);
         const int row = rowContaining(form, "原本");
         selectRow(form, row);
-        DialogDriver driver({ [&](TForm2 *d) {
-            QCOMPARE(child<QComboBox>(d, "ComboBox1")->currentText(), shownKind);
+        DialogDriver driver({ [&](EntryDialog *d) {
+            QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), shownKind);
             QCOMPARE(d->chosenName(), name);
             QCOMPARE(d->chosenMethod(), method);
-            QCOMPARE(child<QComboBox>(d, "ComboBox3")->placeholderText().isEmpty(),
-                child<QComboBox>(d, "ComboBox3")->currentIndex() >= 0);
-            type(child<QLineEdit>(d, "Edit1"), "15");
-            press(d, "Button1");
+            QCOMPARE(child<QComboBox>(d, "nameBox")->placeholderText().isEmpty(),
+                child<QComboBox>(d, "nameBox")->currentIndex() >= 0);
+            type(child<QLineEdit>(d, "unitPriceEdit"), "15");
+            press(d, "confirmButton");
         } });
         QTableView *g = grid(form);
         if (opener == "double click") {
@@ -539,7 +545,7 @@ private slots:
         } else if (opener == "enter")
             QTest::keyClick(g, Qt::Key_Return);
         else
-            child<QAction>(form, "N2")->trigger();
+            child<QAction>(form, "editAction")->trigger();
         QCOMPARE(driver.seen, 1);
         QVERIFY(driver.finished());
         QCOMPARE(entries(f),
@@ -551,51 +557,51 @@ private slots:
     void editLeftReopensTheListing()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000);
         f.addEntry("200510", "2005-10-06", "支出", "早餐", "現金", 30);
         relist(form);
-        auto *pages = child<QTabWidget>(form, "Pages");
+        auto *pages = child<QTabWidget>(form, "pages");
         clickTab(pages, 1);
         QCOMPARE(gridRows(form).size(), 1);
         const QStringList before = entries(f);
-        DialogDriver driver({ [&](TForm2 *d) {
-            type(child<QLineEdit>(d, "Edit1"), "1");
+        DialogDriver driver({ [&](EntryDialog *d) {
+            type(child<QLineEdit>(d, "unitPriceEdit"), "1");
             leave(d);
         } });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton3"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QCOMPARE(entries(f), before);
         QVERIFY(f.dialogs.shown.isEmpty());
-        QVERIFY(form->LeaveRequested);
-        QCOMPARE(pages->currentWidget(), child<QWidget>(form, "ThisMonth"));
-        QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "ThisMonth"));
-        QCOMPARE(form->Query->sql(), kSorted);
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(pages->currentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(form->ledger().listing().sql(), kSorted);
         QCOMPARE(gridRows(form).size(), 2);
     }
 
     void deleteAsksFirst()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
         f.addEntry("200510", "2005-10-02", "支出", "晚餐", "信用卡", 200);
         f.addEntry("200510", "2005-10-03", "收入", "薪水", "匯款", 3000);
         f.addEntry("200510", "2005-10-04", "支出", "書籍", "現金", 120);
-        child<QRadioButton>(form, "RdSortField4")->setChecked(true);
-        child<QRadioButton>(form, "RdSortMode1")->setChecked(true);
+        child<QRadioButton>(form, "sortByUnitPrice")->setChecked(true);
+        child<QRadioButton>(form, "descendingButton")->setChecked(true);
         relist(form);
         selectRow(form, rowContaining(form, "書籍"));
-        const QString sql = form->Query->sql();
+        const QString sql = form->ledger().listing().sql();
 
         f.dialogs.messageAnswers = { Dialogs::IdCancel };
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton2"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("刪除資料"));
         QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"));
         QCOMPARE(entries(f).size(), 4);
         QCOMPARE(gridRows(form).size(), 4);
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().listing().sql(), sql);
 
         f.dialogs.messageAnswers = { Dialogs::IdOk };
         QTest::keyClick(grid(form), Qt::Key_Delete);
@@ -606,21 +612,21 @@ private slots:
             amounts << r.split(u'|')[4];
         QCOMPARE(amounts, (QStringList { "3000", "200", "50" }));
         QCOMPARE(totals(form), (QStringList { "3000", "250", "50", "200", "2750" }));
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
     }
 
     void deleteRemovesOnlyTheChosenTwin()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-02", "支出", "飲料", "現金", 25, 1, "第一杯");
         f.addEntry("200510", "2005-10-02", "支出", "飲料", "現金", 25, 1, "第二杯");
         f.addEntry("200510", "2005-10-02", "支出", "飲料", "現金", 25, 1, "第一杯");
         relist(form);
         selectRow(form, 2);
         const QStringList before = f.rows("SELECT ID FROM \"200510\" ORDER BY ID");
-        const QString chosen = form->Query->FieldByName("ID").toString();
-        child<QAction>(form, "D1")->trigger();
+        const QString chosen = form->ledger().listing().fieldValue("ID").toString();
+        child<QAction>(form, "deleteAction")->trigger();
         QStringList expected = before;
         expected.removeOne(chosen);
         QCOMPARE(f.rows("SELECT ID FROM \"200510\" ORDER BY ID"), expected);
@@ -641,15 +647,15 @@ private slots:
     {
         QFETCH(QString, summary);
         Fixture f;
-        TForm1 *form = startLedger(f);
-        DialogDriver driver({ [&](TForm2 *d) {
-                                 type(child<QLineEdit>(d, "Edit1"), "10");
-                                 type(child<QLineEdit>(d, "Edit3"), summary);
-                                 QCOMPARE(child<QLineEdit>(d, "Edit3")->text(), summary);
-                                 press(d, "Button1");
+        MainWindow *form = startLedger(f);
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "10");
+                                 type(child<QLineEdit>(d, "summaryEdit"), summary);
+                                 QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), summary);
+                                 press(d, "confirmButton");
                              },
             leave });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QCOMPARE(f.rows("SELECT 摘要, 摘要 IS NULL FROM \"200510\""), QStringList { summary + "|0" });
         QVERIFY(gridRows(form).first().endsWith(u'|' + summary));
@@ -683,22 +689,22 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(QString, error);
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         ListFiles::save(ListFiles::NameOut, { names });
         ListFiles::save(ListFiles::MethOut, { methods });
-        DialogDriver driver({ [&](TForm2 *d) {
-                                 type(child<QLineEdit>(d, "Edit1"), "10");
-                                 type(child<QLineEdit>(d, "Edit3"), summary);
-                                 press(d, "Button1");
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "10");
+                                 type(child<QLineEdit>(d, "summaryEdit"), summary);
+                                 press(d, "confirmButton");
                                  if (error.isEmpty())
                                      return;
                                  QVERIFY(d->isVisible());
-                                 QCOMPARE(child<QLineEdit>(d, "Edit3")->text(), summary);
+                                 QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), summary);
                                  QCOMPARE(d->chosenName(), names);
                                  leave(d);
                              },
             leave });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QCOMPARE(driver.seen, error.isEmpty() ? 2 : 1);
         const QStringList errors = f.dialogs.texts("error");
         if (error.isEmpty()) {
@@ -716,25 +722,25 @@ private slots:
     void refusedStatementKeepsDialogAndListing()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
         relist(form);
         const QStringList listing = gridRows(form);
         // A month whose table has gone: the database refuses the insert.
-        form->MonthTable = "200511";
-        DialogDriver driver({ [&](TForm2 *d) {
-                                 type(child<QLineEdit>(d, "Edit1"), "10");
-                                 press(d, "Button1");
+        form->ledger().setMonthTable("200511");
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "10");
+                                 press(d, "confirmButton");
                                  QVERIFY(d->isVisible());
                                  QCOMPARE(f.dialogs.texts("error").size(), 1);
-                                 QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("10"));
+                                 QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("10"));
                                  QCOMPARE(gridRows(form), listing);
                                  // The month is back: the same dialog confirms.
-                                 form->MonthTable = "200510";
-                                 press(d, "Button1");
+                                 form->ledger().setMonthTable("200510");
+                                 press(d, "confirmButton");
                              },
             leave });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QVERIFY(f.dialogs.texts("error").first().contains("200511"));
         QCOMPARE(entries(f).size(), 2);
@@ -752,41 +758,43 @@ private slots:
     {
         QFETCH(QString, situation);
         Fixture f;
-        TForm1 *form = startLedger(f);
+        MainWindow *form = startLedger(f);
         if (situation != "empty") {
             f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
             f.addEntry("200510", "2005-10-02", "收入", "薪水", "現金", 900);
             relist(form);
         }
-        if (situation == "closed")
-            form->Query->Close();
-        if (situation == "statistic") {
-            form->Query->setSql("SELECT 帳目類型, SUM(總計) AS 總計 FROM \"200510\" GROUP BY 帳目類型");
-            form->Query->Open();
+        if (situation == "closed") {
+            // A refresh that fails leaves the listing closed.
+            form->ledger().setMonthTable("209901");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().refresh());
+            form->ledger().setMonthTable("200510");
         }
+        if (situation == "statistic")
+            form->ledger().showStatistic(3, false);
         const QStringList before = entries(f);
-        const QString sql = form->Query->sql();
+        const QString sql = form->ledger().listing().sql();
 
         DialogDriver driver({});
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton3"), Qt::LeftButton);
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton2"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
         QCOMPARE(driver.seen, 0);
         QCOMPARE(f.dialogs.texts("message"), (QStringList { kNoEntry, kNoEntry }));
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QCOMPARE(entries(f), before);
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().listing().sql(), sql);
     }
 
     void dialogKeyboardAndLook()
     {
         Fixture f;
-        TForm1 *form = startLedger(f);
-        QVERIFY(Form2);
-        QCOMPARE(Form2->parent(), form);
-        QVERIFY(!Form2->isVisible());
+        MainWindow *form = startLedger(f);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->parent(), form);
+        QVERIFY(!entryDialog()->isVisible());
 
         DialogDriver driver(
-            { [&](TForm2 *d) {
+            { [&](EntryDialog *d) {
                  QCOMPARE(d->size(), QSize(406, 147));
                  QCOMPARE(d->minimumSize(), d->maximumSize());
                  const Qt::WindowFlags flags = d->windowFlags();
@@ -795,40 +803,40 @@ private slots:
                          | Qt::WindowSystemMenuHint)));
                  QCOMPARE(d->palette().color(QPalette::Window), QColor(216, 228, 248));
                  QStringList labels, buttons;
-                 for (const char *name : { "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7" })
+                 for (const char *name : { "dateLabel", "typeLabel", "nameLabel", "methodLabel", "unitPriceLabel", "quantityLabel", "summaryLabel" })
                      labels << child<QLabel>(d, name)->text();
                  QCOMPARE(labels,
                      (QStringList { "交易日期：", "帳目類型：", "帳目名稱：", "結帳方式：", "帳目單價：",
                          "數     量    ：", "摘     要    ：" }));
-                 for (const char *name : { "Button1", "Button2", "Button3" }) {
+                 for (const char *name : { "confirmButton", "clearButton", "leaveButton" }) {
                      auto *b = child<QPushButton>(d, name);
-                     QCOMPARE(b->metaObject()->className(), "TButton");
+                     QCOMPARE(b->metaObject()->className(), "SkinnablePushButton");
                      QVERIFY(!b->isDefault() && !b->autoDefault());
                      buttons << b->text();
                  }
                  QCOMPARE(buttons, (QStringList { "確認", "清除", "離開" }));
-                 QVERIFY(child<QDateEdit>(d, "DatePicker")->calendarPopup());
+                 QVERIFY(child<QDateEdit>(d, "datePicker")->calendarPopup());
 
                  // The focus order, from the date to 離開.
                  QStringList order;
-                 const QStringList controls = { "DatePicker", "ComboBox1", "ComboBox2", "ComboBox3", "Edit1", "Edit2",
-                     "Edit3", "Button1", "Button2", "Button3" };
-                 QWidget *w = child<QWidget>(d, "DatePicker");
+                 const QStringList controls = { "datePicker", "typeBox", "methodBox", "nameBox", "unitPriceEdit", "quantityEdit",
+                     "summaryEdit", "confirmButton", "clearButton", "leaveButton" };
+                 QWidget *w = child<QWidget>(d, "datePicker");
                  for (int i = 0; i < 40 && order.size() < controls.size(); ++i, w = w->nextInFocusChain())
                      if (controls.contains(w->objectName()) && !order.contains(w->objectName()))
                          order << w->objectName();
                  QCOMPARE(order, controls);
 
                  QVERIFY(QTest::qWaitForWindowActive(d));
-                 auto *price = child<QLineEdit>(d, "Edit1");
+                 auto *price = child<QLineEdit>(d, "unitPriceEdit");
                  type(price, "35");
-                 child<QLineEdit>(d, "Edit3")->setFocus();
+                 child<QLineEdit>(d, "summaryEdit")->setFocus();
                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                 QCOMPARE(QApplication::focusWidget(), child<QPushButton>(d, "Button1"));
+                 QCOMPARE(QApplication::focusWidget(), child<QPushButton>(d, "confirmButton"));
 
                  // Neither Enter nor Esc nor a close request ends the dialog.
                  QTest::keyClick(price, Qt::Key_Return);
-                 QTest::keyClick(child<QPushButton>(d, "Button1"), Qt::Key_Enter);
+                 QTest::keyClick(child<QPushButton>(d, "confirmButton"), Qt::Key_Enter);
                  QTest::keyClick(d, Qt::Key_Escape);
                  d->close();
                  QVERIFY(d->isVisible());
@@ -838,7 +846,7 @@ private slots:
                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
              },
                 leave });
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QVERIFY(driver.finished());
         QCOMPARE(entries(f).size(), 1);
     }

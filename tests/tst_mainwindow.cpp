@@ -1,7 +1,8 @@
 #include "Fixture.h"
 #include "Gui.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
 #include "platform/DataDir.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -22,13 +23,13 @@
 #include <QToolButton>
 
 namespace {
-QString label(TForm1 *form, const char *name)
+QString label(MainWindow *form, const char *name)
 {
     return child<QLabel>(form, name)->text();
 }
 
 // The month of the fixture's examples: income 3000 + 500, expenses 120 cash, 80 card, 45 transfer.
-TForm1 *startExampleMonth(Fixture &f)
+MainWindow *startExampleMonth(Fixture &f)
 {
     f.makeLedger("Default", {"200510"}, "200510");
     f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000);
@@ -47,7 +48,7 @@ private slots:
     {
         Fixture f(QDate(2005, 10, 15));
         f.dialogs.inputAnswers.push_back(std::nullopt); // Cancel gives "Default"
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("新增資料庫"));
         QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("請輸入資料庫名稱"));
@@ -56,13 +57,13 @@ private slots:
         for (const char *name : {"NameIn", "NameOut", "MethIn", "MethOut"})
             QVERIFY(QFile::exists(f.path(name)));
         QCOMPARE(decodeText(f.readFile("ledger.ini")), QStringLiteral("[Default]\r\nMajorTable=200510\r\n"));
-        QCOMPARE(label(form, "DBName"), QStringLiteral("Default"));
+        QCOMPARE(label(form, "databaseName"), QStringLiteral("Default"));
         QCOMPARE(totals(form), (QStringList{"0", "0", "0", "0", "0"}));
         QCOMPARE(form->windowTitle(), QStringLiteral("10月份個人記帳簿"));
-        QCOMPARE(items(child<QComboBox>(form, "ComboBox1")), QStringList{"2005"});
-        QCOMPARE(child<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("10"));
-        QCOMPARE(child<QTableView>(form, "DBGrid1")->model()->rowCount(), 0);
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
+        QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList{"2005"});
+        QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), QStringLiteral("10"));
+        QCOMPARE(child<QTableView>(form, "entryGrid")->model()->rowCount(), 0);
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
         QVERIFY(f.dialogs.texts("error").isEmpty());
     }
 
@@ -70,10 +71,10 @@ private slots:
     {
         Fixture f;
         f.dialogs.inputAnswers = {QStringLiteral("../evil"), QString(), QStringLiteral("家計")};
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QCOMPARE(f.dialogs.texts("input").size(), 3);
         QCOMPARE(f.dialogs.texts("message").size(), 2);
-        QCOMPARE(label(form, "DBName"), QStringLiteral("家計"));
+        QCOMPARE(label(form, "databaseName"), QStringLiteral("家計"));
         QVERIFY(QFile::exists(f.path("家計.db")));
         QVERIFY(!QFile::exists(f.dir() + "../evil.db"));
         QCOMPARE(QDir(f.dir()).entryList(QStringList{"*.db"}), QStringList{"家計.db"});
@@ -87,7 +88,7 @@ private slots:
         QFile::remove(f.path("ledger.ini"));
         f.writeFile("NameOut", "mine\r\n");
         f.dialogs.messageAnswers = {Dialogs::IdOk};
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QCOMPARE(f.dialogs.texts("message"), QStringList{"資料庫已存在，請問要覆蓋嗎?"});
         QCOMPARE(f.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"),
                  QStringList{"200510"});
@@ -104,13 +105,13 @@ private slots:
         f.writeFile("NameOut", "mine\r\n");
         QFile::remove(f.path("MethIn"));
         f.dialogs.messageAnswers = {Dialogs::IdCancel};
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QCOMPARE(f.readFile("NameOut"), QByteArray("mine\r\n"));
         QVERIFY(QFile::exists(f.path("MethIn")));
         QCOMPARE(gridRows(form).size(), 1);
-        QCOMPARE(items(child<QComboBox>(form, "ComboBox2")), (QStringList{"09", "10"}));
-        QCOMPARE(IniFile(settingsPath()).ReadString("Default", "MajorTable", ""), QStringLiteral("200510"));
+        QCOMPARE(items(child<QComboBox>(form, "monthBox")), (QStringList{"09", "10"}));
+        QCOMPARE(IniFile(settingsPath()).readString("Default", "MajorTable", ""), QStringLiteral("200510"));
     }
 
     void laterStartsRollOver_data()
@@ -142,13 +143,13 @@ private slots:
         QCOMPARE(f.readFile("ledger.ini"), ini);
 
         f.setToday(second);
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QVERIFY(f.dialogs.shown.isEmpty());
-        QCOMPARE(IniFile(settingsPath()).ReadString("Default", "MajorTable", ""), secondTable);
-        QCOMPARE(items(child<QComboBox>(form, "ComboBox1")), years);
-        QCOMPARE(child<QComboBox>(form, "ComboBox1")->currentText(), secondTable.left(4));
-        QCOMPARE(items(child<QComboBox>(form, "ComboBox2")), months);
-        QCOMPARE(child<QComboBox>(form, "ComboBox2")->currentText(), secondTable.mid(4));
+        QCOMPARE(IniFile(settingsPath()).readString("Default", "MajorTable", ""), secondTable);
+        QCOMPARE(items(child<QComboBox>(form, "yearBox")), years);
+        QCOMPARE(child<QComboBox>(form, "yearBox")->currentText(), secondTable.left(4));
+        QCOMPARE(items(child<QComboBox>(form, "monthBox")), months);
+        QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), secondTable.mid(4));
         const QStringList schema = f.rows("SELECT name, sql FROM sqlite_master WHERE type='table' AND name LIKE '2%' ORDER BY name");
         QCOMPARE(schema.size(), 2);
         QVERIFY(schema[0].startsWith(firstTable) && schema[0].contains("length(摘要) <= 40"));
@@ -161,10 +162,10 @@ private slots:
         Fixture f;
         f.makeLedger("Default", {"200509", "200510"}, "200509");
         f.addEntry("200510", "2005-10-02", "支出", "早餐", "現金", 50);
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(gridRows(form).size(), 1);
-        QCOMPARE(IniFile(settingsPath()).ReadString("Default", "MajorTable", ""), QStringLiteral("200510"));
+        QCOMPARE(IniFile(settingsPath()).readString("Default", "MajorTable", ""), QStringLiteral("200510"));
     }
 
     void onlyTheFirstSectionCounts()
@@ -173,8 +174,8 @@ private slots:
         f.makeLedger("First", {"200510"}, "200510");
         f.writeFile("ledger.ini", decodeText(f.readFile("ledger.ini")).toUtf8() + "[Second]\r\nMajorTable=199901\r\n");
         const QByteArray ini = f.readFile("ledger.ini");
-        TForm1 *form = f.start();
-        QCOMPARE(label(form, "DBName"), QStringLiteral("First"));
+        MainWindow *form = f.start();
+        QCOMPARE(label(form, "databaseName"), QStringLiteral("First"));
         QCOMPARE(f.readFile("ledger.ini"), ini);
     }
 
@@ -183,13 +184,13 @@ private slots:
         Fixture f;
         f.writeFile("ledger.ini", "[Gone]\r\nMajorTable=200510\r\n");
         ListFiles::writeDefaults(ListFiles::DefaultsMode::ReplaceAll);
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY(f.dialogs.texts("error")[0].contains("Gone.db"));
         QVERIFY(!QFile::exists(f.path("Gone.db")));
-        QCOMPARE(label(form, "DBName"), QStringLiteral("Gone"));
-        QCOMPARE(label(form, "InCome"), QStringLiteral("InCome"));
-        QCOMPARE(child<QComboBox>(form, "ComboBox1")->count(), 0);
+        QCOMPARE(label(form, "databaseName"), QStringLiteral("Gone"));
+        QCOMPARE(label(form, "incomeTotal"), QStringLiteral("InCome"));
+        QCOMPARE(child<QComboBox>(form, "yearBox")->count(), 0);
         QCOMPARE(form->windowTitle(), QStringLiteral(" 月份個人記帳簿"));
         QCOMPARE(f.readFile("ledger.ini"), QByteArray("[Gone]\r\nMajorTable=200510\r\n"));
     }
@@ -227,12 +228,12 @@ private slots:
         f.makeLedger("Default", { "200510" }, "200510");
         f.addEntry("200510", "2005-10-01", "收入", "薪水", "匯款", 20);
         f.addEntry("200510", "2005-10-02", "支出", "晚餐", "現金", 50);
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QCOMPARE(totals(form), (QStringList { "20", "50", "50", "0", "-30" }));
         // A month the database does not hold: the error is shown, the strip and caption stay, the grid empties.
         const QString caption = form->windowTitle();
-        form->MonthTable = QStringLiteral("200509");
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, form->RefreshTotals(form->SortedListing(false)));
+        form->ledger().setMonthTable(QStringLiteral("200509"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().listWholeMonth());
         QCOMPARE(totals(form), (QStringList { "20", "50", "50", "0", "-30" }));
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(gridRows(form), QStringList());
@@ -241,25 +242,25 @@ private slots:
     void totalsStripAndSortedListing()
     {
         Fixture f;
-        TForm1 *form = startExampleMonth(f);
+        MainWindow *form = startExampleMonth(f);
         QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 5);
         QVERIFY(rows[0].contains("存款利息"));
         QVERIFY(rows[4].contains("其他支出"));
 
-        clickRadio(form, "RdSortField4"); // 金額
-        clickRadio(form, "RdSortMode1");  // 遞減
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        clickRadio(form, "sortByUnitPrice"); // 金額
+        clickRadio(form, "descendingButton");  // 遞減
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
         rows = gridRows(form);
         QVERIFY(rows[0].contains("薪水"));
         QCOMPARE(rows[0].split('|').mid(1), (QStringList{"薪水", "收入", "匯款", "3000", "1", "3000", ""}));
         QVERIFY(rows[4].contains("早餐"));
 
         // A day: only its entries, the totals still the month's.
-        clickRow(child<QListWidget>(form, "DateBox"), 3);
-        clickRadio(form, "RdSortMode0");
-        QCOMPARE(form->Query->sql(),
+        clickRow(child<QListWidget>(form, "dayList"), 3);
+        clickRadio(form, "ascendingButton");
+        QCOMPARE(form->ledger().listing().sql(),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\""));
         rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
@@ -270,63 +271,63 @@ private slots:
     void pagesFilterByTypeWithoutSortOrTotals()
     {
         Fixture f;
-        TForm1 *form = startExampleMonth(f);
-        auto *grid = child<QTableView>(form, "DBGrid1");
+        MainWindow *form = startExampleMonth(f);
+        auto *grid = child<QTableView>(form, "entryGrid");
         clickTab(form, 1);
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         QCOMPARE(gridRows(form).size(), 2);
-        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgImCome"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "incomePage"));
         // Clicking the sort item already chosen is no new choice: the page keeps its listing.
-        clickRadio(form, "RdSortField0");
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        clickRadio(form, "sortByDate");
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         // Sorting on the income page lists both types.
-        clickRadio(form, "RdSortField6");
+        clickRadio(form, "sortByTotal");
         QCOMPARE(gridRows(form).size(), 5);
         clickTab(form, 2);
         QCOMPARE(gridRows(form).size(), 3);
-        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgOutGoing"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "expensePage"));
         clickTab(form, 4);
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
-        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgOutGoing"));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "expensePage"));
         clickTab(form, 0);
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\""));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\""));
         QCOMPARE(gridRows(form).size(), 5);
-        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "ThisMonth"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "monthPage"));
         // The keyboard changes pages as the tabs do.
-        QTest::keyClick(child<QTabWidget>(form, "Pages"), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(form->Query->sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
-        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "PgImCome"));
+        QTest::keyClick(child<QTabWidget>(form, "pages"), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(grid->parentWidget(), child<QWidget>(form, "incomePage"));
     }
 
     void changesMadeByCodeRunNoHandler()
     {
         Fixture f;
-        TForm1 *form = startExampleMonth(f);
-        const QString sql = form->Query->sql();
-        child<QTabWidget>(form, "Pages")->setCurrentIndex(2);
-        QCOMPARE(form->Query->sql(), sql);
-        form->setActivePage(child<QWidget>(form, "PgImCome"));
-        child<QRadioButton>(form, "RdSortField3")->setChecked(true);
-        child<QListWidget>(form, "DateBox")->setCurrentRow(2);
-        QCOMPARE(form->Query->sql(), sql);
-        QCOMPARE(child<QTableView>(form, "DBGrid1")->parentWidget(), child<QWidget>(form, "PgImCome"));
+        MainWindow *form = startExampleMonth(f);
+        const QString sql = form->ledger().listing().sql();
+        child<QTabWidget>(form, "pages")->setCurrentIndex(2);
+        QCOMPARE(form->ledger().listing().sql(), sql);
+        form->setActivePage(child<QWidget>(form, "incomePage"));
+        child<QRadioButton>(form, "sortByMethod")->setChecked(true);
+        child<QListWidget>(form, "dayList")->setCurrentRow(2);
+        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(child<QTableView>(form, "entryGrid")->parentWidget(), child<QWidget>(form, "incomePage"));
     }
 
     void designOfTheWindow()
     {
         Fixture f;
-        TForm1 *form = f.start();
-        const QStringList tips = {child<QToolButton>(form, "ToolButton1")->toolTip(),
-                                  child<QToolButton>(form, "ToolButton2")->toolTip(),
-                                  child<QToolButton>(form, "ToolButton3")->toolTip(),
-                                  child<QToolButton>(form, "ToolButton5")->toolTip()};
+        MainWindow *form = f.start();
+        const QStringList tips = {child<QToolButton>(form, "newButton")->toolTip(),
+                                  child<QToolButton>(form, "deleteButton")->toolTip(),
+                                  child<QToolButton>(form, "editButton")->toolTip(),
+                                  child<QToolButton>(form, "exitButton")->toolTip()};
         QCOMPARE(tips, (QStringList{"新增資料", "刪除資料", "修改資料", "離開"}));
-        auto *pages = child<QTabWidget>(form, "Pages");
+        auto *pages = child<QTabWidget>(form, "pages");
         QStringList captions;
         for (int i = 0; i < pages->count(); ++i)
             captions << pages->tabText(i);
         QCOMPARE(captions, (QStringList{"本月收支明細", "本月收入明細", "本月支出明細", "本月收支圖表", "年曆"}));
-        auto *grid = child<QTableView>(form, "DBGrid1");
+        auto *grid = child<QTableView>(form, "entryGrid");
         QStringList titles;
         QList<int> widths;
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
@@ -336,17 +337,17 @@ private slots:
         QCOMPARE(titles, (QStringList{"日期", "帳目名稱", "帳目類型", "結帳方式", "金額", "數量", "總計", "摘要"}));
         QCOMPARE(widths, (QList<int>{65, 75, 60, 60, 60, 40, 60, 140}));
         QCOMPARE(form->palette().color(QPalette::Window), QColor(216, 228, 248));
-        QCOMPARE(child<QAction>(form, "P1")->text(), QStringLiteral("個人設定(&P)"));
+        QCOMPARE(child<QAction>(form, "settingsAction")->text(), QStringLiteral("個人設定(&P)"));
     }
 
     void exitCommandsCloseTheWindow()
     {
         Fixture f;
-        TForm1 *form = f.startShown();
-        QTest::mouseClick(child<QToolButton>(form, "ToolButton5"), Qt::LeftButton);
+        MainWindow *form = f.startShown();
+        QTest::mouseClick(child<QToolButton>(form, "exitButton"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         form->show();
-        child<QAction>(form, "Q1")->trigger();
+        child<QAction>(form, "quitAction")->trigger();
         QVERIFY(!form->isVisible());
     }
 };

@@ -1,7 +1,8 @@
 #include "Fixture.h"
 #include "Gui.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
 #include "platform/Fonts.h"
 #include "reports/NotesPage.h"
 
@@ -15,9 +16,9 @@
 #include <QToolButton>
 
 namespace {
-QTextEdit *editor(TForm1 *form)
+QTextEdit *editor(MainWindow *form)
 {
-    return child<QTextEdit>(form, "RichEdit");
+    return child<QTextEdit>(form, "notesEdit");
 }
 
 // Picks an item from a box's drop-down list as the user does.
@@ -48,9 +49,9 @@ QString shownTexts(const Fixture &f)
     return out.join(u'\n');
 }
 
-TForm1 *startOnCalendar(Fixture &f)
+MainWindow *startOnCalendar(Fixture &f)
 {
-    TForm1 *form = f.startShown();
+    MainWindow *form = f.startShown();
     clickTab(form, 4);
     return form;
 }
@@ -73,16 +74,16 @@ private slots:
     void pageAtStart()
     {
         Fixture f(QDate(2005, 10, 15));
-        TForm1 *form = f.start();
-        auto *calendar = child<QCalendarWidget>(form, "MonthCalendar1");
+        MainWindow *form = f.start();
+        auto *calendar = child<QCalendarWidget>(form, "calendar");
         QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
         QCOMPARE(calendar->yearShown(), 2005);
         QCOMPARE(calendar->monthShown(), 10);
         QVERIFY(!anyBoldDay(calendar));
-        QCOMPARE(child<QComboBox>(form, "FontSize")->currentText(), QStringLiteral("12"));
+        QCOMPARE(child<QComboBox>(form, "notesSizeBox")->currentText(), QStringLiteral("12"));
         QCOMPARE(editor(form)->font().pointSize(), 12);
         QCOMPARE(editor(form)->document()->defaultFont().pointSize(), 12);
-        QCOMPARE(child<QComboBox>(form, "FontName")->currentText(), QStringLiteral("細明體"));
+        QCOMPARE(child<QComboBox>(form, "notesFontBox")->currentText(), QStringLiteral("細明體"));
         QCOMPARE(editor(form)->font().family(), QStringLiteral("細明體"));
         QVERIFY(editor(form)->toPlainText().isEmpty());
     }
@@ -90,8 +91,8 @@ private slots:
     void calendarShowsNoBoldDay()
     {
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
-        auto *calendar = child<QCalendarWidget>(form, "MonthCalendar1");
+        MainWindow *form = startOnCalendar(f);
+        auto *calendar = child<QCalendarWidget>(form, "calendar");
         auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
         QVERIFY(next);
         for (int i = 0; i < 13; ++i) {
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(calendar->yearShown(), 2006);
         // Browsing the calendar changes nothing else.
         QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
-        QCOMPARE(form->MonthTable, QStringLiteral("200510"));
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200510"));
     }
 
     void pickedSizeApplies_data()
@@ -118,9 +119,9 @@ private slots:
         QFETCH(QStringList, picks);
         QFETCH(int, size);
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
+        MainWindow *form = startOnCalendar(f);
         for (const QString &p : picks)
-            pickFromList(child<QComboBox>(form, "FontSize"), p);
+            pickFromList(child<QComboBox>(form, "notesSizeBox"), p);
         QCOMPARE(editor(form)->font().pointSize(), size);
         QCOMPARE(editor(form)->document()->defaultFont().pointSize(), size);
         QVERIFY2(f.dialogs.texts("error").isEmpty(), qPrintable(shownTexts(f)));
@@ -144,8 +145,8 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, refused);
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
-        auto *box = child<QComboBox>(form, "FontSize");
+        MainWindow *form = startOnCalendar(f);
+        auto *box = child<QComboBox>(form, "notesSizeBox");
         typeInto(box, typed);
         QCOMPARE(editor(form)->font().pointSize(), size);
         const QStringList errors = f.dialogs.texts("error");
@@ -161,8 +162,8 @@ private slots:
     void refusedSizeWithTheRealMessageBox()
     {
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
-        auto *size = child<QComboBox>(form, "FontSize");
+        MainWindow *form = startOnCalendar(f);
+        auto *size = child<QComboBox>(form, "notesSizeBox");
         QStringList boxes;
         {
             RealMessageBoxes real(f.dialogs);
@@ -206,9 +207,9 @@ private slots:
         QFETCH(QString, family);
         QFETCH(QString, boxText);
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
-        pickFromList(child<QComboBox>(form, "FontSize"), "20");
-        auto *box = child<QComboBox>(form, "FontName");
+        MainWindow *form = startOnCalendar(f);
+        pickFromList(child<QComboBox>(form, "notesSizeBox"), "20");
+        auto *box = child<QComboBox>(form, "notesFontBox");
         if (typed.isEmpty())
             pickFromList(box, item);
         else
@@ -224,8 +225,8 @@ private slots:
     void emptyNameKeepsTheFont()
     {
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
-        auto *box = child<QComboBox>(form, "FontName");
+        MainWindow *form = startOnCalendar(f);
+        auto *box = child<QComboBox>(form, "notesFontBox");
         pickFromList(box, "@標楷體");
         box->lineEdit()->selectAll();
         QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
@@ -236,12 +237,12 @@ private slots:
     void boxesSetTheEditorsFontNotASelection()
     {
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
+        MainWindow *form = startOnCalendar(f);
         QTextEdit *notes = editor(form);
         typeText(notes, QStringLiteral("買菜"));
         notes->selectAll();
-        pickFromList(child<QComboBox>(form, "FontSize"), "24");
-        pickFromList(child<QComboBox>(form, "FontName"), "@標楷體");
+        pickFromList(child<QComboBox>(form, "notesSizeBox"), "24");
+        pickFromList(child<QComboBox>(form, "notesFontBox"), "@標楷體");
         QTextCursor cursor(notes->document());
         cursor.movePosition(QTextCursor::NextCharacter);
         QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::FontPointSize));
@@ -252,7 +253,7 @@ private slots:
     void notesLastAsLongAsTheWindow()
     {
         Fixture f;
-        TForm1 *form = startOnCalendar(f);
+        MainWindow *form = startOnCalendar(f);
         typeText(editor(form), QStringLiteral("週五繳電費"));
         for (int page : { 0, 1, 2, 3, 4 })
             clickTab(form, page);

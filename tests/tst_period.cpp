@@ -1,7 +1,8 @@
 #include "Fixture.h"
 #include "Gui.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
 #include "platform/SqlQuery.h"
 #include "view/Listing.h"
 #include "view/Period.h"
@@ -11,23 +12,23 @@
 #include <QTest>
 
 namespace {
-QComboBox *years(TForm1 *form)
+QComboBox *years(MainWindow *form)
 {
-    return child<QComboBox>(form, "ComboBox1");
+    return child<QComboBox>(form, "yearBox");
 }
 
-QComboBox *months(TForm1 *form)
+QComboBox *months(MainWindow *form)
 {
-    return child<QComboBox>(form, "ComboBox2");
+    return child<QComboBox>(form, "monthBox");
 }
 
-QListWidget *days(TForm1 *form)
+QListWidget *days(MainWindow *form)
 {
-    return child<QListWidget>(form, "DateBox");
+    return child<QListWidget>(form, "dayList");
 }
 
 // Months 10 to 12 of 2005 and 01 of 2006, created out of order; today is in January 2006.
-TForm1 *startYearEnd(Fixture &f)
+MainWindow *startYearEnd(Fixture &f)
 {
     f.setToday(QDate(2006, 1, 15));
     f.makeLedger("Default", { "200601", "200511", "200510", "200512" }, "200601");
@@ -79,7 +80,7 @@ private slots:
     void startUpShowsTheCurrentMonth()
     {
         Fixture f;
-        TForm1 *form = startYearEnd(f);
+        MainWindow *form = startYearEnd(f);
         QCOMPARE(items(years(form)), (QStringList { "2005", "2006" }));
         QCOMPARE(years(form)->currentText(), QStringLiteral("2006"));
         QCOMPARE(items(months(form)), QStringList { "01" });
@@ -90,16 +91,16 @@ private slots:
         QVERIFY(days(form)->selectedItems().isEmpty());
         // Readable on the light list, though the panel around it writes white.
         QCOMPARE(days(form)->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
         QCOMPARE(gridRows(form).size(), 1);
     }
 
     void yearChoiceOnlyRefillsTheMonthBox()
     {
         Fixture f;
-        TForm1 *form = startYearEnd(f);
+        MainWindow *form = startYearEnd(f);
         clickRow(days(form), 2);
-        const QString sql = form->Query->sql();
+        const QString sql = form->ledger().listing().sql();
         const QStringList grid = gridRows(form);
         const QStringList sums = totals(form);
 
@@ -109,8 +110,8 @@ private slots:
         QCOMPARE(years(form)->currentText(), QStringLiteral("2005"));
         QCOMPARE(items(months(form)), (QStringList { "10", "11", "12" }));
         QCOMPARE(months(form)->currentText(), QStringLiteral("12"));
-        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->ledger().listing().sql(), sql);
         QCOMPARE(gridRows(form), grid);
         QCOMPARE(totals(form), sums);
         QCOMPARE(days(form)->currentRow(), 2);
@@ -118,24 +119,24 @@ private slots:
 
         QVERIFY(pick(years(form), "2006"));
         QCOMPARE(items(months(form)), QStringList { "01" });
-        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->ledger().listing().sql(), sql);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
     void monthChoiceListsTheMonth()
     {
         Fixture f;
-        TForm1 *form = startYearEnd(f);
-        clickRadio(form, "RdSortField6"); // 總計
-        clickRadio(form, "RdSortMode1"); // 遞減
+        MainWindow *form = startYearEnd(f);
+        clickRadio(form, "sortByTotal"); // 總計
+        clickRadio(form, "descendingButton"); // 遞減
         clickRow(days(form), 2);
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
 
-        QCOMPARE(form->MonthTable, QStringLiteral("200511"));
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
         // The current sort, never the day chosen before.
-        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 0, QStringLiteral("總計"), true));
+        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("總計"), true));
         const QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 4);
         QVERIFY(rows[0].contains("薪水"));
@@ -169,10 +170,10 @@ private slots:
         QFETCH(int, days);
         Fixture f(QDate(2005, 10, 15));
         f.makeLedger("Default", { table, "200510" }, "200510");
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QVERIFY(pick(years(form), table.left(4)));
         QVERIFY(pick(months(form), table.mid(4)));
-        QCOMPARE(form->MonthTable, table);
+        QCOMPARE(form->ledger().monthTable(), table);
         QListWidget *list = ::days(form);
         QCOMPARE(list->count(), days + 1);
         QCOMPARE(list->item(days)->text(), QString::number(days));
@@ -185,9 +186,9 @@ private slots:
         // Only a table made outside the program can be month 00.
         Fixture f(QDate(2005, 10, 15));
         f.makeLedger("Default", { "200500", "200510" }, "200510");
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         QVERIFY(pick(months(form), "00"));
-        QCOMPARE(form->MonthTable, QStringLiteral("200500"));
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200500"));
         QCOMPARE(items(days(form)), QStringList { "整月份" });
         QVERIFY(!days(form)->isEnabled());
         QVERIFY(pick(months(form), "10"));
@@ -199,15 +200,15 @@ private slots:
     void dayChoiceNarrowsTheListing()
     {
         Fixture f;
-        TForm1 *form = startYearEnd(f);
+        MainWindow *form = startYearEnd(f);
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
-        clickRadio(form, "RdSortField1"); // 帳目名稱
+        clickRadio(form, "sortByName"); // 帳目名稱
         const QStringList month = gridRows(form);
         const QStringList sums = totals(form);
 
         clickRow(days(form), 3);
-        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[0].contains("書籍"));
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(totals(form), sums);
 
         clickRow(days(form), 0);
-        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -231,7 +232,7 @@ private slots:
         QTest::keyClick(days(form), Qt::Key_Down);
         QTest::keyClick(days(form), Qt::Key_Down);
         QCOMPARE(days(form)->currentRow(), 3);
-        QCOMPARE(form->Query->sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -258,9 +259,9 @@ private slots:
         QFETCH(QString, month);
         QFETCH(QString, message);
         Fixture f;
-        TForm1 *form = startYearEnd(f);
+        MainWindow *form = startYearEnd(f);
         clickRow(days(form), 2);
-        const QString sql = form->Query->sql();
+        const QString sql = form->ledger().listing().sql();
         const QStringList grid = gridRows(form);
         const QString caption = form->windowTitle();
 
@@ -276,8 +277,8 @@ private slots:
 
         QCOMPARE(f.dialogs.texts("message"), QStringList { message });
         QVERIFY(f.dialogs.texts("error").isEmpty());
-        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->ledger().listing().sql(), sql);
         QCOMPARE(gridRows(form), grid);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(days(form)->count(), 32);
@@ -287,22 +288,22 @@ private slots:
         // A good choice afterwards works as ever.
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
-        QCOMPARE(form->MonthTable, QStringLiteral("200511"));
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
         QCOMPARE(gridRows(form).size(), 4);
     }
 
     void changesMadeByCodeRunNoHandler()
     {
         Fixture f;
-        TForm1 *form = startYearEnd(f);
-        const QString sql = form->Query->sql();
+        MainWindow *form = startYearEnd(f);
+        const QString sql = form->ledger().listing().sql();
         years(form)->setCurrentIndex(0);
         QCOMPARE(items(months(form)), QStringList { "01" });
         months(form)->addItem(QStringLiteral("11"));
         months(form)->setCurrentIndex(1);
         days(form)->setCurrentRow(4);
-        QCOMPARE(form->MonthTable, QStringLiteral("200601"));
-        QCOMPARE(form->Query->sql(), sql);
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->ledger().listing().sql(), sql);
         QCOMPARE(days(form)->count(), 32);
     }
 };

@@ -1,13 +1,14 @@
 #include "Fixture.h"
 #include "Gui.h"
 
-#include "app/Unit1.h"
-#include "entry/Unit2.h"
+#include "app/MainWindow.h"
+#include "ledger/Ledger.h"
+#include "entry/EntryDialog.h"
 #include "platform/DataDir.h"
 #include "platform/Guard.h"
 #include "platform/SqlQuery.h"
 #include "platform/TextCodec.h"
-#include "settings/Unit3.h"
+#include "settings/CategoryListsDialog.h"
 #include "store/LedgerDatabase.h"
 #include "store/ListFiles.h"
 
@@ -161,10 +162,10 @@ bool hasChinese(const QString &text)
 }
 
 // A first run of the program in the fixture's directory: database "Default", table 200510.
-TForm1 *firstRun(Fixture &f)
+MainWindow *firstRun(Fixture &f)
 {
     f.dialogs.inputAnswers.push_back(std::nullopt);
-    TForm1 *form = f.start();
+    MainWindow *form = f.start();
     f.dialogs.shown.clear();
     return form;
 }
@@ -340,34 +341,34 @@ void TestReliability::twoWindowsInOneProcess()
 {
     Fixture f;
     f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
-    auto first = std::make_unique<TForm1>();
-    first->FormCreate();
-    TForm1 second;
-    second.FormCreate();
-    QVERIFY(first->connectionName() != second.connectionName());
+    auto first = std::make_unique<MainWindow>();
+    first->openLedger();
+    MainWindow second;
+    second.openLedger();
+    QVERIFY(first->ledger().connectionName() != second.ledger().connectionName());
 
     {
-        TForm2 dialog(first.get());
+        EntryDialog dialog(first->ledger(), first.get());
         dialog.prepareNew(QDate(2005, 10, 3));
-        child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("88"));
-        dialog.Button1Click();
+        child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("88"));
+        dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    second.RefreshTotals(second.SortedListing(false));
+    second.ledger().listWholeMonth();
     QCOMPARE(gridRows(&second).size(), 1);
-    QCOMPARE(child<QLabel>(&second, "OutGoing")->text(), QStringLiteral("88"));
+    QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("88"));
 
     // Closing one window's connection leaves the other one working.
     first.reset();
     {
-        TForm2 dialog(&second);
+        EntryDialog dialog(second.ledger(), &second);
         dialog.prepareNew(QDate(2005, 10, 4));
-        child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("12"));
-        dialog.Button1Click();
+        child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("12"));
+        dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    second.RefreshTotals(second.SortedListing(false));
-    QCOMPARE(child<QLabel>(&second, "OutGoing")->text(), QStringLiteral("100"));
+    second.ledger().listWholeMonth();
+    QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("100"));
     QCOMPARE(f.dialogs.shown.size(), 0);
 }
 
@@ -392,14 +393,14 @@ void TestReliability::replacingADatabaseLeftByACrash()
     QVERIFY(QFile::remove(f.path(QStringLiteral("ledger.ini"))));
     f.dialogs.inputAnswers.push_back(std::nullopt);
     f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
-    TForm1 *form = f.start();
+    MainWindow *form = f.start();
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     {
-        TForm2 dialog(form);
+        EntryDialog dialog(form->ledger(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
-        child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("60"));
-        child<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("新資料"));
-        runGuarded([&] { dialog.Button1Click(); });
+        child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("60"));
+        child<QLineEdit>(&dialog, "summaryEdit")->setText(QStringLiteral("新資料"));
+        runGuarded([&] { dialog.confirm(); });
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     f.start();
@@ -568,17 +569,17 @@ void TestReliability::badFileAtStart()
     setDataDir(dir);
     const auto before = snapshot(f.dir());
 
-    TForm1 *form = f.start();
+    MainWindow *form = f.start();
     // Each reader of the list files the user reaches next.
-    std::unique_ptr<TForm2> dialog(new TForm2(form));
+    std::unique_ptr<EntryDialog> dialog(new EntryDialog(form->ledger(), form));
     runGuarded([&] { dialog->prepareNew(QDate(2005, 10, 15)); });
     QStringList offered;
-    auto *box = child<QComboBox>(dialog.get(), "ComboBox3");
+    auto *box = child<QComboBox>(dialog.get(), "nameBox");
     for (int i = 0; i < box->count(); ++i)
         offered << box->itemText(i);
     if (confirm) {
-        child<QLineEdit>(dialog.get(), "Edit1")->setText(QStringLiteral("35"));
-        runGuarded([&] { dialog->Button1Click(); });
+        child<QLineEdit>(dialog.get(), "unitPriceEdit")->setText(QStringLiteral("35"));
+        runGuarded([&] { dialog->confirm(); });
         QVERIFY(dialog->result() != QDialog::Accepted);
     }
     dialog.reset();
@@ -735,11 +736,11 @@ void TestReliability::entryDialogInput()
     QFETCH(QString, message);
 
     Fixture f;
-    TForm1 *form = firstRun(f);
+    MainWindow *form = firstRun(f);
     // The table a later run in November would add, with its wider summary.
     LedgerDatabase::ensureMonthTable(
-        form->connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
-    form->MonthTable = table;
+        form->ledger().connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
+    form->ledger().setMonthTable(table);
     for (const QString &t : { kTable, QStringLiteral("200511") })
         f.addEntry(t, t.left(4) + u'-' + t.mid(4) + QStringLiteral("-02"), QStringLiteral("收入"),
             QStringLiteral("薪水"), QStringLiteral("匯款"), 30000, 1, QStringLiteral("其他列"));
@@ -755,13 +756,13 @@ void TestReliability::entryDialogInput()
     const QStringList rowsBefore = f.rows(select);
     const auto filesBefore = snapshot(f.dir());
 
-    TForm2 dialog(form);
+    EntryDialog dialog(form->ledger(), form);
     dialog.prepareNew(QDate(table.left(4).toInt(), table.mid(4).toInt(), 20));
     const QList<QPair<const char *, QString>> typed
-        = { { "Edit1", input.amount }, { "Edit2", input.quantity }, { "Edit3", input.summary } };
+        = { { "unitPriceEdit", input.amount }, { "quantityEdit", input.quantity }, { "summaryEdit", input.summary } };
     for (const auto &[edit, text] : typed)
         child<QLineEdit>(&dialog, edit)->setText(text);
-    runGuarded([&] { dialog.Button1Click(); });
+    runGuarded([&] { dialog.confirm(); });
 
     const QStringList rowsAfter = f.rows(select);
     if (!row.isEmpty()) {
@@ -832,22 +833,22 @@ void TestReliability::settingsDialogInput()
     Fixture f;
     firstRun(f);
     const auto before = snapshot(f.dir());
-    TForm3 *dialog = Form3;
+    CategoryListsDialog *dialog = settingsDialog();
     QVERIFY(dialog);
     // Both sides of the page: the expense list by <<<, the income list by >>>.
     const QString expenseFile = methods ? ListFiles::MethOut : ListFiles::NameOut;
     const QString incomeFile = methods ? ListFiles::MethIn : ListFiles::NameIn;
-    child<QLineEdit>(dialog, methods ? "Edit2" : "Edit1")->setText(text);
+    child<QLineEdit>(dialog, methods ? "newMethodEdit" : "newNameEdit")->setText(text);
     runGuarded([&] {
         if (methods) {
-            dialog->Button6Click();
-            dialog->Button7Click();
+            dialog->addExpenseMethod();
+            dialog->addIncomeMethod();
         } else {
-            dialog->Button2Click();
-            dialog->Button1Click();
+            dialog->addExpenseName();
+            dialog->addIncomeName();
         }
     });
-    runGuarded([&] { dialog->Button3Click(); });
+    runGuarded([&] { dialog->applyLists(); });
 
     const QStringList shown = f.dialogs.texts(QStringLiteral("error")) + f.dialogs.texts(QStringLiteral("message"));
     if (message.isEmpty()) {
@@ -870,9 +871,9 @@ void TestReliability::settingsDialogInput()
     QCOMPARE(after[QStringLiteral("Default.db")], before[QStringLiteral("Default.db")]);
 
     // A fresh dialog, as at the next start, reads back exactly what was saved.
-    TForm3 again;
-    runGuarded([&] { again.FormCreate(); });
-    auto *box = child<QListWidget>(&again, methods ? "ListBox3" : "ListBox1");
+    CategoryListsDialog again;
+    runGuarded([&] { again.loadLists(); });
+    auto *box = child<QListWidget>(&again, methods ? "expenseMethodList" : "expenseNameList");
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
         items << box->item(i)->text();
@@ -888,23 +889,23 @@ void TestReliability::settingsKeepListFilesTheyCouldNotRead()
     f.writeFile(ListFiles::NameIn, unreadable);
     const auto before = snapshot(f.dir());
     f.dialogs.shown.clear();
-    TForm3 dialog;
-    runGuarded([&] { dialog.FormCreate(); });
+    CategoryListsDialog dialog;
+    runGuarded([&] { dialog.loadLists(); });
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")).size(), 1);
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(ListFiles::NameIn));
 
     // 套用 writes the list that was read and keeps the files it could not show.
-    runGuarded([&] { dialog.Button3Click(); });
+    runGuarded([&] { dialog.applyLists(); });
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")).size(), 1);
     compareKept(before, snapshot(f.dir()));
 
     // An item added to a list whose file could not be read is not saved over it; nothing is.
-    child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("房租"));
+    child<QLineEdit>(&dialog, "newNameEdit")->setText(QStringLiteral("房租"));
     runGuarded([&] {
-        dialog.Button2Click();
-        dialog.Button1Click();
+        dialog.addExpenseName();
+        dialog.addIncomeName();
     });
-    runGuarded([&] { dialog.Button5Click(); });
+    runGuarded([&] { dialog.saveAndClose(); });
     const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors[1].contains(ListFiles::NameIn) && hasChinese(errors[1]), qPrintable(errors[1]));
@@ -913,11 +914,11 @@ void TestReliability::settingsKeepListFilesTheyCouldNotRead()
 
     // Once the file is readable again, 取消 reads it and saving works as before.
     f.writeFile(ListFiles::NameIn, listBytes({ QStringLiteral("薪水") }));
-    runGuarded([&] { dialog.Button4Click(); });
-    child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("獎金"));
+    runGuarded([&] { dialog.reloadLists(); });
+    child<QLineEdit>(&dialog, "newNameEdit")->setText(QStringLiteral("獎金"));
     runGuarded([&] {
-        dialog.Button1Click();
-        dialog.Button5Click();
+        dialog.addIncomeName();
+        dialog.saveAndClose();
     });
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")).size(), 2);
     QCOMPARE(ListFiles::load(ListFiles::NameIn), (QStringList { QStringLiteral("薪水"), QStringLiteral("獎金") }));

@@ -1,13 +1,13 @@
 #include "Fixture.h"
 
-#include "app/Unit1.h"
-#include "entry/Unit2.h"
+#include "app/MainWindow.h"
+#include "entry/EntryDialog.h"
 #include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "skin/ButtonLayout.h"
 #include "skin/ButtonReaction.h"
-#include "skin/NaturalSkin.h"
-#include "skin/TControlSubClass.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinnedButtonPainter.h"
 
 #include <QDialog>
 #include <QFile>
@@ -22,10 +22,10 @@
 #include <QtEndian>
 
 // A button class of its own, derived from the skinned kind.
-class TFancyButton : public TButton {
+class FancyButton : public SkinnablePushButton {
     Q_OBJECT
 public:
-    using TButton::TButton;
+    using SkinnablePushButton::SkinnablePushButton;
 };
 
 namespace {
@@ -113,24 +113,24 @@ struct SkinnedButton {
     explicit SkinnedButton(QSize size = QSize(57, 25), const QString &caption = QString())
     {
         window.resize(200, 100);
-        button = new TButton(&window);
+        button = new SkinnablePushButton(&window);
         button->setGeometry(QRect(QPoint(10, 10), size));
         button->setText(caption);
-        skin.Apply();
-        sub = skin.SubClasses[0];
+        skin.apply();
+        sub = skin.painters()[0];
         for (int i = 0; i < 3; ++i)
-            sub->Bitmaps[i] = solid(QSize(36, 36), kFaces[i]);
+            sub->setBitmap(i, solid(QSize(36, 36), kFaces[i]));
     }
 
     QWidget window;
-    TButton *button = nullptr;
-    NaturalSkin skin { &window };
-    TControlSubClass *sub = nullptr;
+    SkinnablePushButton *button = nullptr;
+    SkinManager skin { &window };
+    SkinnedButtonPainter *sub = nullptr;
 };
 
-QList<TControlSubClass *> subclassers(QObject *form)
+QList<SkinnedButtonPainter *> subclassers(QObject *form)
 {
-    return form->findChildren<TControlSubClass *>(Qt::FindDirectChildrenOnly);
+    return form->findChildren<SkinnedButtonPainter *>(Qt::FindDirectChildrenOnly);
 }
 
 enum class Act { Enter, Leave, Move, Press, Release, ReleaseOutside, KeyDown, Tab, KeyUp, FocusIn, FocusOut };
@@ -309,11 +309,11 @@ private slots:
     {
         QFETCH(QSize, size);
         SkinnedButton s(size);
-        s.sub->Bitmaps[0] = cellPattern();
-        s.sub->PaintButton(0, 0);
+        s.sub->setBitmap(0, cellPattern());
+        s.sub->paintPushButton(0, 0);
         const int w = size.width();
         const int h = size.height();
-        QCOMPARE(s.sub->Buffer.size(), size);
+        QCOMPARE(s.sub->buffer().size(), size);
         const auto place = [](int p, int extent, int &cell) {
             if (p < 12) {
                 cell = 0;
@@ -333,11 +333,11 @@ private slots:
                 const int i = place(x, w, column);
                 const int j = place(y, h, row);
                 const QColor want(20 + 100 * column, 20 + 100 * row, i * 12 + j);
-                if (s.sub->Buffer.pixelColor(x, y) != want)
+                if (s.sub->buffer().pixelColor(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                          .arg(x)
                                          .arg(y)
-                                         .arg(s.sub->Buffer.pixelColor(x, y).name(), want.name())));
+                                         .arg(s.sub->buffer().pixelColor(x, y).name(), want.name())));
             }
     }
 
@@ -384,8 +384,8 @@ private slots:
         font.setPixelSize(12);
         s.button->setFont(font);
         for (int i = 0; i < 3; ++i)
-            s.sub->Bitmaps[i] = solid(QSize(36, 36), QColor(128, 128, 128));
-        s.sub->PaintButton(face, 0);
+            s.sub->setBitmap(i, solid(QSize(36, 36), QColor(128, 128, 128)));
+        s.sub->paintPushButton(face, 0);
 
         // Where the caption's text cell lies, measured on an image like the buffer.
         QImage reference = solid(QSize(57, 25), QColor(128, 128, 128));
@@ -397,10 +397,10 @@ private slots:
         p.drawText(origin + QPoint(0, fm.ascent()), QStringLiteral("Abc"));
         p.end();
 
-        const QRect black = inkBox(s.sub->Buffer, dark);
+        const QRect black = inkBox(s.sub->buffer(), dark);
         QVERIFY(!black.isEmpty());
         QCOMPARE(black, inkBox(reference, dark).translated(shift));
-        const QRect white = inkBox(s.sub->Buffer, light);
+        const QRect white = inkBox(s.sub->buffer(), light);
         if (whiteCopy)
             QCOMPARE(white.bottomRight(), black.bottomRight() + QPoint(1, 1));
         else
@@ -415,11 +415,11 @@ private slots:
         pal.setColor(QPalette::WindowText, Qt::red);
         s.button->setPalette(pal);
         for (int i = 0; i < 3; ++i)
-            s.sub->Bitmaps[i] = solid(QSize(36, 36), QColor(128, 128, 128));
+            s.sub->setBitmap(i, solid(QSize(36, 36), QColor(128, 128, 128)));
         for (int face = 0; face < 3; ++face) {
-            s.sub->PaintButton(face, 0);
-            QVERIFY(!inkBox(s.sub->Buffer, dark).isEmpty());
-            QVERIFY(inkBox(s.sub->Buffer, [](QColor c) {
+            s.sub->paintPushButton(face, 0);
+            QVERIFY(!inkBox(s.sub->buffer(), dark).isEmpty());
+            QVERIFY(inkBox(s.sub->buffer(), [](QColor c) {
                 return c.red() > c.green() + 40 && c.red() > c.blue() + 40;
             }).isEmpty());
         }
@@ -436,8 +436,8 @@ private slots:
     {
         QFETCH(QSize, size);
         SkinnedButton s(size);
-        s.sub->PaintButton(1, 1);
-        const QImage &b = s.sub->Buffer;
+        s.sub->paintPushButton(1, 1);
+        const QImage &b = s.sub->buffer();
         const int w = size.width();
         const int h = size.height();
         for (QPoint p : { QPoint(5, 5), QPoint(w - 6, 5), QPoint(5, h - 6), QPoint(w - 6, h - 6), QPoint(w / 2, 5),
@@ -445,7 +445,7 @@ private slots:
             QCOMPARE(b.pixelColor(p), kFrame);
         for (QPoint p : { QPoint(4, 4), QPoint(w - 5, 5), QPoint(5, h - 5), QPoint(6, 6), QPoint(w - 7, h - 7) })
             QCOMPARE(b.pixelColor(p), kFaces[1]);
-        s.sub->PaintButton(1, 0);
+        s.sub->paintPushButton(1, 0);
         QCOMPARE(b.pixelColor(5, 5), kFaces[1]);
     }
 
@@ -483,11 +483,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QSignalSpy clicked(s.button, &QAbstractButton::clicked);
         QApplication::processEvents();
-        s.sub->PaintButton(0, 0); // a known face before the first step
+        s.sub->paintPushButton(0, 0); // a known face before the first step
         const QPoint inside(20, 12);
         for (int n = 0; n < steps.size(); ++n) {
             const Step &step = steps[n];
-            const QImage before = s.sub->Buffer.copy();
+            const QImage before = s.sub->buffer().copy();
             switch (step.act) {
             case Act::Enter:
                 enter(s.button);
@@ -525,13 +525,13 @@ private slots:
             }
             const QByteArray at = "step " + QByteArray::number(n);
             if (step.face < 0) {
-                QVERIFY2(s.sub->Buffer == before, at);
+                QVERIFY2(s.sub->buffer() == before, at);
             } else {
-                QVERIFY2(faceAt(s.sub->Buffer) == step.face, at);
-                QVERIFY2(frameAt(s.sub->Buffer) == step.frame, at);
+                QVERIFY2(faceAt(s.sub->buffer()) == step.face, at);
+                QVERIFY2(frameAt(s.sub->buffer()) == step.frame, at);
             }
-            QVERIFY2(s.sub->Hot == step.hot, at);
-            QVERIFY2(s.sub->Down == step.down, at);
+            QVERIFY2(s.sub->isHot() == step.hot, at);
+            QVERIFY2(s.sub->isDown() == step.down, at);
             QApplication::processEvents();
             const QImage shown = s.button->grab().toImage();
             QVERIFY2(faceAt(shown) == step.screen, at);
@@ -569,13 +569,13 @@ private slots:
         QWidget window;
         window.resize(200, 100);
         QAbstractButton *control = nullptr;
-        TCheckBox *box = nullptr;
+        SkinnableCheckBox *box = nullptr;
         QSize glyphSize(18, 19);
         if (kind == "radio") {
-            control = new TRadioButton(QStringLiteral("現金"), &window);
+            control = new SkinnableRadioButton(QStringLiteral("現金"), &window);
             control->setAutoExclusive(false); // alone, it could not be unchecked
         } else {
-            control = box = new TCheckBox(QStringLiteral("信用卡"), &window);
+            control = box = new SkinnableCheckBox(QStringLiteral("信用卡"), &window);
             box->setTristate(true);
             glyphSize = QSize(20, 22);
         }
@@ -583,13 +583,13 @@ private slots:
         // An unchecked start, so that every state below is a change.
         if (state == Qt::Unchecked)
             control->setChecked(true);
-        NaturalSkin skin(&window);
-        skin.Apply();
-        TControlSubClass *sub = skin.SubClasses[0];
-        QCOMPARE(sub->ControlClass, kind == "radio" ? QStringLiteral("TRadioButton") : QStringLiteral("TCheckBox"));
-        QCOMPARE(sub->SkinStyle, 0);
+        SkinManager skin(&window);
+        skin.apply();
+        SkinnedButtonPainter *sub = skin.painters()[0];
+        QCOMPARE(sub->controlClass(), kind == "radio" ? QStringLiteral("SkinnableRadioButton") : QStringLiteral("SkinnableCheckBox"));
+        QCOMPARE(sub->skinStyle(), 0);
         for (int i = 0; i < 3; ++i)
-            sub->Bitmaps[i] = solid(glyphSize, kFaces[i]);
+            sub->setBitmap(i, solid(glyphSize, kFaces[i]));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -597,7 +597,7 @@ private slots:
             box->setCheckState(Qt::CheckState(state));
         else
             control->setChecked(state == Qt::Checked);
-        QCOMPARE(sub->Buffer.pixelColor(1, 1), kFaces[glyph]);
+        QCOMPARE(sub->buffer().pixelColor(1, 1), kFaces[glyph]);
 
         const QImage shown = control->grab().toImage();
         QCOMPARE(shown.pixelColor(area.topLeft()), kFaces[glyph]);
@@ -614,16 +614,16 @@ private slots:
     void losingFocusRepaintsOnlyPushButtons()
     {
         QWidget window;
-        auto *radio = new TRadioButton(QStringLiteral("a"), &window);
+        auto *radio = new SkinnableRadioButton(QStringLiteral("a"), &window);
         radio->setGeometry(0, 0, 60, 17);
-        NaturalSkin skin(&window);
-        skin.Apply();
-        TControlSubClass *sub = skin.SubClasses[0];
-        sub->Bitmaps[0] = solid(QSize(18, 19), kFaces[2]);
+        SkinManager skin(&window);
+        skin.apply();
+        SkinnedButtonPainter *sub = skin.painters()[0];
+        sub->setBitmap(0, solid(QSize(18, 19), kFaces[2]));
         focus(radio, QEvent::FocusOut);
-        QVERIFY(sub->Buffer.pixelColor(1, 1) != kFaces[2]);
+        QVERIFY(sub->buffer().pixelColor(1, 1) != kFaces[2]);
         focus(radio, QEvent::FocusIn);
-        QCOMPARE(sub->Buffer.pixelColor(1, 1), kFaces[2]);
+        QCOMPARE(sub->buffer().pixelColor(1, 1), kFaces[2]);
     }
 
     void skinResources_data()
@@ -672,14 +672,14 @@ private slots:
         QTest::addColumn<int>("style");
         QTest::addColumn<QStringList>("names");
         QTest::addRow("button, blueEnergy")
-            << "TButton" << 1 << QStringList { "BLUEENERGY0", "BLUEENERGY1", "BLUEENERGY2" };
-        QTest::addRow("button, macOS") << "TButton" << 0 << QStringList { "MACOS0", "MACOS1", "MACOS2" };
-        QTest::addRow("radio, macOS") << "TRadioButton" << 0 << QStringList { "MACOSRADIO0", "MACOSRADIO1" };
-        QTest::addRow("radio, blueEnergy") << "TRadioButton" << 1 << QStringList {};
-        QTest::addRow("check, macOS") << "TCheckBox" << 0
+            << "SkinnablePushButton" << 1 << QStringList { "BLUEENERGY0", "BLUEENERGY1", "BLUEENERGY2" };
+        QTest::addRow("button, macOS") << "SkinnablePushButton" << 0 << QStringList { "MACOS0", "MACOS1", "MACOS2" };
+        QTest::addRow("radio, macOS") << "SkinnableRadioButton" << 0 << QStringList { "MACOSRADIO0", "MACOSRADIO1" };
+        QTest::addRow("radio, blueEnergy") << "SkinnableRadioButton" << 1 << QStringList {};
+        QTest::addRow("check, macOS") << "SkinnableCheckBox" << 0
                                       << QStringList { "MACOSCHECK0", "MACOSCHECK1", "MACOSCHECK2" };
-        QTest::addRow("check, blueEnergy") << "TCheckBox" << 1 << QStringList {};
-        QTest::addRow("button, unknown style") << "TButton" << 7 << QStringList {};
+        QTest::addRow("check, blueEnergy") << "SkinnableCheckBox" << 1 << QStringList {};
+        QTest::addRow("button, unknown style") << "SkinnablePushButton" << 7 << QStringList {};
         QTest::addRow("unknown kind") << "TPanel" << 0 << QStringList {};
     }
 
@@ -688,15 +688,15 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, style);
         QFETCH(QStringList, names);
-        TControlSubClass sub(nullptr);
-        sub.ControlClass = kind;
-        sub.SkinStyle = style;
-        sub.LoadBitmaps();
+        SkinnedButtonPainter sub(nullptr);
+        sub.setControlClass(kind);
+        sub.setSkinStyle(style);
+        sub.loadBitmaps();
         for (int i = 0; i < 3; ++i) {
             if (i < names.size())
-                QCOMPARE(sub.Bitmaps[i], loadSkinBitmap(names[i]));
+                QCOMPARE(sub.bitmap(i), loadSkinBitmap(names[i]));
             else
-                QVERIFY(sub.Bitmaps[i].isNull());
+                QVERIFY(sub.bitmap(i).isNull());
         }
     }
 
@@ -705,33 +705,33 @@ private slots:
     void previousProcedureSeesEveryMessage()
     {
         QWidget window;
-        auto *button = new TButton(&window);
+        auto *button = new SkinnablePushButton(&window);
         button->resize(57, 25);
         QList<unsigned> seen;
-        const TWndMethod original = button->WindowProc;
-        button->WindowProc = [&seen, original](TMessage &m) {
+        const WindowProcedure original = button->windowProc();
+        button->windowProc() = [&seen, original](WindowMessage &m) {
             seen << m.Msg;
             original(m);
         };
-        NaturalSkin skin(&window);
-        skin.Apply();
-        TControlSubClass *sub = skin.SubClasses[0];
+        SkinManager skin(&window);
+        skin.apply();
+        SkinnedButtonPainter *sub = skin.painters()[0];
         QSignalSpy clicked(button, &QAbstractButton::clicked);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(clicked.size(), 1); // the control still handles its own events
         QCOMPARE(seen.count(WM_LBUTTONDOWN), 1);
         QCOMPARE(seen.count(WM_LBUTTONUP), 1);
 
-        const QImage before = sub->Buffer.copy();
-        button->Perform(0x0010);
+        const QImage before = sub->buffer().copy();
+        button->perform(0x0010);
         QCOMPARE(seen.last(), 0x0010u);
-        QCOMPARE(sub->Buffer, before);
+        QCOMPARE(sub->buffer(), before);
 
-        sub->ControlClass = QStringLiteral("tbutton");
+        sub->setControlClass(QStringLiteral("tbutton"));
         enter(button);
         QCOMPARE(seen.last(), unsigned(CM_MOUSEENTER));
-        QCOMPARE(sub->Buffer, before);
-        QVERIFY(!sub->Hot);
+        QCOMPARE(sub->buffer(), before);
+        QVERIFY(!sub->isHot());
     }
 
     void applyAttachesInComponentOrder()
@@ -740,39 +740,39 @@ private slots:
         auto *pages = new QTabWidget(&window);
         auto *page = new QWidget;
         pages->addTab(page, QStringLiteral("月曆"));
-        auto *first = new TButton(QStringLiteral("確認"), &window);
-        auto *second = new TButton(QStringLiteral("清除"), page); // on a page: still the window's
-        auto *third = new TButton(QStringLiteral("離開"), &window);
-        for (TButton *b : { first, second, third })
+        auto *first = new SkinnablePushButton(QStringLiteral("確認"), &window);
+        auto *second = new SkinnablePushButton(QStringLiteral("清除"), page); // on a page: still the window's
+        auto *third = new SkinnablePushButton(QStringLiteral("離開"), &window);
+        for (SkinnablePushButton *b : { first, second, third })
             b->resize(57, 25);
         const int before = window.children().size();
-        NaturalSkin skin(&window);
-        QCOMPARE(skin.Count, 0);
-        skin.Apply();
+        SkinManager skin(&window);
+        QCOMPARE(skin.count(), 0);
+        skin.apply();
 
-        QCOMPARE(skin.Count, 3);
+        QCOMPARE(skin.count(), 3);
         QCOMPARE(window.children().size(), before + 3);
-        const QList<TControlSubClass *> owned = subclassers(&window);
+        const QList<SkinnedButtonPainter *> owned = subclassers(&window);
         QCOMPARE(owned.size(), 3);
         // Depth first, as a form description lists them: the page's button comes with its page.
-        const QList<TButton *> found { second, first, third };
+        const QList<SkinnablePushButton *> found { second, first, third };
         for (int i = 0; i < 3; ++i) {
-            TControlSubClass *sub = skin.SubClasses[i];
+            SkinnedButtonPainter *sub = skin.painters()[i];
             QCOMPARE(sub, owned[i]);
             QCOMPARE(sub->parent(), &window);
-            QCOMPARE(sub->Button.data(), found[i]);
-            QVERIFY(!sub->RadioButton && !sub->CheckBox);
-            QCOMPARE(sub->ControlClass, QStringLiteral("TButton"));
-            QCOMPARE(sub->SkinStyle, 1);
-            QCOMPARE(sub->Buffer.size(), QSize(57, 25));
+            QCOMPARE(sub->pushButton(), found[i]);
+            QVERIFY(!sub->radioButton() && !sub->checkBox());
+            QCOMPARE(sub->controlClass(), QStringLiteral("SkinnablePushButton"));
+            QCOMPARE(sub->skinStyle(), 1);
+            QCOMPARE(sub->buffer().size(), QSize(57, 25));
             QCOMPARE(found[i]->property("doubleBuffered"), QVariant(true));
             QCOMPARE(found[i]->mask(), QRegion(0, 0, 57, 25));
         }
-        QVERIFY(std::all_of(skin.SubClasses.begin() + 3, skin.SubClasses.end(), [](auto *p) { return !p; }));
+        QVERIFY(std::all_of(skin.painters().begin() + 3, skin.painters().end(), [](auto *p) { return !p; }));
         // The hook is in place: the subclasser follows the mouse.
         enter(second);
-        QVERIFY(skin.SubClasses[0]->Hot);
-        QVERIFY(!skin.SubClasses[1]->Hot);
+        QVERIFY(skin.painters()[0]->isHot());
+        QVERIFY(!skin.painters()[1]->isHot());
     }
 
     void applySkipsOtherControls()
@@ -782,47 +782,47 @@ private slots:
         new QRadioButton(QStringLiteral("遞增"), group);
         new QRadioButton(QStringLiteral("遞減"), group);
         new QToolButton(&window);
-        new TFancyButton(&window);
+        new FancyButton(&window);
         new QPushButton(&window);
         new QCheckBox(&window);
         // A dialog of its own inside the window: its controls are not the window's.
         auto *dialog = new QDialog(&window);
-        new TButton(dialog);
+        new SkinnablePushButton(dialog);
         const int direct = window.children().size();
         const int all = window.findChildren<QObject *>().size();
-        NaturalSkin skin(&window);
-        skin.Apply();
-        QCOMPARE(skin.Count, 0);
-        QVERIFY(std::all_of(skin.SubClasses.begin(), skin.SubClasses.end(), [](auto *p) { return !p; }));
+        SkinManager skin(&window);
+        skin.apply();
+        QCOMPARE(skin.count(), 0);
+        QVERIFY(std::all_of(skin.painters().begin(), skin.painters().end(), [](auto *p) { return !p; }));
         QCOMPARE(window.children().size(), direct);
         QCOMPARE(window.findChildren<QObject *>().size(), all);
-        QVERIFY(!window.findChild<TFancyButton *>()->property("doubleBuffered").isValid());
+        QVERIFY(!window.findChild<FancyButton *>()->property("doubleBuffered").isValid());
     }
 
     void applyHandlesEveryKind()
     {
         QWidget window;
-        auto *radio = new TRadioButton(QStringLiteral("收入"), &window);
-        auto *box = new TCheckBox(QStringLiteral("信用卡"), &window);
-        auto *button = new TButton(&window);
+        auto *radio = new SkinnableRadioButton(QStringLiteral("收入"), &window);
+        auto *box = new SkinnableCheckBox(QStringLiteral("信用卡"), &window);
+        auto *button = new SkinnablePushButton(&window);
         radio->setGeometry(0, 0, 80, 17);
         box->setGeometry(0, 20, 80, 17);
         button->setGeometry(0, 40, 65, 25);
-        NaturalSkin skin(&window);
-        skin.Apply();
-        QCOMPARE(skin.Count, 3);
-        TControlSubClass *r = skin.SubClasses[0];
-        TControlSubClass *c = skin.SubClasses[1];
-        TControlSubClass *b = skin.SubClasses[2];
-        QCOMPARE(r->ControlClass, QStringLiteral("TRadioButton"));
-        QCOMPARE(r->RadioButton.data(), radio);
-        QVERIFY(!r->Button && !r->CheckBox);
-        QCOMPARE(r->Buffer.size(), QSize(80, 17));
-        QCOMPARE(c->ControlClass, QStringLiteral("TCheckBox"));
-        QCOMPARE(c->CheckBox.data(), box);
-        QVERIFY(!c->Button && !c->RadioButton);
-        QCOMPARE(b->ControlClass, QStringLiteral("TButton"));
-        QCOMPARE(b->Button.data(), button);
+        SkinManager skin(&window);
+        skin.apply();
+        QCOMPARE(skin.count(), 3);
+        SkinnedButtonPainter *r = skin.painters()[0];
+        SkinnedButtonPainter *c = skin.painters()[1];
+        SkinnedButtonPainter *b = skin.painters()[2];
+        QCOMPARE(r->controlClass(), QStringLiteral("SkinnableRadioButton"));
+        QCOMPARE(r->radioButton(), radio);
+        QVERIFY(!r->pushButton() && !r->checkBox());
+        QCOMPARE(r->buffer().size(), QSize(80, 17));
+        QCOMPARE(c->controlClass(), QStringLiteral("SkinnableCheckBox"));
+        QCOMPARE(c->checkBox(), box);
+        QVERIFY(!c->pushButton() && !c->radioButton());
+        QCOMPARE(b->controlClass(), QStringLiteral("SkinnablePushButton"));
+        QCOMPARE(b->pushButton(), button);
         QVERIFY(radio->mask().isEmpty() && box->mask().isEmpty());
         for (QWidget *w : { static_cast<QWidget *>(radio), static_cast<QWidget *>(box) })
             QCOMPARE(w->property("doubleBuffered"), QVariant(true));
@@ -831,22 +831,22 @@ private slots:
     void moreControlsThanSlots()
     {
         QWidget window;
-        const int total = NaturalSkin::Capacity + 3;
+        const int total = SkinManager::Capacity + 3;
         for (int i = 0; i < total; ++i)
-            new TButton(&window);
-        NaturalSkin skin(&window);
-        skin.Apply();
-        QCOMPARE(skin.Count, NaturalSkin::Capacity);
-        const QList<TButton *> buttons = window.findChildren<TButton *>();
-        const QList<TControlSubClass *> owned = subclassers(&window);
+            new SkinnablePushButton(&window);
+        SkinManager skin(&window);
+        skin.apply();
+        QCOMPARE(skin.count(), SkinManager::Capacity);
+        const QList<SkinnablePushButton *> buttons = window.findChildren<SkinnablePushButton *>();
+        const QList<SkinnedButtonPainter *> owned = subclassers(&window);
         QCOMPARE(owned.size(), total);
-        for (int i = 0; i < NaturalSkin::Capacity; ++i)
-            QCOMPARE(skin.SubClasses[i], owned[i]);
+        for (int i = 0; i < SkinManager::Capacity; ++i)
+            QCOMPARE(skin.painters()[i], owned[i]);
         // The ones past the last slot are skinned all the same.
-        for (int i = NaturalSkin::Capacity; i < total; ++i) {
-            QCOMPARE(owned[i]->Button.data(), buttons[i]);
+        for (int i = SkinManager::Capacity; i < total; ++i) {
+            QCOMPARE(owned[i]->pushButton(), buttons[i]);
             enter(buttons[i]);
-            QVERIFY(owned[i]->Hot);
+            QVERIFY(owned[i]->isHot());
         }
     }
 
@@ -859,8 +859,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QApplication::processEvents();
         delete s.sub;
-        TMessage nothing;
-        s.button->WindowProc(nothing); // the restored procedure is callable
+        WindowMessage nothing;
+        s.button->windowProc()(nothing); // the restored procedure is callable
         QSignalSpy clicked(s.button, &QAbstractButton::clicked);
         QTest::mouseClick(s.button, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(clicked.size(), 1);
@@ -870,7 +870,7 @@ private slots:
         QCOMPARE(faceAt(shown), -1); // the plain button again
 
         SkinnedButton t;
-        QPointer<TControlSubClass> sub = t.sub;
+        QPointer<SkinnedButtonPainter> sub = t.sub;
         delete t.button;
         QVERIFY(sub); // the window still owns it
         delete sub.data();
@@ -879,10 +879,10 @@ private slots:
     void windowFreesItsSubclassers()
     {
         auto *window = new QWidget;
-        new TButton(window);
-        NaturalSkin skin(window);
-        skin.Apply();
-        QPointer<TControlSubClass> sub = skin.SubClasses[0];
+        new SkinnablePushButton(window);
+        SkinManager skin(window);
+        skin.apply();
+        QPointer<SkinnedButtonPainter> sub = skin.painters()[0];
         QVERIFY(sub);
         delete window;
         QVERIFY(!sub);
@@ -893,11 +893,11 @@ private slots:
     void drawingOutsideAPaintEvent()
     {
         QWidget window;
-        auto *button = new TButton(QStringLiteral("OK"), &window);
+        auto *button = new SkinnablePushButton(QStringLiteral("OK"), &window);
         button->setGeometry(10, 10, 57, 25);
         int paints = 0;
-        const TWndMethod original = button->WindowProc;
-        button->WindowProc = [&paints, original](TMessage &m) {
+        const WindowProcedure original = button->windowProc();
+        button->windowProc() = [&paints, original](WindowMessage &m) {
             paints += m.Msg == WM_PAINT;
             original(m);
         };
@@ -905,7 +905,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         paints = 0;
-        button->CopyToWindow(solid(QSize(20, 10), kFaces[0]), QRect(0, 0, 20, 10), QPoint(3, 4));
+        button->copyToWindow(solid(QSize(20, 10), kFaces[0]), QRect(0, 0, 20, 10), QPoint(3, 4));
         QTRY_VERIFY(paints > 0);
         const int settled = paints;
         QTest::qWait(50);
@@ -915,10 +915,10 @@ private slots:
         QVERIFY(shown.pixelColor(3, 4) != kFaces[0]);
 
         // Inside a paint event it is drawn at once, over the control's own drawing.
-        button->WindowProc = [original, button](TMessage &m) {
+        button->windowProc() = [original, button](WindowMessage &m) {
             original(m);
             if (m.Msg == WM_PAINT)
-                button->CopyToWindow(solid(QSize(20, 10), kFaces[1]), QRect(0, 0, 20, 10), QPoint(3, 4));
+                button->copyToWindow(solid(QSize(20, 10), kFaces[1]), QRect(0, 0, 20, 10), QPoint(3, 4));
         };
         shown = button->grab().toImage();
         QCOMPARE(shown.pixelColor(3, 4), kFaces[1]);
@@ -954,11 +954,11 @@ private slots:
         QFETCH(int, event);
         QFETCH(unsigned, msg);
         QFETCH(qintptr, lParam);
-        TButton button;
+        SkinnablePushButton button;
         button.resize(57, 25);
-        QList<TMessage> seen;
-        const TWndMethod original = button.WindowProc;
-        button.WindowProc = [&seen, original](TMessage &m) {
+        QList<WindowMessage> seen;
+        const WindowProcedure original = button.windowProc();
+        button.windowProc() = [&seen, original](WindowMessage &m) {
             seen << m;
             original(m);
         };
@@ -1004,7 +1004,7 @@ private slots:
             break;
         }
         QVERIFY(!seen.isEmpty());
-        const auto it = std::find_if(seen.begin(), seen.end(), [&](const TMessage &m) { return m.Msg == msg; });
+        const auto it = std::find_if(seen.begin(), seen.end(), [&](const WindowMessage &m) { return m.Msg == msg; });
         QVERIFY(it != seen.end());
         QCOMPARE(it->LParam, lParam);
         QVERIFY(it->Event);
@@ -1017,20 +1017,20 @@ private slots:
     // The check message comes after the state has changed, whoever changed it.
     void checkChangesBecomeMessages()
     {
-        TRadioButton radio;
+        SkinnableRadioButton radio;
         radio.setAutoExclusive(false);
-        TCheckBox box;
+        SkinnableCheckBox box;
         box.setTristate(true);
         QList<QPair<quintptr, bool>> radioSeen;
         QList<QPair<quintptr, int>> boxSeen;
-        const TWndMethod radioProc = radio.WindowProc;
-        radio.WindowProc = [&, radioProc](TMessage &m) {
+        const WindowProcedure radioProc = radio.windowProc();
+        radio.windowProc() = [&, radioProc](WindowMessage &m) {
             if (m.Msg == BM_SETCHECK)
                 radioSeen << qMakePair(m.WParam, radio.isChecked());
             radioProc(m);
         };
-        const TWndMethod boxProc = box.WindowProc;
-        box.WindowProc = [&, boxProc](TMessage &m) {
+        const WindowProcedure boxProc = box.windowProc();
+        box.windowProc() = [&, boxProc](WindowMessage &m) {
             if (m.Msg == BM_SETCHECK)
                 boxSeen << qMakePair(m.WParam, int(box.checkState()));
             boxProc(m);
@@ -1049,40 +1049,40 @@ private slots:
     void entryDialogSkinsItsThreeButtons()
     {
         Fixture f;
-        TForm1 *form = f.start();
+        MainWindow *form = f.start();
         // Each construction skins its own instance; the subclassers belong to that dialog.
         for (int round = 0; round < 2; ++round) {
-            TForm2 dialog(form);
-            const QList<TControlSubClass *> owned = dialog.findChildren<TControlSubClass *>(Qt::FindDirectChildrenOnly);
+            EntryDialog dialog(form->ledger(), form);
+            const QList<SkinnedButtonPainter *> owned = dialog.findChildren<SkinnedButtonPainter *>(Qt::FindDirectChildrenOnly);
             QCOMPARE(owned.size(), 3);
             QStringList order;
-            for (TControlSubClass *s : owned) {
-                QCOMPARE(s->ControlClass, QStringLiteral("TButton"));
-                QCOMPARE(s->Button->property("doubleBuffered"), QVariant(true));
-                order << s->Button->objectName();
+            for (SkinnedButtonPainter *s : owned) {
+                QCOMPARE(s->controlClass(), QStringLiteral("SkinnablePushButton"));
+                QCOMPARE(s->pushButton()->property("doubleBuffered"), QVariant(true));
+                order << s->pushButton()->objectName();
             }
-            QCOMPARE(order, (QStringList { "Button1", "Button2", "Button3" }));
+            QCOMPARE(order, (QStringList { "confirmButton", "clearButton", "leaveButton" }));
         }
     }
 
     void mainWindowSkinsItsButton()
     {
         Fixture f;
-        TForm1 *form = f.start();
-        auto *button = form->findChild<TButton *>(QStringLiteral("Button1"));
+        MainWindow *form = f.start();
+        auto *button = form->findChild<SkinnablePushButton *>(QStringLiteral("calendarButton"));
         QVERIFY(button);
-        const QList<TControlSubClass *> owned = form->findChildren<TControlSubClass *>(Qt::FindDirectChildrenOnly);
+        const QList<SkinnedButtonPainter *> owned = form->findChildren<SkinnedButtonPainter *>(Qt::FindDirectChildrenOnly);
         QCOMPARE(owned.size(), 1);
         QCOMPARE(owned[0]->parent(), form);
-        QCOMPARE(owned[0]->Button.data(), button);
-        QCOMPARE(owned[0]->Buffer.size(), QSize(65, 25));
+        QCOMPARE(owned[0]->pushButton(), button);
+        QCOMPARE(owned[0]->buffer().size(), QSize(65, 25));
         QCOMPARE(button->property("doubleBuffered"), QVariant(true));
         const QImage normal = button->grab().toImage();
-        QCOMPARE(normal.pixelColor(3, 12), owned[0]->Bitmaps[0].pixelColor(3, 12));
+        QCOMPARE(normal.pixelColor(3, 12), owned[0]->bitmap(0).pixelColor(3, 12));
         enter(button);
-        QVERIFY(owned[0]->Hot);
+        QVERIFY(owned[0]->isHot());
         const QImage hot = button->grab().toImage();
-        QCOMPARE(hot.pixelColor(3, 12), owned[0]->Bitmaps[1].pixelColor(3, 12));
+        QCOMPARE(hot.pixelColor(3, 12), owned[0]->bitmap(1).pixelColor(3, 12));
         if (const QString folder = qEnvironmentVariable("SKIN_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(hot.scaled(hot.size() * 4).save(folder + QStringLiteral("/skin-main-button1.png")));
     }
@@ -1097,25 +1097,25 @@ private slots:
         pal.setColor(QPalette::Window, QColor(216, 228, 248));
         window.setPalette(pal);
         window.setGeometry(300, 300, 240, 120); // away from the pointer
-        auto *button = new TButton(QStringLiteral("確認"), &window);
+        auto *button = new SkinnablePushButton(QStringLiteral("確認"), &window);
         button->setGeometry(8, 8, 65, 25);
-        auto *radio = new TRadioButton(QStringLiteral("收入"), &window);
+        auto *radio = new SkinnableRadioButton(QStringLiteral("收入"), &window);
         radio->setGeometry(8, 44, 80, 17);
         radio->setChecked(true);
-        auto *box = new TCheckBox(QStringLiteral("信用卡"), &window);
+        auto *box = new SkinnableCheckBox(QStringLiteral("信用卡"), &window);
         box->setGeometry(8, 68, 90, 24);
         box->setChecked(true);
-        NaturalSkin skin(&window);
-        skin.Apply();
+        SkinManager skin(&window);
+        skin.apply();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TControlSubClass *sub = skin.SubClasses[0];
+        SkinnedButtonPainter *sub = skin.painters()[0];
         const QString folder = qEnvironmentVariable("SKIN_SCREENSHOTS");
         const auto check = [&](int face) {
             QApplication::processEvents();
             const QImage shown = button->grab().toImage();
             // Left edge, below the top corner: from the face's left-edge cell.
-            QCOMPARE(shown.pixelColor(3, 12), sub->Bitmaps[face].pixelColor(3, 12));
+            QCOMPARE(shown.pixelColor(3, 12), sub->bitmap(face).pixelColor(3, 12));
             if (!folder.isEmpty()) {
                 QVERIFY(shown.scaled(shown.size() * 4).save(folder + QStringLiteral("/skin-face%1.png").arg(face)));
             }
@@ -1127,7 +1127,7 @@ private slots:
         check(2);
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 12));
         const QImage radioShown = radio->grab().toImage();
-        QCOMPARE(radioShown.pixelColor(7, 9), skin.SubClasses[1]->Bitmaps[1].pixelColor(7, 9));
+        QCOMPARE(radioShown.pixelColor(7, 9), skin.painters()[1]->bitmap(1).pixelColor(7, 9));
         if (!folder.isEmpty())
             QVERIFY(window.grab().toImage().scaled(window.size() * 3).save(folder + "/skin-window.png"));
     }

@@ -50,7 +50,7 @@ private slots:
         RecordingView view;
         QCOMPARE(LedgerSetup(ini, view, "t").firstRun("200510"), QStringLiteral("家計"));
         QCOMPARE(view.shown, shown);
-        QCOMPARE(ini.ReadString("家計", "MajorTable", ""), QStringLiteral("200510"));
+        QCOMPARE(ini.readString("家計", "MajorTable", ""), QStringLiteral("200510"));
         QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && answer == Dialogs::IdCancel);
         LedgerDatabase::close("t");
     }
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(t.income, Q_INT64_C(4000000000));
         QCOMPARE(t.expense, -5);
         QCOMPARE(t.surplus(), Q_INT64_C(4000000005));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, computeTotals("t", "20"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, computeTotals("t", "20"));
         LedgerDatabase::close("t");
     }
 
@@ -182,11 +182,11 @@ private slots:
         try {
             execStatement("t", insert, {"早餐", QString(41, u'字'), 1});
             QFAIL("a 41-character summary was stored in a 40-character column");
-        } catch (const EDatabaseError &e) {
+        } catch (const DatabaseError &e) {
             QVERIFY2(e.message().contains("摘要"), qPrintable(e.message()));
         }
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, execStatement("t", insert, {QString(11, u'字'), "", 1}));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, execStatement("t", insert, {"早餐", "", Q_INT64_C(2147483648)}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, execStatement("t", insert, {QString(11, u'字'), "", 1}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, execStatement("t", insert, {"早餐", "", Q_INT64_C(2147483648)}));
         LedgerDatabase::close("t");
     }
 
@@ -194,10 +194,10 @@ private slots:
     {
         Fixture f;
         f.writeFile("Default.db", "Standard Jet DB, not ours");
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), true));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), true));
         QCOMPARE(f.readFile("Default.db"), QByteArray("Standard Jet DB, not ours"));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Missing"), false));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Missing"), false));
         QVERIFY(!QFile::exists(f.path("Missing.db")));
     }
 
@@ -224,9 +224,9 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, value);
         if (valid)
-            QCOMPARE(StrToInt(text), value);
+            QCOMPARE(toInt32(text), value);
         else
-            QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt(text));
+            QVERIFY_THROWS_EXCEPTION(ConversionError, toInt32(text));
     }
 };
 

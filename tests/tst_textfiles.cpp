@@ -60,7 +60,7 @@ private slots:
     void missingListFileIsAnOpenError()
     {
         Fixture f;
-        QVERIFY_THROWS_EXCEPTION(EFOpenError, ListFiles::load(ListFiles::NameIn));
+        QVERIFY_THROWS_EXCEPTION(FileOpenError, ListFiles::load(ListFiles::NameIn));
     }
 
     void keptDatabaseKeepsExistingLists()
@@ -79,7 +79,7 @@ private slots:
         Fixture f;
         // A directory in the file's place cannot be replaced.
         QDir(f.dir()).mkdir(QStringLiteral("NameIn"));
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, ListFiles::save(ListFiles::NameIn, {QStringLiteral("x")}));
+        QVERIFY_THROWS_EXCEPTION(FileCreateError, ListFiles::save(ListFiles::NameIn, {QStringLiteral("x")}));
         QVERIFY(QFileInfo(f.path(QStringLiteral("NameIn"))).isDir());
     }
 
@@ -88,22 +88,22 @@ private slots:
         Fixture f;
         f.writeFile(QStringLiteral("ledger.ini"), "; note\r\n[家計]\r\nMajorTable=200510\r\ngarbage line\r\n[Default]\r\nMajorTable=200401\r\n");
         IniFile ini(settingsPath());
-        QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("家計"), QStringLiteral("Default")}));
-        QCOMPARE(ini.ReadString(QStringLiteral("家計"), QStringLiteral("MajorTable"), QString()), QStringLiteral("200510"));
-        ini.WriteString(QStringLiteral("家計"), QStringLiteral("MajorTable"), QStringLiteral("200511"));
-        ini.WriteString(QStringLiteral("新的"), QStringLiteral("MajorTable"), QStringLiteral("200512"));
+        QCOMPARE(ini.sections(), (QStringList{QStringLiteral("家計"), QStringLiteral("Default")}));
+        QCOMPARE(ini.readString(QStringLiteral("家計"), QStringLiteral("MajorTable"), QString()), QStringLiteral("200510"));
+        ini.writeString(QStringLiteral("家計"), QStringLiteral("MajorTable"), QStringLiteral("200511"));
+        ini.writeString(QStringLiteral("新的"), QStringLiteral("MajorTable"), QStringLiteral("200512"));
         QCOMPARE(decodeText(f.readFile(QStringLiteral("ledger.ini"))),
                  QStringLiteral("; note\r\n[家計]\r\nMajorTable=200511\r\ngarbage line\r\n[Default]\r\nMajorTable=200401\r\n"
                                 "[新的]\r\nMajorTable=200512\r\n"));
-        QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("MajorTable"), QString()), QStringLiteral("200401"));
-        QCOMPARE(ini.ReadString(QStringLiteral("none"), QStringLiteral("MajorTable"), QStringLiteral("?")), QStringLiteral("?"));
+        QCOMPARE(ini.readString(QStringLiteral("Default"), QStringLiteral("MajorTable"), QString()), QStringLiteral("200401"));
+        QCOMPARE(ini.readString(QStringLiteral("none"), QStringLiteral("MajorTable"), QStringLiteral("?")), QStringLiteral("?"));
     }
 
     void iniAddsMissingKeyToItsSection()
     {
         Fixture f;
         f.writeFile(QStringLiteral("ledger.ini"), "[A]\r\nOther=1\r\n\r\n[B]\r\n");
-        IniFile(settingsPath()).WriteString(QStringLiteral("A"), QStringLiteral("MajorTable"), QStringLiteral("200510"));
+        IniFile(settingsPath()).writeString(QStringLiteral("A"), QStringLiteral("MajorTable"), QStringLiteral("200510"));
         QCOMPARE(f.readFile(QStringLiteral("ledger.ini")), QByteArray("[A]\r\nOther=1\r\nMajorTable=200510\r\n\r\n[B]\r\n"));
     }
 };

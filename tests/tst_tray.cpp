@@ -2,7 +2,7 @@
 #include "Gui.h"
 
 #include "app/TrayIcon.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/WindowLayout.h"
 
 #include <QAction>
@@ -13,14 +13,14 @@
 #include <QTimer>
 
 namespace {
-QString n4(TForm1 *form)
+QString n4(MainWindow *form)
 {
-    return form->N4->text();
+    return form->trayShowHideAction()->text();
 }
 
 // Minimised, the window also hides when it has an icon to come back by; without
 // one it stays on the task bar.
-void verifyMinimised(TForm1 *form, bool tray)
+void verifyMinimised(MainWindow *form, bool tray)
 {
     QVERIFY(form->isMinimized());
     QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
@@ -32,7 +32,7 @@ void verifyMinimised(TForm1 *form, bool tray)
     }
 }
 
-void verifyRestored(TForm1 *form)
+void verifyRestored(MainWindow *form)
 {
     QVERIFY(form->isVisible());
     QVERIFY(!form->isMinimized());
@@ -40,7 +40,7 @@ void verifyRestored(TForm1 *form)
 }
 
 // Resizes the window so that its client area has the given size.
-void resizeClient(TForm1 *form, QSize client)
+void resizeClient(MainWindow *form, QSize client)
 {
     form->resize(form->size() + client - form->centralWidget()->size());
     QTRY_COMPARE(form->centralWidget()->size(), client);
@@ -50,19 +50,19 @@ void resizeClient(TForm1 *form, QSize client)
 class TestTray : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { TTrayIcon::setAvailableForTesting(std::nullopt); }
+    void cleanup() { TrayIcon::setAvailableForTesting(std::nullopt); }
 
     void iconAndPopup()
     {
         Fixture f;
-        TForm1 *form = f.start();
-        QVERIFY(form->TrayIcon);
-        QCOMPARE(form->TrayIcon->Hint(), QStringLiteral("個人記帳簿"));
-        QVERIFY(!form->TrayIcon->icon()->icon().isNull());
-        QCOMPARE(form->TrayIcon->PopupMenu(), form->Popup);
-        QCOMPARE(form->TrayIcon->icon()->contextMenu(), form->Popup);
+        MainWindow *form = f.start();
+        QVERIFY(form->trayIcon());
+        QCOMPARE(form->trayIcon()->hint(), QStringLiteral("個人記帳簿"));
+        QVERIFY(!form->trayIcon()->icon()->icon().isNull());
+        QCOMPARE(form->trayIcon()->popupMenu(), form->trayMenu());
+        QCOMPARE(form->trayIcon()->icon()->contextMenu(), form->trayMenu());
         QStringList captions;
-        for (QAction *a : form->Popup->actions())
+        for (QAction *a : form->trayMenu()->actions())
             captions << a->text();
         QCOMPARE(captions, (QStringList { "隱藏(&H)", "離開" }));
     }
@@ -78,20 +78,20 @@ private slots:
     void popupHidesAndShows()
     {
         QFETCH(bool, tray);
-        TTrayIcon::setAvailableForTesting(tray);
+        TrayIcon::setAvailableForTesting(tray);
         Fixture f;
-        TForm1 *form = f.startShown();
+        MainWindow *form = f.startShown();
         QCOMPARE(n4(form), QStringLiteral("隱藏(&H)"));
 
-        form->N4->trigger();
+        form->trayShowHideAction()->trigger();
         verifyMinimised(form, tray);
 
-        form->N4->trigger();
+        form->trayShowHideAction()->trigger();
         verifyRestored(form);
 
         // Shown again before the hide went through: the window stays.
-        form->N4->trigger();
-        form->N4->trigger();
+        form->trayShowHideAction()->trigger();
+        form->trayShowHideAction()->trigger();
         QTest::qWait(50);
         QVERIFY(form->isVisible());
         QVERIFY(!form->isMinimized());
@@ -101,14 +101,14 @@ private slots:
     void minimiseButtonAndDoubleClick()
     {
         QFETCH(bool, tray);
-        TTrayIcon::setAvailableForTesting(tray);
+        TrayIcon::setAvailableForTesting(tray);
         Fixture f;
-        TForm1 *form = f.startShown();
+        MainWindow *form = f.startShown();
         // What the frame's minimise button does.
         form->setWindowState(form->windowState() | Qt::WindowMinimized);
         verifyMinimised(form, tray);
 
-        emit form->TrayIcon->icon()->activated(QSystemTrayIcon::DoubleClick);
+        emit form->trayIcon()->icon()->activated(QSystemTrayIcon::DoubleClick);
         verifyRestored(form);
 
         // Without an icon the task bar brings the window back, and N4 follows.
@@ -122,12 +122,12 @@ private slots:
 
     void singleClickDoesNotRestore()
     {
-        TTrayIcon::setAvailableForTesting(true);
+        TrayIcon::setAvailableForTesting(true);
         Fixture f;
-        TForm1 *form = f.startShown();
-        form->N4->trigger();
+        MainWindow *form = f.startShown();
+        form->trayShowHideAction()->trigger();
         QTRY_VERIFY(!form->isVisible());
-        emit form->TrayIcon->icon()->activated(QSystemTrayIcon::Trigger);
+        emit form->trayIcon()->icon()->activated(QSystemTrayIcon::Trigger);
         QTest::qWait(20);
         QVERIFY(!form->isVisible());
         QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
@@ -135,16 +135,16 @@ private slots:
 
     void exitWhileHiddenEndsTheApplication()
     {
-        TTrayIcon::setAvailableForTesting(true);
+        TrayIcon::setAvailableForTesting(true);
         Fixture f;
-        TForm1 *form = f.startShown();
+        MainWindow *form = f.startShown();
         // Hidden in the running program, which goes on until "離開"; closing a hidden
         // window alone would leave it running without a window.
         bool hiddenWhileRunning = false;
-        QTimer::singleShot(0, form->N4, &QAction::trigger);
+        QTimer::singleShot(0, form->trayShowHideAction(), &QAction::trigger);
         QTimer::singleShot(200, form, [&] {
             hiddenWhileRunning = !form->isVisible();
-            form->N5->trigger();
+            form->trayQuitAction()->trigger();
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -158,7 +158,7 @@ private slots:
     void layoutForOuterSize_data()
     {
         QTest::addColumn<QSize>("outer");
-        QTest::addColumn<QList<int>>("expected"); // Panel1 top, width; Panel8 height, left; Pages width, height
+        QTest::addColumn<QList<int>>("expected"); // totals strip top, width; period panel height, left; pages width, height
         QTest::addRow("design size") << QSize(745, 582) << QList<int> { 496, 745, 473, 608, 608, 466 };
         QTest::addRow("larger") << QSize(1000, 700) << QList<int> { 614, 1000, 591, 863, 863, 584 };
     }
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QSize, outer);
         QFETCH(QList<int>, expected);
         const WindowLayout l = windowLayout(outer, 137);
-        QCOMPARE((QList<int> { l.panel1Top, l.panel1Width, l.panel8Height, l.panel8Left, l.pagesWidth, l.pagesHeight }),
+        QCOMPARE((QList<int> { l.totalsStripTop, l.totalsStripWidth, l.periodPanelHeight, l.periodPanelLeft, l.pagesWidth, l.pagesHeight }),
             expected);
         QCOMPARE(outerSize(QSize(741, 528)), QSize(745, 582));
     }
@@ -175,24 +175,24 @@ private slots:
     void windowFollowsItsSize()
     {
         Fixture f;
-        TForm1 *form = f.startShown();
+        MainWindow *form = f.startShown();
         // At the designed size every block is where it was designed.
         QCOMPARE(form->centralWidget()->size(), QSize(741, 528));
-        QCOMPARE(child<QWidget>(form, "Panel1")->geometry(), QRect(0, 496, 745, 33));
-        QCOMPARE(child<QWidget>(form, "Panel8")->geometry(), QRect(608, 24, 137, 473));
-        QCOMPARE(child<QWidget>(form, "Pages")->geometry(), QRect(0, 32, 608, 466));
+        QCOMPARE(child<QWidget>(form, "totalsStrip")->geometry(), QRect(0, 496, 745, 33));
+        QCOMPARE(child<QWidget>(form, "periodPanel")->geometry(), QRect(608, 24, 137, 473));
+        QCOMPARE(child<QWidget>(form, "pages")->geometry(), QRect(0, 32, 608, 466));
 
         resizeClient(form, QSize(996, 646));
-        QCOMPARE(child<QWidget>(form, "Panel1")->geometry(), QRect(0, 614, 1000, 33));
-        QCOMPARE(child<QWidget>(form, "Panel8")->geometry(), QRect(863, 24, 137, 591));
-        QCOMPARE(child<QWidget>(form, "Pages")->geometry(), QRect(0, 32, 863, 584));
+        QCOMPARE(child<QWidget>(form, "totalsStrip")->geometry(), QRect(0, 614, 1000, 33));
+        QCOMPARE(child<QWidget>(form, "periodPanel")->geometry(), QRect(863, 24, 137, 591));
+        QCOMPARE(child<QWidget>(form, "pages")->geometry(), QRect(0, 32, 863, 584));
         // The right-hand panels of the calendar and chart pages reach the page's right edge.
-        for (const char *page : { "YearMonth", "PgReport" }) {
+        for (const char *page : { "calendarPage", "chartPage" }) {
             clickTab(form, page);
             auto *p = child<QWidget>(form, page);
-            auto *panel = child<QWidget>(form, page == QByteArray("YearMonth") ? "Panel12" : "Panel10");
+            auto *panel = child<QWidget>(form, page == QByteArray("calendarPage") ? "notesPanel" : "chartPanel");
             QCOMPARE(
-                panel->geometry(), QRect(page == QByteArray("YearMonth") ? 280 : 144, 0, panel->width(), p->height()));
+                panel->geometry(), QRect(page == QByteArray("calendarPage") ? 280 : 144, 0, panel->width(), p->height()));
             QCOMPARE(panel->geometry().right(), p->width() - 1);
             QVERIFY(p->width() > 800);
         }

@@ -1,68 +1,57 @@
-#include "settings/Unit3.h"
+#include "settings/CategoryListsDialog.h"
 
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "ui_Unit3.h"
+#include "ui_CategoryListsDialog.h"
 
 #include <QEvent>
 
-TForm3 *Form3 = nullptr;
-
-TForm3::TForm3(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::TForm3>())
+CategoryListsDialog::CategoryListsDialog(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::CategoryListsDialog>())
 {
     ui->setupUi(this);
     setColour(this, { QPalette::Window }, kWindowColour);
 
-    connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    connect(ui->Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
-    connect(ui->Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
-    connect(ui->Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
-    connect(ui->Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    connect(ui->Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
-    connect(ui->Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(ui->addIncomeNameButton, &QPushButton::clicked, this, guarded([this] { addIncomeName(); }));
+    connect(ui->addExpenseNameButton, &QPushButton::clicked, this, guarded([this] { addExpenseName(); }));
+    connect(ui->addExpenseMethodButton, &QPushButton::clicked, this, guarded([this] { addExpenseMethod(); }));
+    connect(ui->addIncomeMethodButton, &QPushButton::clicked, this, guarded([this] { addIncomeMethod(); }));
+    connect(ui->applyButton, &QPushButton::clicked, this, guarded([this] { applyLists(); }));
+    connect(ui->okButton, &QPushButton::clicked, this, guarded([this] { saveAndClose(); }));
+    connect(ui->cancelButton, &QPushButton::clicked, this, guarded([this] { reloadLists(); }));
     // A double click anywhere on a list deletes its selected item, as on an empty spot too.
     for (int i = 0; i < CategoryLists::kCount; ++i)
         listBox(CategoryLists::List(i))->viewport()->installEventFilter(this);
 }
 
-TForm3::~TForm3()
-{
-    if (Form3 == this)
-        Form3 = nullptr;
-}
+CategoryListsDialog::~CategoryListsDialog() = default;
 
-void TForm3::FormCreate()
-{
-    load();
-}
-
-QListWidget *TForm3::listBox(CategoryLists::List list) const
+QListWidget *CategoryListsDialog::listBox(CategoryLists::List list) const
 {
     switch (list) {
     case CategoryLists::ExpenseNames:
-        return ui->ListBox1;
+        return ui->expenseNameList;
     case CategoryLists::IncomeNames:
-        return ui->ListBox2;
+        return ui->incomeNameList;
     case CategoryLists::ExpenseMethods:
-        return ui->ListBox3;
+        return ui->expenseMethodList;
     case CategoryLists::IncomeMethods:
-        return ui->ListBox4;
+        return ui->incomeMethodList;
     }
     return nullptr;
 }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool CategoryListsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == ui->ListBox1->viewport())
-            runGuarded([this] { ListBox1DblClick(); });
-        else if (watched == ui->ListBox2->viewport())
-            runGuarded([this] { ListBox2DblClick(); });
-        else if (watched == ui->ListBox3->viewport())
-            runGuarded([this] { ListBox3DblClick(); });
-        else if (watched == ui->ListBox4->viewport())
-            runGuarded([this] { ListBox4DblClick(); });
+        if (watched == ui->expenseNameList->viewport())
+            runGuarded([this] { removeExpenseName(); });
+        else if (watched == ui->incomeNameList->viewport())
+            runGuarded([this] { removeIncomeName(); });
+        else if (watched == ui->expenseMethodList->viewport())
+            runGuarded([this] { removeExpenseMethod(); });
+        else if (watched == ui->incomeMethodList->viewport())
+            runGuarded([this] { removeIncomeMethod(); });
         else
             return QDialog::eventFilter(watched, event);
         // Handled: the list must not treat the second click as a new press and select again.
@@ -71,7 +60,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm3::showLists()
+void CategoryListsDialog::showLists()
 {
     for (int i = 0; i < CategoryLists::kCount; ++i) {
         QListWidget *box = listBox(CategoryLists::List(i));
@@ -86,7 +75,7 @@ void TForm3::showLists()
     }
 }
 
-void TForm3::load()
+void CategoryListsDialog::loadLists()
 {
     try {
         m_lists.load();
@@ -98,7 +87,7 @@ void TForm3::load()
     showLists();
 }
 
-void TForm3::add(CategoryLists::List list, const QString &text)
+void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
 {
     if (!CategoryLists::isSingleLine(text)) {
         Dialogs::instance().messageBox(
@@ -117,7 +106,7 @@ void TForm3::add(CategoryLists::List list, const QString &text)
     listBox(list)->addItem(text);
 }
 
-void TForm3::removeSelected(CategoryLists::List list)
+void CategoryListsDialog::removeSelected(CategoryLists::List list)
 {
     QListWidget *box = listBox(list);
     const QList<QListWidgetItem *> selected = box->selectedItems();
@@ -129,59 +118,59 @@ void TForm3::removeSelected(CategoryLists::List list)
     box->clearSelection();
 }
 
-void TForm3::Button1Click()
+void CategoryListsDialog::addIncomeName()
 {
-    add(CategoryLists::IncomeNames, ui->Edit1->text());
+    add(CategoryLists::IncomeNames, ui->newNameEdit->text());
 }
 
-void TForm3::Button2Click()
+void CategoryListsDialog::addExpenseName()
 {
-    add(CategoryLists::ExpenseNames, ui->Edit1->text());
+    add(CategoryLists::ExpenseNames, ui->newNameEdit->text());
 }
 
-void TForm3::Button6Click()
+void CategoryListsDialog::addExpenseMethod()
 {
-    add(CategoryLists::ExpenseMethods, ui->Edit2->text());
+    add(CategoryLists::ExpenseMethods, ui->newMethodEdit->text());
 }
 
-void TForm3::Button7Click()
+void CategoryListsDialog::addIncomeMethod()
 {
-    add(CategoryLists::IncomeMethods, ui->Edit2->text());
+    add(CategoryLists::IncomeMethods, ui->newMethodEdit->text());
 }
 
-void TForm3::ListBox1DblClick()
+void CategoryListsDialog::removeExpenseName()
 {
     removeSelected(CategoryLists::ExpenseNames);
 }
 
-void TForm3::ListBox2DblClick()
+void CategoryListsDialog::removeIncomeName()
 {
     removeSelected(CategoryLists::IncomeNames);
 }
 
-void TForm3::ListBox3DblClick()
+void CategoryListsDialog::removeExpenseMethod()
 {
     removeSelected(CategoryLists::ExpenseMethods);
 }
 
-void TForm3::ListBox4DblClick()
+void CategoryListsDialog::removeIncomeMethod()
 {
     removeSelected(CategoryLists::IncomeMethods);
 }
 
-void TForm3::Button3Click()
+void CategoryListsDialog::applyLists()
 {
     m_lists.save();
 }
 
-void TForm3::Button5Click()
+void CategoryListsDialog::saveAndClose()
 {
     // A failed save throws before the dialog closes, so nothing typed is lost.
     m_lists.save();
     accept();
 }
 
-void TForm3::Button4Click()
+void CategoryListsDialog::reloadLists()
 {
-    load();
+    loadLists();
 }

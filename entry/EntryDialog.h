@@ -7,18 +7,19 @@
 #include <optional>
 
 namespace Ui {
-class TForm2;
+class EntryDialog;
 }
 class QComboBox;
-class TForm1;
+class Ledger;
+class SkinManager;
 
 // The entry dialog: one new entry, or new values for a chosen one. Its
 // caption tells the mode; it writes the entry itself and closes.
-class TForm2 : public QDialog {
+class EntryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *owner = nullptr);
-    ~TForm2() override;
+    EntryDialog(Ledger &ledger, QWidget *owner = nullptr);
+    ~EntryDialog() override;
 
     // Add mode: expense lists with their first items, the given date.
     void prepareNew(const QDate &date);
@@ -26,14 +27,16 @@ public:
     void prepareEdit(const EntryRecord::Row &row);
 
     bool isEditMode() const;
+    // The user left with 離開: a series of new entries ends.
+    bool leaveRequested() const { return m_leaveRequested; }
     // The value of a drop-down box: the item the user (or the opener) picked.
     QString chosenName() const { return m_name; }
     QString chosenMethod() const { return m_method; }
 
-    void ComboBox1Change();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void chooseType();
+    void confirm();
+    void clearInput();
+    void leave();
 
     // Esc closes nothing: the dialog ends only through 確認 or 離開.
     void reject() override;
@@ -42,20 +45,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    TForm1 *mainWindow() const;
     void loadLists(bool income);
     void pickFirstItems();
     void setList(QComboBox *box, QString &value, const QStringList &items);
     void pick(QComboBox *box, QString &value, int index);
     void choose(QComboBox *box, QString &value, const QString &text);
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::EntryDialog> ui;
+    Ledger &m_ledger;
+    std::unique_ptr<SkinManager> m_skin;
+    bool m_leaveRequested = false;
     QString m_name;
     QString m_method;
     // Edit mode: the entry being edited, fixed when the dialog was prepared.
     std::optional<qint64> m_entryId;
     QString m_entryDate;
 };
-
-// The current entry dialog.
-extern TForm2 *Form2;

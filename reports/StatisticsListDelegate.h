@@ -7,7 +7,7 @@ class QListWidget;
 // Draws the rows of the chart page's statistics list: the item's text in the
 // list's font at the top left of a 30-pixel row, navy on the window colour, or in
 // the highlight colours when selected.
-class FuncBoxDelegate : public QStyledItemDelegate {
+class StatisticsListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 30;

@@ -7,10 +7,10 @@ class SqlQuery;
 
 // Shows the rows of the statement opened last in the query, in columns bound
 // to fields by name (a field the statement lacks shows empty).
-class DataSource : public QAbstractTableModel {
+class ListingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DataSource(SqlQuery *query, QStringList columns, QObject *parent = nullptr);
+    ListingModel(const SqlQuery *query, QStringList columns, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -20,7 +20,7 @@ public:
 private:
     void reload();
 
-    SqlQuery *m_query;
+    const SqlQuery *m_query;
     QStringList m_columns;
     QList<int> m_fieldOf;
 };

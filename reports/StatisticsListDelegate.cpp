@@ -1,11 +1,11 @@
-#include "reports/FuncBoxDelegate.h"
+#include "reports/StatisticsListDelegate.h"
 
 #include "platform/Colours.h"
 
 #include <QListWidget>
 #include <QPainter>
 
-void FuncBoxDelegate::install(QListWidget *list)
+void StatisticsListDelegate::install(QListWidget *list)
 {
     QFont font(QStringLiteral("標楷體"));
     font.setPixelSize(17);
@@ -14,10 +14,10 @@ void FuncBoxDelegate::install(QListWidget *list)
     setColour(list, { QPalette::Base }, kWindowColour);
     setColour(list, { QPalette::Text }, kTextColour);
     list->setUniformItemSizes(true);
-    list->setItemDelegate(new FuncBoxDelegate(list));
+    list->setItemDelegate(new StatisticsListDelegate(list));
 }
 
-void FuncBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void StatisticsListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette &pal = option.palette;
@@ -31,7 +31,7 @@ void FuncBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-QSize FuncBoxDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize StatisticsListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
 }

@@ -1,18 +1,18 @@
-#include "platform/DataSource.h"
+#include "ledger/ListingModel.h"
 
 #include "platform/SqlQuery.h"
 #include "view/Listing.h"
 
 #include <QDate>
 
-DataSource::DataSource(SqlQuery *query, QStringList columns, QObject *parent)
+ListingModel::ListingModel(const SqlQuery *query, QStringList columns, QObject *parent)
     : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
 {
-    connect(m_query, &SqlQuery::changed, this, &DataSource::reload);
+    connect(m_query, &SqlQuery::changed, this, &ListingModel::reload);
     reload();
 }
 
-void DataSource::reload()
+void ListingModel::reload()
 {
     beginResetModel();
     m_fieldOf.clear();
@@ -21,24 +21,24 @@ void DataSource::reload()
     endResetModel();
 }
 
-int DataSource::rowCount(const QModelIndex &parent) const
+int ListingModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_query->Active() ? 0 : m_query->RecordCount();
+    return parent.isValid() || !m_query->isActive() ? 0 : m_query->rowCount();
 }
 
-int DataSource::columnCount(const QModelIndex &parent) const
+int ListingModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant DataSource::data(const QModelIndex &index, int role) const
+QVariant ListingModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     const int field = m_fieldOf.value(index.column(), -1);
-    if (field < 0 || index.row() >= m_query->RecordCount())
+    if (field < 0 || index.row() >= m_query->rowCount())
         return {};
     const QVariant v = m_query->value(index.row(), field);
     if (m_columns[index.column()] == QStringLiteral("日期"))
@@ -46,7 +46,7 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
     return v.toString();
 }
 
-QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole)
         return orientation == Qt::Horizontal ? QVariant(m_columns.value(section)) : QVariant();

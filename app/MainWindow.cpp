@@ -1,0 +1,443 @@
+#include "app/MainWindow.h"
+
+#include "app/TrayIcon.h"
+#include "app/WindowLayout.h"
+#include "entry/EntryCommands.h"
+#include "entry/EntryDialog.h"
+#include "ledger/Ledger.h"
+#include "ledger/ListingModel.h"
+#include "platform/Clock.h"
+#include "platform/Colours.h"
+#include "platform/DataDir.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/IniFile.h"
+#include "platform/UserInput.h"
+#include "reports/NotesPage.h"
+#include "reports/Statistics.h"
+#include "reports/StatisticsChart.h"
+#include "reports/StatisticsListDelegate.h"
+#include "settings/CategoryListsDialog.h"
+#include "skin/SkinManager.h"
+#include "store/LedgerDatabase.h"
+#include "ui_MainWindow.h"
+#include "view/Period.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+namespace {
+const QStringList kGridColumns
+    = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
+          QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
+}
+
+MainWindow::MainWindow(QWidget *owner)
+    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_ledger(new Ledger(this))
+{
+    Q_INIT_RESOURCE(resources);
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+
+    setColour(this, { QPalette::Window, QPalette::Base }, kWindowColour);
+    setColour(ui->periodPanel, { QPalette::Window }, ui->periodPanel->palette().color(QPalette::Highlight));
+    setColour(ui->periodPanel, { QPalette::WindowText }, Qt::white);
+
+    m_model = new ListingModel(&m_ledger->listing(), kGridColumns, this);
+    ui->entryGrid->setModel(m_model);
+    connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) { m_ledger->setCurrentRow(current.isValid() ? current.row() : 0); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model->rowCount() > 0)
+            ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
+    });
+    connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
+    connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
+
+    m_sortColumns = new QButtonGroup(this);
+    const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
+    for (int i = 0; i < fieldButtons.size(); ++i)
+        m_sortColumns->addButton(fieldButtons[i], i);
+    auto *sortMode = new QButtonGroup(this);
+    sortMode->addButton(ui->ascendingButton, 0);
+    sortMode->addButton(ui->descendingButton, 1);
+    // The ledger sorts as the buttons show, however they were set; a refresh comes from the handlers.
+    connect(m_sortColumns, &QButtonGroup::idToggled, this, &MainWindow::applySort);
+    connect(sortMode, &QButtonGroup::idToggled, this, &MainWindow::applySort);
+
+    connect(ui->quitAction, &QAction::triggered, this, guarded([this] { closeFromMenu(); }));
+    connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { closeFromToolBar(); }));
+    onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
+    onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
+    onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
+
+    m_chart = std::make_unique<StatisticsChart>(ui->chartView);
+    connect(m_ledger, &Ledger::statisticShown, this,
+        [this](int index) { m_chart->setBars(Statistics::bars(m_ledger->listing(), index)); });
+    StatisticsListDelegate::install(ui->statisticsList);
+    ui->statisticsList->setCurrentRow(0);
+    connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { chooseYear(); }));
+    connect(ui->monthBox, &QComboBox::activated, this, guarded([this] { chooseMonth(); }));
+    onUserPick(ui->dayList, guarded([this] { pickDay(); }));
+    onUserPick(ui->statisticsList, guarded([this] { pickStatistic(); }));
+    connect(ui->newButton, &QToolButton::clicked, this, guarded([this] { newEntries(); }));
+    connect(ui->newAction, &QAction::triggered, this, guarded([this] { newEntries(); }));
+    connect(ui->editButton, &QToolButton::clicked, this, guarded([this] { editEntry(); }));
+    connect(ui->editAction, &QAction::triggered, this, guarded([this] { editEntry(); }));
+    connect(ui->deleteButton, &QToolButton::clicked, this, guarded([this] { deleteEntry(); }));
+    connect(ui->deleteAction, &QAction::triggered, this, guarded([this] { deleteEntry(); }));
+    EntryCommands::installGridKeys(ui->entryGrid, guarded([this] { deleteEntry(); }), guarded([this] { editEntry(); }));
+    // Settings dialog, tray icon, window layout and calendar page.
+    connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
+    m_notes = new NotesPage(ui->calendar, ui->notesFontBox, ui->notesSizeBox, ui->notesEdit, this);
+    m_notes->showToday();
+    calendarMonthShown(ui->calendar->yearShown(), ui->calendar->monthShown());
+    connect(ui->calendar, &QCalendarWidget::currentPageChanged, this,
+        [this](int year, int month) { runGuarded([=, this] { calendarMonthShown(year, month); }); });
+    // A picked item and a text typed into a box both count.
+    connect(ui->notesFontBox, &QComboBox::activated, this, guarded([this] { applyNotesFont(); }));
+    connect(ui->notesFontBox->lineEdit(), &QLineEdit::editingFinished, this, guarded([this] { applyNotesFont(); }));
+    connect(ui->notesSizeBox, &QComboBox::activated, this, guarded([this] { applyNotesSize(); }));
+    connect(ui->notesSizeBox->lineEdit(), &QLineEdit::editingFinished, this, guarded([this] { applyNotesSize(); }));
+    createTrayIcon();
+    ui->calendarPage->installEventFilter(this);
+    ui->chartPage->installEventFilter(this);
+    // The window may grow; below its designed size the panels would overlap.
+    const QSize frame(0, menuBar()->sizeHint().height());
+    setMinimumSize(kDesignClientSize + frame);
+    resize(kDesignClientSize + frame);
+    // Last, so every control of the window exists when the skin looks for them.
+    m_skin = std::make_unique<SkinManager>(this);
+    m_skin->apply();
+}
+
+void MainWindow::createTrayIcon()
+{
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    m_trayShowHide = m_trayMenu->addAction(QStringLiteral("隱藏(&H)"));
+    m_trayShowHide->setObjectName(QStringLiteral("trayShowHideAction"));
+    m_trayQuit = m_trayMenu->addAction(QStringLiteral("離開"));
+    m_trayQuit->setObjectName(QStringLiteral("trayQuitAction"));
+    m_tray = new TrayIcon(this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    m_tray->setHint(QStringLiteral("個人記帳簿"));
+    m_tray->setPopupMenu(m_trayMenu);
+    m_tray->setHideWhenMinimized(true);
+    m_tray->setRestoreOn(TrayIcon::DoubleClick);
+    m_tray->setPopupMenuOn(TrayIcon::RightClickUp);
+    connect(m_tray, &TrayIcon::minimized, this, guarded([this] { minimizedToTray(); }));
+    connect(m_tray, &TrayIcon::restored, this, guarded([this] { restoredFromTray(); }));
+    connect(m_trayShowHide, &QAction::triggered, this, guarded([this] { hideOrShowFromTray(); }));
+    connect(m_trayQuit, &QAction::triggered, this, guarded([this] { quitFromTray(); }));
+    m_tray->setVisible(true);
+}
+
+MainWindow::~MainWindow()
+{
+    m_tray->setVisible(false);
+}
+
+void MainWindow::openLedger()
+{
+    IniFile ini(settingsPath());
+    const QStringList sections = ini.sections();
+    m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
+    applyNotesFont();
+    applyNotesSize();
+    LedgerSetup setup(ini, *this, m_ledger->connectionName());
+    if (sections.isEmpty())
+        setup.firstRun(m_ledger->monthTable());
+    else
+        setup.laterRun(sections.first(), m_ledger->monthTable());
+    fillPeriodBoxes();
+    applySort();
+    m_ledger->listWholeMonth();
+    for (int i = 0; i < kGridColumns.size(); ++i)
+        ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+}
+
+void MainWindow::createDialogs()
+{
+    // Made at start like the other windows but never shown: each entry command makes its own.
+    new EntryDialog(*m_ledger, this);
+    m_categoryLists = new CategoryListsDialog(this);
+    // A list it cannot read is reported and the dialog still opens.
+    runGuarded([this] { m_categoryLists->loadLists(); });
+}
+
+void MainWindow::fillPeriodBoxes()
+{
+    const QStringList tables = m_ledger->monthTables();
+    const QString month = m_ledger->monthTable();
+    QStringList years;
+    for (const QString &t : tables)
+        if (!years.contains(t.left(4)))
+            years << t.left(4);
+    ui->yearBox->clear();
+    ui->yearBox->addItems(years);
+    ui->yearBox->setCurrentIndex(int(years.indexOf(month.left(4))));
+    fillMonthBox(tables, month.left(4));
+}
+
+void MainWindow::fillMonthBox(const QStringList &tables, const QString &year)
+{
+    ui->monthBox->clear();
+    for (const QString &t : tables)
+        if (t.left(4) == year)
+            ui->monthBox->addItem(t.mid(4, 2));
+    ui->monthBox->setCurrentIndex(ui->monthBox->count() - 1);
+}
+
+void MainWindow::showDatabaseName(const QString &name)
+{
+    ui->databaseName->setText(name);
+}
+
+void MainWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void MainWindow::showTotals()
+{
+    const MonthTotals &t = m_ledger->totals();
+    ui->incomeTotal->setText(QString::number(t.income));
+    ui->expenseTotal->setText(QString::number(t.expense));
+    ui->cashTotal->setText(QString::number(t.cash));
+    ui->creditCardTotal->setText(QString::number(t.creditCard));
+    ui->balanceTotal->setText(QString::number(t.surplus()));
+    setWindowTitle(captionForMonth(windowTitle(), m_ledger->monthTable()));
+}
+
+void MainWindow::applySort()
+{
+    const QAbstractButton *column = m_sortColumns->checkedButton();
+    m_ledger->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
+}
+
+void MainWindow::refreshPickedDay()
+{
+    const QList<QListWidgetItem *> picked = ui->dayList->selectedItems();
+    m_ledger->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
+    m_ledger->refresh();
+}
+
+void MainWindow::showLedgerPage(int page)
+{
+    switch (Listing::Page(page)) {
+    case Listing::Page::All:
+        return setActivePage(ui->monthPage);
+    case Listing::Page::Income:
+        return setActivePage(ui->incomePage);
+    case Listing::Page::Expense:
+        return setActivePage(ui->expensePage);
+    }
+}
+
+void MainWindow::setActivePage(QWidget *page)
+{
+    ui->pages->setCurrentWidget(page);
+    if (page == ui->monthPage || page == ui->incomePage || page == ui->expensePage)
+        moveGridTo(page);
+}
+
+void MainWindow::moveGridTo(QWidget *page)
+{
+    if (ui->entryGrid->parentWidget() != page)
+        page->layout()->addWidget(ui->entryGrid);
+}
+
+void MainWindow::closeFromMenu()
+{
+    close();
+}
+
+void MainWindow::closeFromToolBar()
+{
+    close();
+}
+
+void MainWindow::pageChosen()
+{
+    QWidget *page = ui->pages->currentWidget();
+    Listing::Page filter;
+    if (page == ui->monthPage)
+        filter = Listing::Page::All;
+    else if (page == ui->incomePage)
+        filter = Listing::Page::Income;
+    else if (page == ui->expensePage)
+        filter = Listing::Page::Expense;
+    else if (page == ui->chartPage)
+        return enterChartPage();
+    else
+        return;
+    m_ledger->showPage(filter);
+    moveGridTo(page);
+}
+
+void MainWindow::chooseSortColumn()
+{
+    refreshPickedDay();
+}
+
+void MainWindow::chooseSortOrder()
+{
+    refreshPickedDay();
+}
+
+void MainWindow::chooseYear()
+{
+    fillMonthBox(m_ledger->monthTables(), ui->yearBox->currentText());
+}
+
+void MainWindow::chooseMonth()
+{
+    const QString year = ui->yearBox->currentText();
+    const QString month = ui->monthBox->currentText();
+    // Checked before anything changes, so a bad choice keeps the month that is listed.
+    if (const QString problem = Period::monthTableError(year, month); !problem.isEmpty()) {
+        showMessage(problem);
+        return;
+    }
+    ui->dayList->clear();
+    m_ledger->setMonthTable(year + month);
+    m_ledger->listWholeMonth();
+    if (ui->pages->currentWidget() == ui->chartPage)
+        drawStatistic();
+    const int days = Period::daysInMonth(year.toInt(), month.toInt());
+    ui->dayList->setEnabled(days > 0);
+    ui->dayList->addItems(Period::dayItems(days));
+    ui->dayList->setCurrentRow(0);
+}
+
+void MainWindow::pickDay()
+{
+    refreshPickedDay();
+}
+
+void MainWindow::pickStatistic()
+{
+    drawStatistic();
+}
+
+void MainWindow::drawStatistic()
+{
+    const QListWidgetItem *item = ui->statisticsList->currentItem();
+    const int index = item && item->isSelected() ? ui->statisticsList->row(item) : -1;
+    if (!Statistics::exists(index))
+        return;
+    m_chart->setTitle(Statistics::title(index));
+    m_ledger->showStatistic(index, true);
+}
+
+void MainWindow::enterChartPage()
+{
+    ui->statisticsList->setCurrentRow(0);
+    m_chart->setTitle(Statistics::title(0));
+    m_ledger->showStatistic(0, false);
+}
+
+void MainWindow::newEntries()
+{
+    EntryCommands::newEntries(*m_ledger, this);
+}
+
+void MainWindow::deleteEntry()
+{
+    EntryCommands::deleteEntry(*m_ledger);
+}
+
+void MainWindow::editEntry()
+{
+    EntryCommands::editEntry(*m_ledger, this);
+}
+
+void MainWindow::editCategoryLists()
+{
+    if (m_categoryLists)
+        m_categoryLists->exec();
+}
+
+void MainWindow::minimizedToTray()
+{
+    m_trayShowHide->setText(QStringLiteral("顯示(&S)"));
+}
+
+void MainWindow::restoredFromTray()
+{
+    m_trayShowHide->setText(QStringLiteral("隱藏(&H)"));
+}
+
+void MainWindow::hideOrShowFromTray()
+{
+    if (m_trayShowHide->text() == QStringLiteral("顯示(&S)"))
+        m_tray->restore();
+    else
+        m_tray->minimize();
+}
+
+void MainWindow::quitFromTray()
+{
+    close();
+    // Qt ends the program when the last visible window closes; a window hidden
+    // in the notification area is not visible, so end it here.
+    QCoreApplication::quit();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    runGuarded([this] { layOutPanels(); });
+}
+
+void MainWindow::layOutPanels()
+{
+    // The layout counts the designed frame around the client area, so at the
+    // designed size every block stays where it was placed.
+    const WindowLayout l = windowLayout(outerSize(centralWidget()->size()), ui->periodPanel->width());
+    ui->totalsStrip->setGeometry(ui->totalsStrip->x(), l.totalsStripTop, l.totalsStripWidth, ui->totalsStrip->height());
+    ui->periodPanel->setGeometry(
+        l.periodPanelLeft, ui->periodPanel->y(), ui->periodPanel->width(), l.periodPanelHeight);
+    ui->pages->resize(l.pagesWidth, l.pagesHeight);
+    alignPagePanels();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A page hidden behind another learns its new size only when it is shown.
+    if ((watched == ui->calendarPage || watched == ui->chartPage) && event->type() == QEvent::Resize)
+        alignPagePanels();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::alignPagePanels()
+{
+    const QSize notes = ui->calendarPage->size();
+    const int notesWidth = notesPanelWidth(notes.width());
+    ui->notesPanel->setGeometry(notes.width() - notesWidth, 0, notesWidth, notes.height());
+    const QSize chart = ui->chartPage->size();
+    const int chartWidth = chartPanelWidth(chart.width());
+    ui->chartPanel->setGeometry(chart.width() - chartWidth, 0, chartWidth, chart.height());
+    ui->statisticsPanel->resize(ui->statisticsPanel->width(), chart.height());
+}
+
+void MainWindow::applyNotesFont()
+{
+    m_notes->applyFontName();
+}
+
+void MainWindow::applyNotesSize()
+{
+    m_notes->applyFontSize();
+}
+
+void MainWindow::calendarMonthShown(int year, int month)
+{
+    m_notes->clearBoldDays(year, month);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "store/LedgerSetup.h"
+
+#include <QMainWindow>
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+class Ledger;
+class ListingModel;
+class QButtonGroup;
+class QAction;
+class QMenu;
+class StatisticsChart;
+class TrayIcon;
+class NotesPage;
+class SkinManager;
+class EntryDialog;
+class CategoryListsDialog;
+
+// The main window: the month's entries, totals and pages.
+class MainWindow : public QMainWindow, public SetupView {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *owner = nullptr);
+    ~MainWindow() override;
+
+    // Brings up the ledger; runs once, after construction.
+    void openLedger();
+    // The dialogs that live as long as the window; the settings dialog reads
+    // the list files the ledger's first run has written.
+    void createDialogs();
+    // Makes a page active without running the page handler.
+    void setActivePage(QWidget *page);
+
+    Ledger &ledger() const { return *m_ledger; }
+    CategoryListsDialog *categoryListsDialog() const { return m_categoryLists; }
+    TrayIcon *trayIcon() const { return m_tray; }
+    QMenu *trayMenu() const { return m_trayMenu; }
+    QAction *trayShowHideAction() const { return m_trayShowHide; }
+    QAction *trayQuitAction() const { return m_trayQuit; }
+
+    // SetupView
+    void showDatabaseName(const QString &name) override;
+    void setCaption(const QString &caption) override;
+
+    void closeFromMenu();
+    void closeFromToolBar();
+    void pageChosen();
+    void chooseSortColumn();
+    void chooseSortOrder();
+    void chooseYear();
+    void chooseMonth();
+    void pickDay();
+    void pickStatistic();
+    // Draws the statistic selected in the statistics list for the month shown.
+    void drawStatistic();
+    void newEntries();
+    void deleteEntry();
+    void editEntry();
+    void editCategoryLists();
+    void minimizedToTray();
+    void restoredFromTray();
+    void hideOrShowFromTray();
+    void quitFromTray();
+    void layOutPanels();
+    void applyNotesFont();
+    void applyNotesSize();
+    void calendarMonthShown(int year, int month);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void moveGridTo(QWidget *page);
+    void fillPeriodBoxes();
+    // The months of one year's tables, the last one chosen.
+    void fillMonthBox(const QStringList &tables, const QString &year);
+    void createTrayIcon();
+    void alignPagePanels();
+    void enterChartPage();
+    void showTotals();
+    void showLedgerPage(int page);
+    // The sort the period panel's buttons show goes to the ledger.
+    void applySort();
+    // Lists the month sorted and narrowed to the day picked in the day list.
+    void refreshPickedDay();
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    Ledger *m_ledger;
+    ListingModel *m_model;
+    QButtonGroup *m_sortColumns = nullptr;
+    std::unique_ptr<StatisticsChart> m_chart;
+    NotesPage *m_notes = nullptr;
+    TrayIcon *m_tray = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    QAction *m_trayShowHide = nullptr;
+    QAction *m_trayQuit = nullptr;
+    // Holds references only; the window owns the painters.
+    std::unique_ptr<SkinManager> m_skin;
+    CategoryListsDialog *m_categoryLists = nullptr;
+};

@@ -1,0 +1,111 @@
+#include "ledger/Ledger.h"
+
+#include "platform/SqlQuery.h"
+#include "reports/Statistics.h"
+#include "store/LedgerDatabase.h"
+
+namespace {
+int g_connections = 0;
+}
+
+Ledger::Ledger(QObject *parent)
+    : QObject(parent), m_connection(QStringLiteral("ledger%1").arg(++g_connections)), m_listing(new SqlQuery(this))
+{
+    m_listing->setConnectionName(m_connection);
+    connect(m_listing, &SqlQuery::changed, this, &Ledger::listingChanged);
+}
+
+Ledger::~Ledger()
+{
+    m_listing->close();
+    LedgerDatabase::close(m_connection);
+}
+
+QStringList Ledger::monthTables() const
+{
+    return LedgerDatabase::tableList(m_connection);
+}
+
+void Ledger::setSort(const QString &column, bool descending)
+{
+    m_sortColumn = column;
+    m_descending = descending;
+}
+
+void Ledger::refresh()
+{
+    m_listing->close();
+    m_totals = computeTotals(m_connection, m_monthTable);
+    emit totalsChanged();
+    open(Listing::sorted(m_monthTable, m_day, m_sortColumn, m_descending));
+}
+
+void Ledger::listWholeMonth()
+{
+    m_day = 0;
+    refresh();
+}
+
+void Ledger::showWholeMonth()
+{
+    m_page = Listing::Page::All;
+    emit pageChanged(m_page);
+    listWholeMonth();
+}
+
+void Ledger::showPage(Listing::Page page)
+{
+    m_page = page;
+    m_listing->close();
+    open(Listing::page(m_monthTable, page));
+}
+
+void Ledger::showStatistic(int index, bool withTotals)
+{
+    m_listing->close();
+    if (withTotals) {
+        m_totals = computeTotals(m_connection, m_monthTable);
+        emit totalsChanged();
+    }
+    open(Statistics::statement(index, m_monthTable));
+    emit statisticShown(index);
+}
+
+void Ledger::open(const QString &statement)
+{
+    m_listing->setSql(statement);
+    m_listing->open();
+}
+
+void Ledger::setCurrentRow(int row)
+{
+    m_listing->setCurrentRow(row);
+}
+
+std::optional<EntryRecord::Row> Ledger::currentEntry() const
+{
+    return EntryRecord::currentRow(*m_listing);
+}
+
+int Ledger::summaryWidth() const
+{
+    return LedgerDatabase::summaryWidth(m_connection, m_monthTable);
+}
+
+void Ledger::addEntry(const EntryRecord::Values &values)
+{
+    EntryRecord::insert(m_connection, m_monthTable, values);
+    m_listing->close();
+}
+
+void Ledger::updateEntry(qint64 id, const EntryRecord::Values &values)
+{
+    EntryRecord::update(m_connection, m_monthTable, id, values);
+    m_listing->close();
+}
+
+void Ledger::removeEntry(qint64 id)
+{
+    EntryRecord::remove(m_connection, m_monthTable, id);
+    m_listing->close();
+}
