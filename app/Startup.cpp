@@ -1,13 +1,17 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "platform/DataDir.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
+#include <cstdio>
 #include <memory>
 
 void initApplication(QApplication &app)
@@ -29,6 +33,28 @@ MainWindow *createWindows()
 
 int runApplication(int argc, char **argv)
 {
+    // Set before any application object, so --version and --help need no display.
+    QCoreApplication::setApplicationName(QStringLiteral("個人記帳簿"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEDGER_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fputs(command.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "%s\n%s\n", command.text.toLocal8Bit().constData(),
+            QStringLiteral("請用 --help 查看可用的參數。").toLocal8Bit().constData());
+        return kUsageExitCode;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!command.dataDir.isEmpty())
+        setDataDir(QDir(command.dataDir).absolutePath());
+
     QApplication app(argc, argv);
     QtDialogs dialogs;
     Dialogs::install(&dialogs);

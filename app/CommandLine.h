@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Parsed before any window exists, so --help,
+// --version and mistakes are answered without a display.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    // For Help and Version the text to print; for Error the message.
+    QString text;
+    // --data-dir: the folder of the ledger and its files; empty for the default.
+    QString dataDir;
+};
+
+// arguments: the program name first, as argv gives them.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// Exit code of a command line that could not be understood.
+constexpr int kUsageExitCode = 2;
