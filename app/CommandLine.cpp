@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
@@ -30,7 +31,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
-        result.text = parser.helpText();
+        // Parsed before the application object exists, so the parser cannot name the program itself.
+        result.text = parser.helpText().replace(QStringLiteral("<executable_name>"),
+            arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName());
         return result;
     }
     if (parser.isSet(version)) {
