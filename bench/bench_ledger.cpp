@@ -132,39 +132,52 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString month = LedgerDatabase::monthTableName(QDate::currentDate());
-    // "--make DIR" only writes the ledger, for profiling the start-up by hand.
+    // "--make DIR [ENTRIES]" only writes the ledger, for profiling the start-up by hand.
     if (argc > 2 && QByteArray(argv[1]) == "--make") {
-        makeBenchLedger(QString::fromLocal8Bit(argv[2]), month, 10000);
+        makeBenchLedger(QString::fromLocal8Bit(argv[2]), month, argc > 3 ? std::atoi(argv[3]) : 10000);
         return 0;
     }
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
-    QTemporaryDir dir;
-    std::printf("generating 240 month tables of 300 entries, %s with 10000 entries...\n", qPrintable(month));
+    QTemporaryDir usual, big;
+    std::printf("generating 240 month tables of 300 entries twice, %s with 300 and with 10000 entries...\n",
+                qPrintable(month));
     std::fflush(stdout);
-    makeBenchLedger(dir.path(), month, 10000);
+    makeBenchLedger(usual.path(), month, 300);
+    makeBenchLedger(big.path(), month, 10000);
 
+    // Each round runs the four programs in a rotated order, so a busy moment of
+    // the machine falls on each of them alike.
     const std::string binDir = QCoreApplication::applicationDirPath().toStdString();
-    std::vector<double> appMs, bareMs, textMs, appRss, bareRss;
-    for (int i = 0; i < runs; ++i) {
-        const RunFigures bare = runChild({binDir + "/bench_bare"});
-        textMs.push_back(runChild({binDir + "/bench_bare", "--text"}).ms);
-        const RunFigures ledger = runChild({binDir + "/bench_startup", dir.path().toStdString()});
-        bareMs.push_back(bare.ms);
-        bareRss.push_back(bare.maxRssKb);
-        appMs.push_back(ledger.ms);
-        appRss.push_back(ledger.maxRssKb);
-    }
-    const double appStart = median(appMs), bareStart = median(bareMs);
-    std::printf("1. start-up to main window shown: ledger %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.5)\n",
-                appStart, bareStart, appStart / bareStart);
-    std::printf("   bare window with one line of Chinese text: %.1f ms\n", median(textMs));
-    const double rssDiff = (median(appRss) - median(bareRss)) / 1024.0;
-    std::printf("4. peak memory after start-up: ledger %.1f MB, bare window %.1f MB, difference %.1f MB (goal <= 30)\n",
-                median(appRss) / 1024.0, median(bareRss) / 1024.0, rssDiff);
+    const std::vector<std::vector<std::string>> programs = {
+        {binDir + "/bench_bare", "--text"},
+        {binDir + "/bench_bare"},
+        {binDir + "/bench_startup", usual.path().toStdString()},
+        {binDir + "/bench_startup", big.path().toStdString()},
+    };
+    std::vector<std::vector<double>> ms(programs.size()), rss(programs.size());
+    for (int i = 0; i < runs; ++i)
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t p = (k + size_t(i)) % programs.size();
+            const RunFigures f = runChild(programs[p]);
+            ms[p].push_back(f.ms);
+            rss[p].push_back(f.maxRssKb / 1024.0);
+        }
+    const double text = median(ms[0]);
+    std::printf("   references: bare window with one line of Chinese text %.1f ms, %.1f MiB; empty bare window "
+                "%.1f ms, %.1f MiB\n",
+                text, median(rss[0]), median(ms[1]), median(rss[1]));
+    std::printf("1. start-up to the first painted window, 240 months of 300 entries: %.1f ms, ratio %.2f to the "
+                "Chinese bare window (goal <= 1.3)\n",
+                median(ms[2]), median(ms[2]) / text);
+    std::printf("2. the same with the current month at 10000 entries: %.1f ms, ratio %.2f (goal <= 1.6)\n",
+                median(ms[3]), median(ms[3]) / text);
+    std::printf("3. peak memory (VmHWM) after the first paint: %.1f MiB and %.1f MiB with the big month, "
+                "Chinese bare window + %.1f and + %.1f MiB (goal <= + 15)\n",
+                median(rss[2]), median(rss[3]), median(rss[2]) - median(rss[0]), median(rss[3]) - median(rss[0]));
 
+    setDataDir(big.path());
     FailingDialogs dialogs;
     Dialogs::install(&dialogs);
-    setDataDir(dir.path());
     std::unique_ptr<MainWindow> form(createWindows());
     form->show();
     QCoreApplication::processEvents();
@@ -179,7 +192,7 @@ int main(int argc, char **argv)
                     SQLITE_OPEN_READONLY, nullptr);
     const double raw = median(timed(runs, [&] { rawRefresh(db, month); }));
     sqlite3_close(db);
-    std::printf("2. refresh of the 10000-entry month (totals, sorted listing, grid filled): %.1f ms; "
+    std::printf("   refresh of the 10000-entry month (totals, sorted listing, grid filled): %.1f ms; "
                 "the five statements straight on SQLite %.1f ms; ratio %.2f (goal <= 3, well under 50 ms)\n",
                 refresh, raw, refresh / raw);
 
@@ -207,9 +220,10 @@ int main(int argc, char **argv)
         }
     });
     poll.start(0);
-    EntryCommands::newEntries(*form);
+    EntryCommands::newEntries(form->ledger(), form.get());
     poll.stop();
-    std::printf("3. confirm one new entry in that month until the grid shows it: %.1f ms (goal well under 50 ms); "
+    std::printf("4. confirm one new entry in that month until the grid shows it and the next dialog is up: %.1f ms "
+                "(goal < 50 ms); "
                 "grid rows %d -> %d\n",
                 median(confirmMs), before, grid->model()->rowCount());
     form.reset();
