@@ -10,6 +10,7 @@
 #include "platform/Colours.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
+#include "platform/Exception.h"
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/UserInput.h"
@@ -25,10 +26,13 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QUrl>
 
 namespace {
 const QStringList kGridColumns
@@ -71,6 +75,7 @@ MainWindow::MainWindow(QWidget *owner)
     connect(sortMode, &QButtonGroup::idToggled, this, &MainWindow::applySort);
 
     connect(ui->quitAction, &QAction::triggered, this, guarded([this] { closeFromMenu(); }));
+    connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
     connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { closeFromToolBar(); }));
     onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
@@ -256,6 +261,13 @@ void MainWindow::moveGridTo(QWidget *page)
 void MainWindow::closeFromMenu()
 {
     close();
+}
+
+void MainWindow::openDataFolder()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir())))
+        throw Exception(QStringLiteral("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
+                            .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath())));
 }
 
 void MainWindow::closeFromToolBar()

@@ -47,6 +47,8 @@ public:
     void setCaption(const QString &caption) override;
 
     void closeFromMenu();
+    // Shows the folder of the ledger and its files in the file manager.
+    void openDataFolder();
     void closeFromToolBar();
     void pageChosen();
     void chooseSortColumn();

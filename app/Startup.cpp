@@ -9,7 +9,6 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScreen>
 #include <cstdio>
 #include <memory>
@@ -17,6 +16,8 @@
 void initApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("個人記帳簿"));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     installFontSubstitutions();
     installTranslations();
@@ -52,13 +53,19 @@ int runApplication(int argc, char **argv)
     case CommandLine::Action::Run:
         break;
     }
-    if (!command.dataDir.isEmpty())
-        setDataDir(QDir(command.dataDir).absolutePath());
 
     QApplication app(argc, argv);
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     initApplication(app);
+    const DataDirChoice place = chooseDataDir(command.dataDir, QCoreApplication::applicationDirPath());
+    if (const QString problem = dataDirProblem(place); !problem.isEmpty()) {
+        // Never a silent first run in another folder while the ledger sits here.
+        Dialogs::instance().showError(problem);
+        Dialogs::install(nullptr);
+        return 1;
+    }
+    setDataDir(place.path);
     runGuarded([] {
         std::unique_ptr<MainWindow> form(createWindows());
         form->move(form->screen()->availableGeometry().center() - form->rect().center());

@@ -2,10 +2,27 @@
 
 #include <QString>
 
-// Directory of the data files (with a trailing separator): the executable's
-// directory when it is writable, else the user's application data directory.
+// Why a folder holds the ledger; a refusal names the reason.
+enum class DataDirSource { CommandLine, Portable, User };
+
+struct DataDirChoice {
+    QString path;
+    DataDirSource source = DataDirSource::User;
+};
+
+// --data-dir first; then the program's folder when a ledger.ini lies there
+// (portable use, so an existing setup keeps working); else the user's data folder.
+DataDirChoice chooseDataDir(const QString &commandLineDir, const QString &programDir);
+// $XDG_DATA_HOME/<application id>, usually ~/.local/share/<application id>.
+QString userDataDir();
+// Makes the folder when it is missing and tries to write a file in it. Empty
+// when the ledger can live there, else a message naming the folder.
+QString dataDirProblem(const DataDirChoice &choice);
+
+// Directory of the data files, with a trailing separator.
 QString dataDir();
 // The settings file "ledger.ini" in the data directory.
 QString settingsPath();
-// Tests point the data directory at a fresh folder; an empty path restores the default.
+// Fixes the data directory for this process (start-up, tests); an empty path
+// goes back to the default choice.
 void setDataDir(const QString &path);

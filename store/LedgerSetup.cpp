@@ -1,11 +1,13 @@
 #include "store/LedgerSetup.h"
 
+#include "platform/DataDir.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "store/LedgerDatabase.h"
 #include "store/ListFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -20,10 +22,13 @@ LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, QString connection)
 
 QString LedgerSetup::askDatabaseName()
 {
+    // The first thing a new user sees, so it also says where the ledger will be kept.
+    const QString prompt = QStringLiteral("請輸入資料庫名稱\n（帳簿與設定檔存放在 %1）")
+                               .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath()));
     // The name becomes a file name: ask again until it can be one.
     for (;;) {
-        const QString name = Dialogs::instance().inputBox(QStringLiteral("新增資料庫"), QStringLiteral("請輸入資料庫名稱"),
-                                                          QStringLiteral("Default"));
+        const QString name
+            = Dialogs::instance().inputBox(QStringLiteral("新增資料庫"), prompt, QStringLiteral("Default"));
         const QString error = LedgerDatabase::nameError(name);
         if (error.isEmpty())
             return name;

@@ -13,14 +13,28 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+
+// Stands in for the file manager.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
+};
 
 namespace {
 QString label(MainWindow *form, const char *name)
@@ -51,7 +65,9 @@ private slots:
         MainWindow *form = f.start();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("新增資料庫"));
-        QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("請輸入資料庫名稱"));
+        // The prompt also tells a new user where the ledger is kept.
+        QCOMPARE(f.dialogs.shown[0].text,
+                 QStringLiteral("請輸入資料庫名稱\n（帳簿與設定檔存放在 %1）").arg(QDir(f.dir()).absolutePath()));
         QVERIFY(QFile::exists(f.path("Default.db")));
         QVERIFY(!QFile::exists(f.path("Default.mdb")));
         for (const char *name : {"NameIn", "NameOut", "MethIn", "MethOut"})
@@ -349,6 +365,20 @@ private slots:
         form->show();
         child<QAction>(form, "quitAction")->trigger();
         QVERIFY(!form->isVisible());
+    }
+
+    void fileMenuOpensTheDataFolder()
+    {
+        Fixture f;
+        MainWindow *form = startExampleMonth(f);
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        auto *action = child<QAction>(form, "openDataDirAction");
+        QVERIFY(form->findChild<QMenu *>("fileMenu")->actions().contains(action));
+        action->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(f.dir())});
+        QVERIFY(f.dialogs.shown.isEmpty());
     }
 };
 
