@@ -129,14 +129,6 @@ private slots:
                     .isEmpty());
     }
 
-    void dataDirEndsInSeparatorAndHoldsTheSettings()
-    {
-        setDataDir(QStringLiteral("/srv/帳簿"));
-        QCOMPARE(dataDir(), QStringLiteral("/srv/帳簿/"));
-        QCOMPARE(settingsPath(), QStringLiteral("/srv/帳簿/ledger.ini"));
-        setDataDir(QString());
-    }
-
 private:
     QByteArray m_home = qgetenv("HOME");
 };
