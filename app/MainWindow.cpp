@@ -14,12 +14,11 @@
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/UserInput.h"
-#include "reports/NotesPage.h"
+#include "reports/CalendarPage.h"
+#include "reports/ChartPage.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsChart.h"
-#include "reports/StatisticsListDelegate.h"
 #include "settings/CategoryListsDialog.h"
-#include "skin/SkinManager.h"
 #include "store/LedgerDatabase.h"
 #include "ui_MainWindow.h"
 #include "view/Period.h"
@@ -28,7 +27,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -81,15 +80,15 @@ MainWindow::MainWindow(QWidget *owner)
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
     onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
 
-    m_chart = std::make_unique<StatisticsChart>(ui->chartView);
-    connect(m_ledger, &Ledger::statisticShown, this,
-        [this](int index) { m_chart->setBars(Statistics::bars(m_ledger->listing(), index)); });
-    StatisticsListDelegate::install(ui->statisticsList);
-    ui->statisticsList->setCurrentRow(0);
+    connect(m_ledger, &Ledger::statisticShown, this, [this](int index) {
+        if (m_chartPage)
+            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index));
+    });
+    // The chart and calendar pages are built when first shown, however they come up.
+    connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
     connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { chooseYear(); }));
     connect(ui->monthBox, &QComboBox::activated, this, guarded([this] { chooseMonth(); }));
     onUserPick(ui->dayList, guarded([this] { pickDay(); }));
-    onUserPick(ui->statisticsList, guarded([this] { pickStatistic(); }));
     connect(ui->newButton, &QToolButton::clicked, this, guarded([this] { newEntries(); }));
     connect(ui->newAction, &QAction::triggered, this, guarded([this] { newEntries(); }));
     connect(ui->editButton, &QToolButton::clicked, this, guarded([this] { editEntry(); }));
@@ -97,28 +96,12 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->deleteButton, &QToolButton::clicked, this, guarded([this] { deleteEntry(); }));
     connect(ui->deleteAction, &QAction::triggered, this, guarded([this] { deleteEntry(); }));
     EntryCommands::installGridKeys(ui->entryGrid, guarded([this] { deleteEntry(); }), guarded([this] { editEntry(); }));
-    // Settings dialog, tray icon, window layout and calendar page.
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
-    m_notes = new NotesPage(ui->calendar, ui->notesFontBox, ui->notesSizeBox, ui->notesEdit, this);
-    m_notes->showToday();
-    calendarMonthShown(ui->calendar->yearShown(), ui->calendar->monthShown());
-    connect(ui->calendar, &QCalendarWidget::currentPageChanged, this,
-        [this](int year, int month) { runGuarded([=, this] { calendarMonthShown(year, month); }); });
-    // A picked item and a text typed into a box both count.
-    connect(ui->notesFontBox, &QComboBox::activated, this, guarded([this] { applyNotesFont(); }));
-    connect(ui->notesFontBox->lineEdit(), &QLineEdit::editingFinished, this, guarded([this] { applyNotesFont(); }));
-    connect(ui->notesSizeBox, &QComboBox::activated, this, guarded([this] { applyNotesSize(); }));
-    connect(ui->notesSizeBox->lineEdit(), &QLineEdit::editingFinished, this, guarded([this] { applyNotesSize(); }));
     createTrayIcon();
-    ui->calendarPage->installEventFilter(this);
-    ui->chartPage->installEventFilter(this);
     // The window may grow; below its designed size the panels would overlap.
     const QSize frame(0, menuBar()->sizeHint().height());
     setMinimumSize(kDesignClientSize + frame);
     resize(kDesignClientSize + frame);
-    // Last, so every control of the window exists when the skin looks for them.
-    m_skin = std::make_unique<SkinManager>(this);
-    m_skin->apply();
 }
 
 void MainWindow::createTrayIcon()
@@ -153,8 +136,6 @@ void MainWindow::openLedger()
     IniFile ini(settingsPath());
     const QStringList sections = ini.sections();
     m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
-    applyNotesFont();
-    applyNotesSize();
     LedgerSetup setup(ini, *this, m_ledger->connectionName());
     if (sections.isEmpty())
         setup.firstRun(m_ledger->monthTable());
@@ -340,18 +321,22 @@ void MainWindow::pickStatistic()
 
 void MainWindow::drawStatistic()
 {
-    const QListWidgetItem *item = ui->statisticsList->currentItem();
-    const int index = item && item->isSelected() ? ui->statisticsList->row(item) : -1;
+    if (!m_chartPage)
+        return;
+    const QListWidget *list = m_chartPage->statisticsList();
+    const QListWidgetItem *item = list->currentItem();
+    const int index = item && item->isSelected() ? list->row(item) : -1;
     if (!Statistics::exists(index))
         return;
-    m_chart->setTitle(Statistics::title(index));
+    m_chartPage->chart().setTitle(Statistics::title(index));
     m_ledger->showStatistic(index, true);
 }
 
 void MainWindow::enterChartPage()
 {
-    ui->statisticsList->setCurrentRow(0);
-    m_chart->setTitle(Statistics::title(0));
+    buildShownPage();
+    m_chartPage->statisticsList()->setCurrentRow(0);
+    m_chartPage->chart().setTitle(Statistics::title(0));
     m_ledger->showStatistic(0, false);
 }
 
@@ -417,39 +402,21 @@ void MainWindow::layOutPanels()
     ui->periodPanel->setGeometry(
         l.periodPanelLeft, ui->periodPanel->y(), ui->periodPanel->width(), l.periodPanelHeight);
     ui->pages->resize(l.pagesWidth, l.pagesHeight);
-    alignPagePanels();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+void MainWindow::buildShownPage()
 {
-    // A page hidden behind another learns its new size only when it is shown.
-    if ((watched == ui->calendarPage || watched == ui->chartPage) && event->type() == QEvent::Resize)
-        alignPagePanels();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::alignPagePanels()
-{
-    const QSize notes = ui->calendarPage->size();
-    const int notesWidth = notesPanelWidth(notes.width());
-    ui->notesPanel->setGeometry(notes.width() - notesWidth, 0, notesWidth, notes.height());
-    const QSize chart = ui->chartPage->size();
-    const int chartWidth = chartPanelWidth(chart.width());
-    ui->chartPanel->setGeometry(chart.width() - chartWidth, 0, chartWidth, chart.height());
-    ui->statisticsPanel->resize(ui->statisticsPanel->width(), chart.height());
-}
-
-void MainWindow::applyNotesFont()
-{
-    m_notes->applyFontName();
-}
-
-void MainWindow::applyNotesSize()
-{
-    m_notes->applyFontSize();
-}
-
-void MainWindow::calendarMonthShown(int year, int month)
-{
-    m_notes->clearBoldDays(year, month);
+    QWidget *page = ui->pages->currentWidget();
+    if (page == ui->chartPage && !m_chartPage) {
+        m_chartPage = new ChartPage(page);
+        page->layout()->addWidget(m_chartPage);
+        page->layout()->activate();
+        m_chartPage->show();
+        onUserPick(m_chartPage->statisticsList(), guarded([this] { pickStatistic(); }));
+    } else if (page == ui->calendarPage && !m_calendarPage) {
+        m_calendarPage = new CalendarPage(page);
+        page->layout()->addWidget(m_calendarPage);
+        page->layout()->activate();
+        m_calendarPage->show();
+    }
 }

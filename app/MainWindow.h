@@ -13,10 +13,9 @@ class ListingModel;
 class QButtonGroup;
 class QAction;
 class QMenu;
-class StatisticsChart;
+class ChartPage;
+class CalendarPage;
 class TrayIcon;
-class NotesPage;
-class SkinManager;
 class EntryDialog;
 class CategoryListsDialog;
 
@@ -68,13 +67,9 @@ public:
     void hideOrShowFromTray();
     void quitFromTray();
     void layOutPanels();
-    void applyNotesFont();
-    void applyNotesSize();
-    void calendarMonthShown(int year, int month);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void moveGridTo(QWidget *page);
@@ -82,7 +77,8 @@ private:
     // The months of one year's tables, the last one chosen.
     void fillMonthBox(const QStringList &tables, const QString &year);
     void createTrayIcon();
-    void alignPagePanels();
+    // Builds the chart or calendar page when it is the one shown and not built yet.
+    void buildShownPage();
     void enterChartPage();
     void showTotals();
     void showLedgerPage(int page);
@@ -95,13 +91,11 @@ private:
     Ledger *m_ledger;
     ListingModel *m_model;
     QButtonGroup *m_sortColumns = nullptr;
-    std::unique_ptr<StatisticsChart> m_chart;
-    NotesPage *m_notes = nullptr;
+    ChartPage *m_chartPage = nullptr;
+    CalendarPage *m_calendarPage = nullptr;
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     QAction *m_trayShowHide = nullptr;
     QAction *m_trayQuit = nullptr;
-    // Holds references only; the window owns the painters.
-    std::unique_ptr<SkinManager> m_skin;
     CategoryListsDialog *m_categoryLists = nullptr;
 };

@@ -110,11 +110,8 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
         MainWindow *form = f.startShown();
-        QCOMPARE(chart(form)->title(), QStringLiteral("TChart"));
-        QCOMPARE(funcBox(form)->currentRow(), 0);
-        QCOMPARE(chart(form)->backgroundBrush().color(), QColor(216, 228, 248));
-        QCOMPARE(barSet(form)->color(), QColor(128, 128, 255));
-        QVERIFY(barSet(form)->labelColor() != QColor(Qt::white));
+        // The page is built on its first visit.
+        QVERIFY(!form->findChild<QChartView *>(QStringLiteral("chartView")));
 
         // Entries written behind the window's back: entering the page must not recompute the totals.
         addOctober(f);
@@ -122,6 +119,10 @@ private slots:
         const QString caption = form->windowTitle();
         clickTab(form, "chartPage");
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
+        QCOMPARE(funcBox(form)->currentRow(), 0);
+        QCOMPARE(chart(form)->backgroundBrush().color(), QColor(216, 228, 248));
+        QCOMPARE(barSet(form)->color(), QColor(128, 128, 255));
+        QVERIFY(barSet(form)->labelColor() != QColor(Qt::white));
         QCOMPARE(form->ledger().listing().sql(), Statistics::statement(0, "200510"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
         QCOMPARE(barValues(form), (QList<qreal> { 295, 4800 }));

@@ -75,6 +75,9 @@ private slots:
     {
         Fixture f(QDate(2005, 10, 15));
         MainWindow *form = f.start();
+        // Built on its first visit, in the state the start-up would have left it.
+        QVERIFY(!form->findChild<QCalendarWidget *>(QStringLiteral("calendar")));
+        form->setActivePage(child<QWidget>(form, "calendarPage"));
         auto *calendar = child<QCalendarWidget>(form, "calendar");
         QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
         QCOMPARE(calendar->yearShown(), 2005);
@@ -260,6 +263,7 @@ private slots:
         QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
         // A new start of the program begins with empty notes.
         form = f.start();
+        form->setActivePage(child<QWidget>(form, "calendarPage"));
         QVERIFY(editor(form)->toPlainText().isEmpty());
     }
 

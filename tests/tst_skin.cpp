@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Gui.h"
 
 #include "app/MainWindow.h"
 #include "entry/EntryDialog.h"
@@ -1065,15 +1066,18 @@ private slots:
         }
     }
 
-    void mainWindowSkinsItsButton()
+    void calendarPageSkinsItsButton()
     {
         Fixture f;
         MainWindow *form = f.start();
+        // The page and its skin are made when the page is first shown.
+        QVERIFY(!form->findChild<SkinnablePushButton *>(QStringLiteral("calendarButton")));
+        form->setActivePage(child<QWidget>(form, "calendarPage"));
         auto *button = form->findChild<SkinnablePushButton *>(QStringLiteral("calendarButton"));
         QVERIFY(button);
-        const QList<SkinnedButtonPainter *> owned = form->findChildren<SkinnedButtonPainter *>(Qt::FindDirectChildrenOnly);
+        QWidget *page = child<QWidget>(form, "CalendarPage");
+        const QList<SkinnedButtonPainter *> owned = page->findChildren<SkinnedButtonPainter *>(Qt::FindDirectChildrenOnly);
         QCOMPARE(owned.size(), 1);
-        QCOMPARE(owned[0]->parent(), form);
         QCOMPARE(owned[0]->pushButton(), button);
         QCOMPARE(owned[0]->buffer().size(), QSize(65, 25));
         QCOMPARE(button->property("doubleBuffered"), QVariant(true));

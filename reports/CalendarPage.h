@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class CalendarPage;
+}
+class NotesPage;
+class SkinManager;
+
+// The calendar page's contents: the month calendar, a skinned button and the
+// notes editor with its font boxes. Built when the page is first shown.
+class CalendarPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalendarPage(QWidget *parent = nullptr);
+    ~CalendarPage() override;
+
+    void applyNotesFont();
+    void applyNotesSize();
+    void calendarMonthShown(int year, int month);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::CalendarPage> ui;
+    NotesPage *m_notes;
+    // Holds references only; the page owns the painters.
+    std::unique_ptr<SkinManager> m_skin;
+};
