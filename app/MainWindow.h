@@ -19,6 +19,8 @@ class NotesPage;
 class SkinManager;
 class EntryDialog;
 class CategoryListsDialog;
+class SearchDialog;
+class YearReportDialog;
 
 // The main window: the month's entries, totals and pages.
 class MainWindow : public QMainWindow, public SetupView {
@@ -63,6 +65,14 @@ public:
     void deleteEntry();
     void editEntry();
     void editCategoryLists();
+    void searchEntries();
+    void showYearReport();
+    void exportMonth();
+    void exportYear();
+    void exportAll();
+    void importCsv();
+    // The ledger shows another month with one entry to choose.
+    void entryShown(qint64 id);
     void minimizedToTray();
     void restoredFromTray();
     void hideOrShowFromTray();
@@ -81,6 +91,7 @@ private:
     void fillPeriodBoxes();
     // The months of one year's tables, the last one chosen.
     void fillMonthBox(const QStringList &tables, const QString &year);
+    void fillDayList(const QString &year, const QString &month);
     void createTrayIcon();
     void alignPagePanels();
     void enterChartPage();
@@ -104,4 +115,6 @@ private:
     // Holds references only; the window owns the painters.
     std::unique_ptr<SkinManager> m_skin;
     CategoryListsDialog *m_categoryLists = nullptr;
+    SearchDialog *m_search = nullptr;
+    YearReportDialog *m_yearReport = nullptr;
 };
