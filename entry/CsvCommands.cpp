@@ -35,14 +35,16 @@ void exportMonth(const Ledger &ledger)
 
 void exportYear(const Ledger &ledger)
 {
-    const QString year = Dialogs::instance()
-                             .inputBox(kCaption, QStringLiteral("要匯出哪一年的帳？（西元年）"), ledger.monthTable().left(4))
-                             .trimmed();
+    const QString year
+        = Dialogs::instance()
+              .inputBox(kCaption, QStringLiteral("要匯出哪一年的帳？（西元年）"), ledger.monthTable().left(4))
+              .trimmed();
     if (!YearReport::years(ledger.monthTables()).contains(year)) {
         showMessage(QStringLiteral("帳簿中沒有「%1」年的帳。").arg(year));
         return;
     }
-    exportMonths(ledger, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("記帳簿-%1").arg(year));
+    exportMonths(
+        ledger, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("記帳簿-%1").arg(year));
 }
 
 void exportAll(const Ledger &ledger)

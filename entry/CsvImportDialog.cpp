@@ -76,7 +76,8 @@ void CsvImportDialog::loadFile(const QString &path)
     if (!info.isFile())
         throw FileOpenError(QStringLiteral("找不到檔案 %1。").arg(path));
     if (info.size() > kMaxFileBytes)
-        throw FileOpenError(QStringLiteral("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
+        throw FileOpenError(
+            QStringLiteral("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
     m_bytes = readFileBytes(path);
     ui->fileEdit->setText(QDir::toNativeSeparators(path));
     parseFile();
@@ -158,11 +159,12 @@ void CsvImportDialog::showOutcome()
     const int duplicates = m_plan.count(O::Duplicate);
     const int refused = m_plan.count(O::Refused);
     const int written = add + (ui->duplicatesCheck->isChecked() ? duplicates : 0);
-    ui->outcomeLabel->setText(QStringLiteral("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
-                                  .arg(written)
-                                  .arg(duplicates)
-                                  .arg(ui->duplicatesCheck->isChecked() ? QStringLiteral("（也匯入）") : QStringLiteral("（略過）"))
-                                  .arg(refused));
+    ui->outcomeLabel->setText(
+        QStringLiteral("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
+            .arg(written)
+            .arg(duplicates)
+            .arg(ui->duplicatesCheck->isChecked() ? QStringLiteral("（也匯入）") : QStringLiteral("（略過）"))
+            .arg(refused));
     ui->importButton->setEnabled(written > 0);
 }
 

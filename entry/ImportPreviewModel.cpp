@@ -46,12 +46,11 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Line:
         return line.line;
     case Outcome:
-        return line.outcome == O::Add ? QStringLiteral("新增")
+        return line.outcome == O::Add      ? QStringLiteral("新增")
             : line.outcome == O::Duplicate ? QStringLiteral("重複")
                                            : QStringLiteral("拒絕");
     case Reason:
-        return line.outcome == O::Duplicate ? QStringLiteral("帳簿中已有相同的資料")
-                                            : line.reason;
+        return line.outcome == O::Duplicate ? QStringLiteral("帳簿中已有相同的資料") : line.reason;
     default:
         break;
     }

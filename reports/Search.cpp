@@ -11,6 +11,12 @@
 
 namespace Search {
 
+bool Criteria::isEmpty() const
+{
+    return text.isEmpty() && type.isEmpty() && method.isEmpty() && !minTotal && !maxTotal && !from.isValid()
+        && !to.isValid();
+}
+
 QStringList monthTables(const QStringList &tables)
 {
     static const QRegularExpression month(QStringLiteral("^\\d{6}$"));
@@ -70,7 +76,8 @@ Statement statement(const QStringList &monthTables, const Criteria &c)
     Statement s;
     QStringList selects;
     for (const QString &table : monthTables) {
-        selects << QStringLiteral("SELECT '%1' AS 月份, ID, 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %2%3")
+        selects << QStringLiteral(
+            "SELECT '%1' AS 月份, ID, 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %2%3")
                        .arg(table, LedgerDatabase::quoted(table), where);
         s.binds << binds;
     }

@@ -21,6 +21,7 @@ struct Criteria {
     std::optional<qint64> maxTotal;
     QDate from;
     QDate to;
+    bool isEmpty() const;
 };
 
 struct Hit {

@@ -4,10 +4,12 @@
 #include "platform/Clock.h"
 #include "platform/Guard.h"
 #include "reports/SearchResultsModel.h"
+#include "reports/SearchWorker.h"
 #include "store/ListFiles.h"
 #include "ui_SearchDialog.h"
 
 #include <QHeaderView>
+#include <QSqlDatabase>
 
 namespace {
 // An empty bound is no bound; anything else must be a whole number.
@@ -27,8 +29,16 @@ bool readBound(const QString &text, std::optional<qint64> &bound)
 
 SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), m_ledger(ledger),
-      m_results(new SearchResultsModel(this))
+      m_results(new SearchResultsModel(this)),
+      m_worker(new SearchWorker(
+          QSqlDatabase::database(ledger.connectionName(), false).databaseName(), this,
+          [this](quint64 request, const QList<Search::Hit> &hits) { runGuarded([&] { showResults(request, hits); }); },
+          [this](quint64 request, const QString &message) { showFailure(request, message); }))
 {
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+
     ui->setupUi(this);
     ui->resultGrid->setModel(m_results);
     ui->resultGrid->horizontalHeader()->setSortIndicatorShown(true);
@@ -61,7 +71,11 @@ SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-SearchDialog::~SearchDialog() = default;
+SearchDialog::~SearchDialog()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
 
 void SearchDialog::showEvent(QShowEvent *event)
 {
@@ -116,8 +130,25 @@ void SearchDialog::search()
     const auto c = criteria();
     if (!c)
         return;
-    m_results->setHits(Search::run(m_ledger.connectionName(), *c));
-    const Search::Summary s = Search::summarize(m_results->hits());
+    const quint64 request = ++m_request;
+    if (c->isEmpty()) {
+        // Every entry of every year is no answer to anything; it would only take time.
+        m_results->setHits({});
+        ui->summaryLabel->setText(QStringLiteral("輸入名稱、摘要或其他條件後開始搜尋。"));
+        emit resultsShown();
+        return;
+    }
+    ui->summaryLabel->setText(QStringLiteral("搜尋中…"));
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, request, criteria = *c] { worker->run(request, criteria); });
+}
+
+void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits)
+{
+    if (request != m_request)
+        return;
+    m_results->setHits(hits);
+    const Search::Summary s = Search::summarize(hits);
     ui->summaryLabel->setText(QStringLiteral("共 %1 筆　收入 %2　支出 %3　結餘 %4")
                                   .arg(s.count)
                                   .arg(s.income)
@@ -125,6 +156,13 @@ void SearchDialog::search()
                                   .arg(s.balance()));
     if (m_results->rowCount() > 0)
         ui->resultGrid->setCurrentIndex(m_results->index(0, 0));
+    emit resultsShown();
+}
+
+void SearchDialog::showFailure(quint64 request, const QString &message)
+{
+    if (request == m_request)
+        ui->summaryLabel->setText(message);
 }
 
 void SearchDialog::showChosen()

@@ -3,6 +3,7 @@
 #include "reports/Search.h"
 
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -12,9 +13,11 @@ class SearchDialog;
 }
 class Ledger;
 class SearchResultsModel;
+class SearchWorker;
 
 // Finds entries in every month as the user types; a chosen result is shown in
-// the main window through the ledger.
+// the main window through the ledger. The query runs in a thread of its own,
+// so typing never waits for it.
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,11 +27,15 @@ public:
     SearchDialog(Ledger &ledger, QWidget *owner = nullptr);
     ~SearchDialog() override;
 
-    // Searches now with what the controls show.
+    // Starts a search with what the controls show; resultsShown follows.
     void search();
     // Shows the chosen result's month with that entry chosen.
     void showChosen();
     const SearchResultsModel &results() const { return *m_results; }
+
+signals:
+    // The results of the latest search are in the grid.
+    void resultsShown();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,9 +46,15 @@ private:
     std::optional<Search::Criteria> criteria();
     void searchSoon();
     void loadMethods();
+    void showResults(quint64 request, const QList<Search::Hit> &hits);
+    void showFailure(quint64 request, const QString &message);
 
     std::unique_ptr<Ui::SearchDialog> ui;
     Ledger &m_ledger;
     SearchResultsModel *m_results;
     QTimer m_typingPause;
+    QThread m_thread;
+    SearchWorker *m_worker;
+    // Only the answer to the latest request is shown.
+    quint64 m_request = 0;
 };

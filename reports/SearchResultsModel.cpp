@@ -5,9 +5,9 @@
 #include <algorithm>
 
 namespace {
-const QStringList kHeaders = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"),
-    QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"),
-    QStringLiteral("摘要") };
+const QStringList kHeaders
+    = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
+          QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
 
 // Negative, zero or positive as a sorts before, with or after b in a column.
 int compare(const Search::Hit &a, const Search::Hit &b, int column)
@@ -65,7 +65,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     const Search::Hit &h = m_hits[index.row()];
     if (role == Qt::TextAlignmentRole)
         return int(index.column() >= Amount && index.column() <= Total ? Qt::AlignRight | Qt::AlignVCenter
-                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
+                                                                       : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Date)
         return QStringLiteral("%1 年 %2 月的帳").arg(h.monthTable.left(4), h.monthTable.mid(4, 2));
     if (role != Qt::DisplayRole)

@@ -127,7 +127,8 @@ void YearReportDialog::fillItemTable()
         const YearReport::ItemTotal &item = m_report.expenseByName[row];
         table->setItem(row, 0, cell(item.name, false));
         table->setItem(row, 1, cell(QString::number(item.total), true));
-        table->setItem(row, 2, cell(year ? QStringLiteral("%1%").arg(100.0 * item.total / year, 0, 'f', 1) : QString(), true));
+        table->setItem(
+            row, 2, cell(year ? QStringLiteral("%1%").arg(100.0 * item.total / year, 0, 'f', 1) : QString(), true));
     }
     table->resizeColumnToContents(0);
 }

@@ -15,9 +15,9 @@ namespace CsvExport {
 
 const QStringList &columns()
 {
-    static const QStringList names = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"),
-        QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"),
-        QStringLiteral("摘要") };
+    static const QStringList names
+        = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
+              QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
     return names;
 }
 
@@ -37,7 +37,8 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
     for (const QString &table : monthTables) {
         QSqlQuery q(QSqlDatabase::database(connection, false));
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(columns().join(u','), LedgerDatabase::quoted(table))))
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
+                        .arg(columns().join(u','), LedgerDatabase::quoted(table))))
             throw DatabaseError(databaseMessage(q.lastError()));
         QStringList fields;
         while (q.next()) {

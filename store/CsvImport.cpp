@@ -6,12 +6,12 @@
 #include "store/LedgerDatabase.h"
 
 #include <QHash>
-#include <algorithm>
-#include <functional>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <algorithm>
+#include <functional>
 
 namespace CsvImport {
 
@@ -61,9 +61,8 @@ EntryRecord::Values checkRecord(
         needed = std::max(needed, c + 1);
     if (fields.size() < needed)
         throw Exception(QStringLiteral("這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
-    const auto value = [&](Field f, const QString &otherwise = QString()) {
-        return col[f] >= 0 ? fields[col[f]] : otherwise;
-    };
+    const auto value
+        = [&](Field f, const QString &otherwise = QString()) { return col[f] >= 0 ? fields[col[f]] : otherwise; };
 
     const QString dateText = value(Date).trimmed();
     const QDate date = parseDate(dateText);
@@ -95,8 +94,7 @@ EntryRecord::Values checkRecord(
 
     if (const QString missing = EntryRecord::missingField(input); !missing.isEmpty())
         throw Exception(missing + QStringLiteral("。"));
-    const EntryRecord::Values values
-        = EntryRecord::check(input, summaryWidthOf(LedgerDatabase::monthTableName(date)));
+    const EntryRecord::Values values = EntryRecord::check(input, summaryWidthOf(LedgerDatabase::monthTableName(date)));
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))

@@ -21,7 +21,8 @@
 
 namespace {
 const QString kConnection = QStringLiteral("csv");
-const QString kAllRows = QStringLiteral("SELECT 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"%1\" ORDER BY ID");
+const QString kAllRows
+    = QStringLiteral("SELECT 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"%1\" ORDER BY ID");
 
 // The ledger's database open on kConnection while it lives.
 struct Open {
@@ -46,8 +47,8 @@ QStringList outcomes(const CsvImport::Plan &plan)
     QStringList out;
     for (const CsvImport::Line &l : plan.lines)
         out << QStringLiteral("%1:%2").arg(l.line).arg(l.outcome == CsvImport::Outcome::Add ? "add"
-                : l.outcome == CsvImport::Outcome::Duplicate                           ? "duplicate"
-                                                                                       : l.reason);
+                : l.outcome == CsvImport::Outcome::Duplicate                                ? "duplicate"
+                                                                                            : l.reason);
     return out;
 }
 
@@ -65,13 +66,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::addRow("plain") << "早餐" << "早餐";
-        QTest::addRow("comma") << "a,b" << "\"a,b\"";
-        QTest::addRow("quote") << "說\"好\"" << "\"說\"\"好\"\"\"";
-        QTest::addRow("line feed") << "一\n二" << "\"一\n二\"";
-        QTest::addRow("carriage return") << "一\r二" << "\"一\r二\"";
-        QTest::addRow("spaces kept") << " x " << " x ";
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("plain") << "早餐"
+                               << "早餐";
+        QTest::addRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::addRow("quote") << "說\"好\""
+                               << "\"說\"\"好\"\"\"";
+        QTest::addRow("line feed") << "一\n二"
+                                   << "\"一\n二\"";
+        QTest::addRow("carriage return") << "一\r二"
+                                         << "\"一\r二\"";
+        QTest::addRow("spaces kept") << " x "
+                                     << " x ";
+        QTest::addRow("empty") << ""
+                               << "";
     }
 
     void writeFields()
@@ -91,8 +99,7 @@ private slots:
         QTest::addRow("lines of every end") << "a,b\r\nc,d\ne,f\rg" << QStringList { "1:a|b", "2:c|d", "3:e|f", "4:g" };
         QTest::addRow("blank lines are no records") << "a\n\n\nb\n" << QStringList { "1:a", "4:b" };
         QTest::addRow("empty fields") << ",,\n\"\"" << QStringList { "1:||", "2:" };
-        QTest::addRow("a line break inside quotes")
-            << "x,\"一\r\n二\"\ny" << QStringList { "1:x|一\r\n二", "3:y" };
+        QTest::addRow("a line break inside quotes") << "x,\"一\r\n二\"\ny" << QStringList { "1:x|一\r\n二", "3:y" };
         QTest::addRow("doubled quotes") << "\"a\"\"b\",c" << QStringList { "1:a\"b|c" };
         QTest::addRow("a quote inside a plain field is kept") << "5\"x,y" << QStringList { "1:5\"x|y" };
     }
@@ -203,7 +210,8 @@ private slots:
         for (const auto encoding : { Csv::Encoding::Automatic, Csv::Encoding::Big5 }) {
             const QList<Csv::Record> records = Csv::parse(Csv::decode(bytes, encoding));
             QCOMPARE(records.first().fields, QStringList({ "交易日期", "說明", "金額", "備註" }));
-            CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Amount, CsvImport::Summary });
+            CsvImport::Options o
+                = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Amount, CsvImport::Summary });
             o.method = "轉帳";
             Open db;
             const CsvImport::Plan plan = CsvImport::plan(kConnection, records, o);
@@ -250,30 +258,31 @@ private slots:
             Open db;
             LedgerDatabase::ensureMonthTable(kConnection, "202501", LedgerDatabase::kFirstSummaryWidth);
         }
-        const QString text = QStringLiteral(
-            "日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\n"
-            "2025-01-01,早餐,支出,現金,50,1,50,\"兩行\n的摘要\"\n" // lines 2-3
-            "2025-02-30,早餐,支出,現金,50,1,50,\n" // 4
-            "2025-01-02,早餐,支出,現金,12.5,1,12.5,\n" // 5
-            "2025-01-03,一二三四五六七八九十一,支出,現金,50,1,50,\n" // 6
-            "2025-01-04,早餐,其他,現金,50,1,50,\n" // 7
-            "2025-01-05,早餐,支出,現金,,1,,\n" // 8
-            "2025-01-06,早餐,支出,現金,50,2,50,\n" // 9
-            "2025-01-07,早餐,支出,現金,2147483647,2,-2,\n" // 10
-            "2025-01-08,早餐,支出\n" // 11
-            "2025-01-09,早餐,支出,信用卡支付,50,1,50,\n" // 12
-            "2025-01-10,早餐,支出,現金,50,1,50,%1\n" // 13: 41 characters in the first table
-            "2025-02-10,早餐,支出,現金,50,1,50,%1\n" // 14: a later table allows 100
-            "0999-01-01,早餐,支出,現金,50,1,50,\n") // 15
-                                 .arg(QString(41, u'字'));
+        const QString text
+            = QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\n"
+                             "2025-01-01,早餐,支出,現金,50,1,50,\"兩行\n的摘要\"\n" // lines 2-3
+                             "2025-02-30,早餐,支出,現金,50,1,50,\n" // 4
+                             "2025-01-02,早餐,支出,現金,12.5,1,12.5,\n" // 5
+                             "2025-01-03,一二三四五六七八九十一,支出,現金,50,1,50,\n" // 6
+                             "2025-01-04,早餐,其他,現金,50,1,50,\n" // 7
+                             "2025-01-05,早餐,支出,現金,,1,,\n" // 8
+                             "2025-01-06,早餐,支出,現金,50,2,50,\n" // 9
+                             "2025-01-07,早餐,支出,現金,2147483647,2,-2,\n" // 10
+                             "2025-01-08,早餐,支出\n" // 11
+                             "2025-01-09,早餐,支出,信用卡支付,50,1,50,\n" // 12
+                             "2025-01-10,早餐,支出,現金,50,1,50,%1\n" // 13: 41 characters in the first table
+                             "2025-02-10,早餐,支出,現金,50,1,50,%1\n" // 14: a later table allows 100
+                             "0999-01-01,早餐,支出,現金,50,1,50,\n") // 15
+                  .arg(QString(41, u'字'));
         Open db;
         const CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()) });
         const QStringList got = outcomes(plan);
-        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:帳目單價必須是整數", "6:帳目名稱最多只能有 10 個字",
-            "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價", "9:總計「50」不等於單價 × 數量（100）",
-            "10:總計（帳目單價 × 數量 = 4294967294）超出範圍", "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字",
-            "13:摘要最多只能有 40 個字", "14:add", "15:日期「0999-01-01」超出可記帳的年份" };
+        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:帳目單價必須是整數",
+            "6:帳目名稱最多只能有 10 個字", "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價",
+            "9:總計「50」不等於單價 × 數量（100）", "10:總計（帳目單價 × 數量 = 4294967294）超出範圍",
+            "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
+            "15:日期「0999-01-01」超出可記帳的年份" };
         QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < got.size(); ++i)
             QVERIFY2(got[i].startsWith(expected[i]), qPrintable(got[i] + " / " + expected[i]));
@@ -310,12 +319,13 @@ private slots:
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         f.writeFile("in.csv",
-            "\xEF\xBB\xBF" + QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
-                                            "2025-01-05,早餐,支出,現金,60,1,60,\r\n"
-                                            "2023-05-01,書籍,支出,信用卡,450,1,450,舊帳\r\n"
-                                            "2025-01-06,午餐,支出,現金,abc,1,0,\r\n"
-                                            "2025-01-07,晚餐,支出,現金,200,1,200,\r\n")
-                                 .toUtf8());
+            "\xEF\xBB\xBF"
+                + QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
+                                 "2025-01-05,早餐,支出,現金,60,1,60,\r\n"
+                                 "2023-05-01,書籍,支出,信用卡,450,1,450,舊帳\r\n"
+                                 "2025-01-06,午餐,支出,現金,abc,1,0,\r\n"
+                                 "2025-01-07,晚餐,支出,現金,200,1,200,\r\n")
+                      .toUtf8());
         MainWindow *form = f.startShown();
         CsvImportDialog dialog(form->ledger(), form);
         f.dialogs.inputAnswers.push_back(f.path("in.csv"));
@@ -325,7 +335,8 @@ private slots:
         QCOMPARE(child<QTableView>(&dialog, "previewGrid")->model()->rowCount(), 4);
         QCOMPARE(outcomes(dialog.plan()).mid(0, 2), QStringList({ "2:duplicate", "3:add" }));
         QVERIFY(outcomes(dialog.plan())[2].startsWith("4:帳目單價必須是整數"));
-        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(), "將新增 2 筆；重複 1 筆（略過）；拒絕 1 筆（原因見「說明」欄）。");
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(),
+            "將新增 2 筆；重複 1 筆（略過）；拒絕 1 筆（原因見「說明」欄）。");
         QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "1");
 
         // Choosing no amount column plans nothing and says why.

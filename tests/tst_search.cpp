@@ -79,41 +79,65 @@ private slots:
         const QVariant none;
         const QStringList all = { "早餐@2025-01-05", "薪水@2025-01-10", "書籍@2025-01-20", "早餐@2025-01-31",
             "飲料@2025-02-03", "晚餐@2025-02-14", "其他收入@2025-04-01", "早餐@2025-04-02" };
-        QTest::addRow("nothing narrows: every month, by date")
-            << "" << "" << "" << none << none << QDate() << QDate() << all;
-        QTest::addRow("name in every month, the misplaced one too") << "早餐" << "" << "" << none << none << QDate()
-                                                                    << QDate()
-                                                                    << QStringList { "早餐@2025-01-05", "早餐@2025-01-31",
-                                                                           "早餐@2025-04-02" };
-        QTest::addRow("a summary") << "一月" << "" << "" << none << none << QDate() << QDate()
-                                   << QStringList { "薪水@2025-01-10" };
-        QTest::addRow("percent sign is literal") << "%" << "" << "" << none << none << QDate() << QDate()
-                                                 << QStringList { "飲料@2025-02-03", "其他收入@2025-04-01" };
-        QTest::addRow("underscore is literal") << "_" << "" << "" << none << none << QDate() << QDate()
-                                               << QStringList { "晚餐@2025-02-14" };
-        QTest::addRow("backslash matches nothing here")
-            << "\\" << "" << "" << none << none << QDate() << QDate() << QStringList {};
-        QTest::addRow("double quotes") << "\"好\"" << "" << "" << none << none << QDate() << QDate()
-                                       << QStringList { "書籍@2025-01-20" };
+        QTest::addRow("nothing narrows: every month, by date") << ""
+                                                               << ""
+                                                               << "" << none << none << QDate() << QDate() << all;
+        QTest::addRow("name in every month, the misplaced one too")
+            << "早餐"
+            << ""
+            << "" << none << none << QDate() << QDate()
+            << QStringList { "早餐@2025-01-05", "早餐@2025-01-31", "早餐@2025-04-02" };
+        QTest::addRow("a summary") << "一月"
+                                   << ""
+                                   << "" << none << none << QDate() << QDate() << QStringList { "薪水@2025-01-10" };
+        QTest::addRow("percent sign is literal")
+            << "%"
+            << ""
+            << "" << none << none << QDate() << QDate() << QStringList { "飲料@2025-02-03", "其他收入@2025-04-01" };
+        QTest::addRow("underscore is literal")
+            << "_"
+            << ""
+            << "" << none << none << QDate() << QDate() << QStringList { "晚餐@2025-02-14" };
+        QTest::addRow("backslash matches nothing here") << "\\"
+                                                        << ""
+                                                        << "" << none << none << QDate() << QDate() << QStringList {};
+        QTest::addRow("double quotes") << "\"好\""
+                                       << ""
+                                       << "" << none << none << QDate() << QDate() << QStringList { "書籍@2025-01-20" };
         QTest::addRow("single quote, any letter case")
-            << "o'brien" << "" << "" << none << none << QDate() << QDate() << QStringList { "早餐@2025-04-02" };
-        QTest::addRow("type") << "" << "收入" << "" << none << none << QDate() << QDate()
+            << "o'brien"
+            << ""
+            << "" << none << none << QDate() << QDate() << QStringList { "早餐@2025-04-02" };
+        QTest::addRow("type") << ""
+                              << "收入"
+                              << "" << none << none << QDate() << QDate()
                               << QStringList { "薪水@2025-01-10", "其他收入@2025-04-01" };
-        QTest::addRow("method") << "" << "" << "信用卡" << none << none << QDate() << QDate()
+        QTest::addRow("method") << ""
+                                << ""
+                                << "信用卡" << none << none << QDate() << QDate()
                                 << QStringList { "書籍@2025-01-20", "晚餐@2025-02-14" };
-        QTest::addRow("negative total") << "" << "" << "" << QVariant(-100) << QVariant(0) << QDate() << QDate()
+        QTest::addRow("negative total") << ""
+                                        << ""
+                                        << "" << QVariant(-100) << QVariant(0) << QDate() << QDate()
                                         << QStringList { "飲料@2025-02-03" };
-        QTest::addRow("total from, quantity counted") << "" << "" << "" << QVariant(1000) << none << QDate()
-                                                      << QDate()
+        QTest::addRow("total from, quantity counted") << ""
+                                                      << ""
+                                                      << "" << QVariant(1000) << none << QDate() << QDate()
                                                       << QStringList { "薪水@2025-01-10", "晚餐@2025-02-14" };
         QTest::addRow("dates across a table boundary")
-            << "" << "" << "" << none << none << QDate(2025, 1, 31) << QDate(2025, 2, 28)
+            << ""
+            << ""
+            << "" << none << none << QDate(2025, 1, 31) << QDate(2025, 2, 28)
             << QStringList { "早餐@2025-01-31", "飲料@2025-02-03", "晚餐@2025-02-14" };
         QTest::addRow("a month without a table")
-            << "" << "" << "" << none << none << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QStringList {};
-        QTest::addRow("everything at once") << "早" << "支出" << "現金" << QVariant(60) << QVariant(70)
-                                            << QDate(2025, 1, 1) << QDate(2025, 1, 31)
-                                            << QStringList { "早餐@2025-01-05", "早餐@2025-01-31" };
+            << ""
+            << ""
+            << "" << none << none << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QStringList {};
+        QTest::addRow("everything at once")
+            << "早"
+            << "支出"
+            << "現金" << QVariant(60) << QVariant(70) << QDate(2025, 1, 1) << QDate(2025, 1, 31)
+            << QStringList { "早餐@2025-01-05", "早餐@2025-01-31" };
     }
 
     void criteria()
@@ -168,7 +192,8 @@ private slots:
         SearchDialog *dialog = searchDialog(form);
         QVERIFY(dialog->isVisible());
         auto *grid = child<QTableView>(dialog, "resultGrid");
-        QCOMPARE(grid->model()->rowCount(), 8);
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(dialog, "summaryLabel")->text(), "輸入名稱、摘要或其他條件後開始搜尋。");
 
         typeText(child<QLineEdit>(dialog, "textEdit"), "早餐");
         QTRY_COMPARE(grid->model()->rowCount(), 3);
@@ -205,9 +230,11 @@ private slots:
         QTest::keySequence(form, QKeySequence(Qt::CTRL | Qt::Key_F));
         SearchDialog *dialog = searchDialog(form);
         QTRY_VERIFY(dialog->isVisible());
-        typeText(child<QLineEdit>(dialog, "minTotalEdit"), "12a");
+        typeText(child<QLineEdit>(dialog, "minTotalEdit"), "100");
+        QTRY_COMPARE(dialog->results().rowCount(), 4);
+        typeText(child<QLineEdit>(dialog, "minTotalEdit"), "a");
         QTRY_COMPARE(child<QLabel>(dialog, "summaryLabel")->text(), "總計的範圍必須是整數。");
-        QCOMPARE(dialog->results().rowCount(), 8);
+        QCOMPARE(dialog->results().rowCount(), 4);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 };

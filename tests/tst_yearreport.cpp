@@ -12,8 +12,8 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -67,9 +67,11 @@ private slots:
         QCOMPARE(r.yearTotals.creditCard, sum.creditCard);
         QCOMPARE(r.yearTotals.surplus(), 30100 - (180 + 450 + 70 - 50 + 2400 + 300));
         // December 2024 belongs to the other year.
-        const QList<YearReport::ItemTotal> byName = { { "晚餐", 2400 }, { "書籍", 750 }, { "早餐", 250 }, { "飲料", -50 } };
+        const QList<YearReport::ItemTotal> byName
+            = { { "晚餐", 2400 }, { "書籍", 750 }, { "早餐", 250 }, { "飲料", -50 } };
         QCOMPARE(r.expenseByName, byName);
-        QCOMPARE(YearReport::years({ "202504", "202412", "sqlite_sequence", "202501" }), QStringList({ "2024", "2025" }));
+        QCOMPARE(
+            YearReport::years({ "202504", "202412", "sqlite_sequence", "202501" }), QStringList({ "2024", "2025" }));
     }
 
     void dialogShowsTheYearAndSavesTheChart()
