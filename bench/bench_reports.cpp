@@ -171,11 +171,12 @@ int main(int argc, char **argv)
 
     // 2. A year of 12 × 1,000 entries.
     QTemporaryDir year;
-    makeBenchLedger(year.path(), QStringLiteral("%112").arg(QDate::currentDate().year()), 1000, 12, 1000);
+    const QString december = QString::number(QDate::currentDate().year()) + QStringLiteral("12");
+    makeBenchLedger(year.path(), december, 1000, 12, 1000);
     {
         Ledger ledger;
         LedgerDatabase::open(ledger.connectionName(), LedgerDatabase::filePath(QStringLiteral("Default")), false);
-        ledger.setMonthTable(QStringLiteral("%112").arg(QDate::currentDate().year()));
+        ledger.setMonthTable(december);
         YearReportDialog dialog(ledger);
         dialog.show();
         QCoreApplication::processEvents();
@@ -195,7 +196,9 @@ int main(int argc, char **argv)
                         .arg(LedgerDatabase::quoted(t)));
         });
         sqlite3_close(raw);
-        printFigure("2. year report of 12 x 1000 entries (figures, chart, item table drawn)", report,
+        std::printf("2. year %d: %lld entries' expenses summed to %lld\n   ", dialog.report().year,
+            qlonglong(dialog.report().months.size() * 1000), qlonglong(dialog.report().yearTotals.expense));
+        printFigure("year report of 12 x 1000 entries (figures, chart, item table drawn)", report,
             "its totals and item groups straight on SQLite", direct, "goal < 50 ms");
     }
 
