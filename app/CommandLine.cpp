@@ -3,6 +3,20 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+// "yyyy-mm" as a month-table name, or an empty text when it is no month.
+QString monthTable(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})$"));
+    const auto m = form.match(text);
+    const int month = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (month < 1 || month > 12)
+        return {};
+    return m.captured(1) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
+}
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
@@ -14,9 +28,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("顯示版本後結束。"));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"), QStringLiteral("帳簿與設定檔所在的資料夾。"), QStringLiteral("DIR"));
+    const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
+        QStringLiteral("把帳目匯出成 CSV 檔案 FILE 後結束，不開視窗。"), QStringLiteral("FILE"));
+    const QCommandLineOption from(
+        QStringLiteral("from"), QStringLiteral("與 --export-csv 一起用：從這個月份起（例如 2025-01）。"), QStringLiteral("yyyy-mm"));
+    const QCommandLineOption to(
+        QStringLiteral("to"), QStringLiteral("與 --export-csv 一起用：到這個月份為止（例如 2025-12）。"), QStringLiteral("yyyy-mm"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
+    parser.addOption(exportCsv);
+    parser.addOption(from);
+    parser.addOption(to);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -46,6 +69,31 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(dataDir) && result.dataDir.isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.text = QStringLiteral("--data-dir 需要一個資料夾。");
+        return result;
     }
+    const auto error = [&result](const QString &text) {
+        result.action = CommandLine::Action::Error;
+        result.text = text;
+        return result;
+    };
+    if (!parser.isSet(exportCsv)) {
+        if (parser.isSet(from) || parser.isSet(to))
+            return error(QStringLiteral("--from 與 --to 只能和 --export-csv 一起使用。"));
+        return result;
+    }
+    result.exportPath = parser.value(exportCsv);
+    if (result.exportPath.isEmpty())
+        return error(QStringLiteral("--export-csv 需要一個檔案名稱。"));
+    for (const auto &[option, month] : { std::pair { &from, &result.fromMonth }, std::pair { &to, &result.toMonth } }) {
+        if (!parser.isSet(*option))
+            continue;
+        *month = monthTable(parser.value(*option));
+        if (month->isEmpty())
+            return error(QStringLiteral("--%1 的月份「%2」不是 yyyy-mm 的格式（例如 2025-01）。")
+                             .arg(option->names().first(), parser.value(*option)));
+    }
+    if (!result.fromMonth.isEmpty() && !result.toMonth.isEmpty() && result.fromMonth > result.toMonth)
+        return error(QStringLiteral("--from 的月份在 --to 之後。"));
+    result.action = CommandLine::Action::ExportCsv;
     return result;
 }

@@ -6,12 +6,17 @@
 // What the command line asks for. Parsed before any window exists, so --help,
 // --version and mistakes are answered without a display.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Error, ExportCsv };
     Action action = Action::Run;
     // For Help and Version the text to print; for Error the message.
     QString text;
     // --data-dir: the folder of the ledger and its files; empty for the default.
     QString dataDir;
+    // --export-csv FILE [--from yyyy-mm] [--to yyyy-mm]: the file and the
+    // months as month-table names ("yyyymm"), empty for an open end.
+    QString exportPath;
+    QString fromMonth;
+    QString toMonth;
 };
 
 // arguments: the program name first, as argv gives them.

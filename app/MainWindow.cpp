@@ -2,6 +2,7 @@
 
 #include "app/TrayIcon.h"
 #include "app/WindowLayout.h"
+#include "entry/CsvCommands.h"
 #include "entry/EntryCommands.h"
 #include "entry/EntryDialog.h"
 #include "ledger/Ledger.h"
@@ -16,8 +17,10 @@
 #include "platform/UserInput.h"
 #include "reports/CalendarPage.h"
 #include "reports/ChartPage.h"
+#include "reports/SearchDialog.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsChart.h"
+#include "reports/YearReportDialog.h"
 #include "settings/CategoryListsDialog.h"
 #include "store/LedgerDatabase.h"
 #include "ui_MainWindow.h"
@@ -61,6 +64,8 @@ MainWindow::MainWindow(QWidget *owner)
     });
     connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
     connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
+    connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -96,6 +101,13 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->deleteButton, &QToolButton::clicked, this, guarded([this] { deleteEntry(); }));
     connect(ui->deleteAction, &QAction::triggered, this, guarded([this] { deleteEntry(); }));
     EntryCommands::installGridKeys(ui->entryGrid, guarded([this] { deleteEntry(); }), guarded([this] { editEntry(); }));
+    connect(ui->searchAction, &QAction::triggered, this, guarded([this] { searchEntries(); }));
+    connect(ui->searchButton, &QToolButton::clicked, this, guarded([this] { searchEntries(); }));
+    connect(ui->yearReportAction, &QAction::triggered, this, guarded([this] { showYearReport(); }));
+    connect(ui->exportMonthAction, &QAction::triggered, this, guarded([this] { exportMonth(); }));
+    connect(ui->exportYearAction, &QAction::triggered, this, guarded([this] { exportYear(); }));
+    connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
+    connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     createTrayIcon();
     // The window may grow; below its designed size the panels would overlap.
@@ -169,6 +181,9 @@ void MainWindow::fillPeriodBoxes()
     ui->yearBox->addItems(years);
     ui->yearBox->setCurrentIndex(int(years.indexOf(month.left(4))));
     fillMonthBox(tables, month.left(4));
+    // The month listed, also when later months have tables.
+    if (const int shown = ui->monthBox->findText(month.mid(4, 2)); shown >= 0)
+        ui->monthBox->setCurrentIndex(shown);
 }
 
 void MainWindow::fillMonthBox(const QStringList &tables, const QString &year)
@@ -303,6 +318,12 @@ void MainWindow::chooseMonth()
     m_ledger->listWholeMonth();
     if (ui->pages->currentWidget() == ui->chartPage)
         drawStatistic();
+    fillDayList(year, month);
+}
+
+void MainWindow::fillDayList(const QString &year, const QString &month)
+{
+    ui->dayList->clear();
     const int days = Period::daysInMonth(year.toInt(), month.toInt());
     ui->dayList->setEnabled(days > 0);
     ui->dayList->addItems(Period::dayItems(days));
@@ -359,6 +380,57 @@ void MainWindow::editCategoryLists()
 {
     if (m_categoryLists)
         m_categoryLists->exec();
+}
+
+void MainWindow::searchEntries()
+{
+    if (!m_search)
+        m_search = new SearchDialog(*m_ledger, this);
+    m_search->show();
+    m_search->raise();
+    m_search->activateWindow();
+}
+
+void MainWindow::showYearReport()
+{
+    if (!m_yearReport)
+        m_yearReport = new YearReportDialog(*m_ledger, this);
+    m_yearReport->show();
+    m_yearReport->raise();
+    m_yearReport->activateWindow();
+}
+
+void MainWindow::exportMonth()
+{
+    CsvCommands::exportMonth(*m_ledger);
+}
+
+void MainWindow::exportYear()
+{
+    CsvCommands::exportYear(*m_ledger);
+}
+
+void MainWindow::exportAll()
+{
+    CsvCommands::exportAll(*m_ledger);
+}
+
+void MainWindow::importCsv()
+{
+    CsvCommands::importCsv(*m_ledger, this);
+}
+
+void MainWindow::entryShown(qint64 id)
+{
+    fillPeriodBoxes();
+    fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
+    const int row = m_ledger->listedRow(id);
+    if (row >= 0) {
+        ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
+        ui->entryGrid->scrollTo(m_model->index(row, 0));
+    }
+    raise();
+    activateWindow();
 }
 
 void MainWindow::minimizedToTray()

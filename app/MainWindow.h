@@ -18,6 +18,8 @@ class CalendarPage;
 class TrayIcon;
 class EntryDialog;
 class CategoryListsDialog;
+class SearchDialog;
+class YearReportDialog;
 
 // The main window: the month's entries, totals and pages.
 class MainWindow : public QMainWindow, public SetupView {
@@ -62,6 +64,14 @@ public:
     void deleteEntry();
     void editEntry();
     void editCategoryLists();
+    void searchEntries();
+    void showYearReport();
+    void exportMonth();
+    void exportYear();
+    void exportAll();
+    void importCsv();
+    // The ledger shows another month with one entry to choose.
+    void entryShown(qint64 id);
     void minimizedToTray();
     void restoredFromTray();
     void hideOrShowFromTray();
@@ -76,6 +86,7 @@ private:
     void fillPeriodBoxes();
     // The months of one year's tables, the last one chosen.
     void fillMonthBox(const QStringList &tables, const QString &year);
+    void fillDayList(const QString &year, const QString &month);
     void createTrayIcon();
     // Builds the chart or calendar page when it is the one shown and not built yet.
     void buildShownPage();
@@ -98,4 +109,6 @@ private:
     QAction *m_trayShowHide = nullptr;
     QAction *m_trayQuit = nullptr;
     CategoryListsDialog *m_categoryLists = nullptr;
+    SearchDialog *m_search = nullptr;
+    YearReportDialog *m_yearReport = nullptr;
 };

@@ -4,11 +4,17 @@
 #include "app/MainWindow.h"
 #include "platform/DataDir.h"
 #include "platform/Dialogs.h"
+#include "platform/Exception.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
+#include "platform/IniFile.h"
 #include "platform/QtDialogs.h"
+#include "store/CsvExport.h"
+#include "store/LedgerDatabase.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QScreen>
 #include <cstdio>
 #include <memory>
@@ -32,6 +38,32 @@ MainWindow *createWindows()
     return window;
 }
 
+namespace {
+// The export of the command line: no display, no dialogs; the ledger is only read.
+int exportCsv(int argc, char **argv, const CommandLine &command)
+{
+    QCoreApplication app(argc, argv);
+    // The folder the program would open; nothing is made there.
+    setDataDir(chooseDataDir(command.dataDir, QCoreApplication::applicationDirPath()).path);
+    const QString connection = QStringLiteral("export");
+    int status = 0;
+    try {
+        const QStringList ledgers = IniFile(settingsPath()).sections();
+        if (ledgers.isEmpty())
+            throw Exception(QStringLiteral("在 %1 找不到帳簿。").arg(QDir::toNativeSeparators(dataDir())));
+        LedgerDatabase::open(connection, LedgerDatabase::filePath(ledgers.first()), false);
+        const int count = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth);
+        std::fputs(QStringLiteral("已匯出 %1 筆資料到 %2。\n").arg(count).arg(command.exportPath).toLocal8Bit().constData(),
+            stdout);
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        status = 1;
+    }
+    LedgerDatabase::close(connection);
+    return status;
+}
+}
+
 int runApplication(int argc, char **argv)
 {
     // Set before any application object, so --version and --help need no display.
@@ -51,8 +83,11 @@ int runApplication(int argc, char **argv)
             QStringLiteral("請用 --help 查看可用的參數。").toLocal8Bit().constData());
         return kUsageExitCode;
     case CommandLine::Action::Run:
+    case CommandLine::Action::ExportCsv:
         break;
     }
+    if (command.action == CommandLine::Action::ExportCsv)
+        return exportCsv(argc, argv, command);
 
     QApplication app(argc, argv);
     QtDialogs dialogs;

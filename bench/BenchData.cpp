@@ -11,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMonthEntries)
+void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMonthEntries, int months, int entriesPerMonth)
 {
     setDataDir(dir);
     ListFiles::writeDefaults(ListFiles::DefaultsMode::ReplaceAll);
@@ -24,11 +24,11 @@ void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMon
     LedgerDatabase::open(c, LedgerDatabase::filePath(QStringLiteral("Default")), true);
     {
         QSqlDatabase db = QSqlDatabase::database(c);
-        QDate month = QDate::fromString(currentMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(-239);
-        for (int m = 0; m < 240; ++m, month = month.addMonths(1)) {
+        QDate month = QDate::fromString(currentMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(1 - months);
+        for (int m = 0; m < months; ++m, month = month.addMonths(1)) {
             const QString table = LedgerDatabase::monthTableName(month);
             LedgerDatabase::ensureMonthTable(c, table, m == 0 ? 40 : 100);
-            const int entries = table == currentMonth ? bigMonthEntries : 300;
+            const int entries = table == currentMonth ? bigMonthEntries : entriesPerMonth;
             db.transaction();
             QSqlQuery q(db);
             q.prepare(QStringLiteral("INSERT INTO %1 (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "

@@ -2,6 +2,7 @@
 
 #include "platform/SqlQuery.h"
 #include "reports/Statistics.h"
+#include "store/CsvImport.h"
 #include "store/LedgerDatabase.h"
 
 namespace {
@@ -71,6 +72,24 @@ void Ledger::showStatistic(int index, bool withTotals)
     emit statisticShown(index);
 }
 
+void Ledger::showEntry(const QString &monthTable, qint64 id)
+{
+    m_monthTable = monthTable;
+    showWholeMonth();
+    emit entryShown(id);
+}
+
+int Ledger::listedRow(qint64 id) const
+{
+    const int field = m_listing->fieldIndex(QStringLiteral("ID"));
+    if (!m_listing->isActive() || field < 0)
+        return -1;
+    for (int row = 0; row < m_listing->rowCount(); ++row)
+        if (m_listing->value(row, field).toLongLong() == id)
+            return row;
+    return -1;
+}
+
 void Ledger::open(const QString &statement)
 {
     m_listing->setSql(statement);
@@ -108,4 +127,14 @@ void Ledger::removeEntry(qint64 id)
 {
     EntryRecord::remove(m_connection, m_monthTable, id);
     m_listing->close();
+}
+
+int Ledger::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
+{
+    const qsizetype tablesBefore = monthTables().size();
+    const int written = CsvImport::apply(m_connection, plan, withDuplicates);
+    if (monthTables().size() != tablesBefore)
+        emit monthTablesChanged();
+    showWholeMonth();
+    return written;
 }

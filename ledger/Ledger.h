@@ -9,6 +9,9 @@
 #include <optional>
 
 class SqlQuery;
+namespace CsvImport {
+struct Plan;
+}
 
 // The open ledger: its connection, the month being shown, how the listing is
 // filtered and sorted, the rows listed and the month's totals. Every entry is
@@ -48,6 +51,12 @@ public:
     // A statistic's rows; withTotals recomputes the totals first.
     void showStatistic(int index, bool withTotals);
 
+    // Shows a month table's whole month on the first page, then says which
+    // entry to choose (a search result, say).
+    void showEntry(const QString &monthTable, qint64 id);
+    // The listed row of an entry, or -1.
+    int listedRow(qint64 id) const;
+
     const SqlQuery &listing() const { return *m_listing; }
     const MonthTotals &totals() const { return m_totals; }
     void setCurrentRow(int row);
@@ -61,6 +70,9 @@ public:
     void addEntry(const EntryRecord::Values &values);
     void updateEntry(qint64 id, const EntryRecord::Values &values);
     void removeEntry(qint64 id);
+    // Writes an import in one transaction, then shows the whole month again;
+    // returns the number of entries written.
+    int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
 
 signals:
     void totalsChanged();
@@ -70,6 +82,10 @@ signals:
     void pageChanged(Listing::Page page);
     // A statistic's rows are listed.
     void statisticShown(int index);
+    // showEntry listed the month that holds the entry with this ID.
+    void entryShown(qint64 id);
+    // Month tables were added.
+    void monthTablesChanged();
 
 private:
     void open(const QString &statement);

@@ -37,6 +37,11 @@ void Dialogs::install(Dialogs *d)
     g_dialogs = d;
 }
 
+QString Dialogs::fileName(FileMode, const QString &caption, const QString &, const QString &)
+{
+    return inputBox(caption, QStringLiteral("檔案路徑："), QString()).trimmed();
+}
+
 void showMessage(const QString &text)
 {
     Dialogs::instance().messageBox(text, QCoreApplication::applicationName(), Dialogs::Ok, Dialogs::NoIcon);

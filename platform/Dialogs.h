@@ -9,6 +9,7 @@ public:
     enum Buttons { Ok, OkCancel };
     enum Icon { NoIcon, Information, Warning, Critical };
     enum Result { IdOk, IdCancel };
+    enum FileMode { OpenFile, SaveFile };
 
     virtual ~Dialogs() = default;
     // Cancel gives the default text back.
@@ -16,6 +17,9 @@ public:
     virtual Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) = 0;
     // The default error display: the error's own text and an OK button.
     virtual void showError(const QString &message) = 0;
+    // A file to read or to write; empty when the user cancels. Where there is
+    // no file chooser the path is asked for in an input box.
+    virtual QString fileName(FileMode mode, const QString &caption, const QString &suggested, const QString &filter);
 
     static Dialogs &instance();
     // Installs d (not owned); nullptr leaves boxes to the log.

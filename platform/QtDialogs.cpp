@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -27,4 +28,11 @@ Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title,
 void QtDialogs::showError(const QString &message)
 {
     messageBox(message, QApplication::applicationName(), Ok, Critical);
+}
+
+QString QtDialogs::fileName(FileMode mode, const QString &caption, const QString &suggested, const QString &filter)
+{
+    QWidget *owner = QApplication::activeWindow();
+    return mode == SaveFile ? QFileDialog::getSaveFileName(owner, caption, suggested, filter)
+                            : QFileDialog::getOpenFileName(owner, caption, suggested, filter);
 }

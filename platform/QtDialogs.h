@@ -8,4 +8,5 @@ public:
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
     Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
     void showError(const QString &message) override;
+    QString fileName(FileMode mode, const QString &caption, const QString &suggested, const QString &filter) override;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+// Finding entries in every month table at once. No widgets here.
+namespace Search {
+
+// What the user asked for; an empty or null part does not narrow the search.
+struct Criteria {
+    // A part of the item name or the summary, taken literally (% and _ too).
+    QString text;
+    QString type;
+    QString method;
+    // The total (unit price × quantity) lies within these, both included.
+    std::optional<qint64> minTotal;
+    std::optional<qint64> maxTotal;
+    QDate from;
+    QDate to;
+    bool isEmpty() const;
+};
+
+struct Hit {
+    QString monthTable;
+    qint64 id = 0;
+    QString date; // ISO yyyy-MM-dd
+    QString name;
+    QString type;
+    QString method;
+    qint64 amount = 0;
+    qint64 quantity = 0;
+    qint64 total = 0;
+    QString summary;
+};
+
+struct Summary {
+    int count = 0;
+    qint64 income = 0;
+    qint64 expense = 0;
+    qint64 balance() const { return income - expense; }
+};
+
+// The month tables among a database's tables ("yyyymm" names only).
+QStringList monthTables(const QStringList &tables);
+
+// One statement over every table with the criteria as bound values; rows by
+// date, then table and ID.
+struct Statement {
+    QString sql;
+    QVariantList binds;
+};
+Statement statement(const QStringList &monthTables, const Criteria &criteria);
+
+// A LIKE pattern that finds text anywhere, its own wildcards escaped with '\'.
+QString containsPattern(const QString &text);
+
+// Runs the search over every month table of the connection.
+QList<Hit> run(const QString &connection, const Criteria &criteria);
+
+Summary summarize(const QList<Hit> &hits);
+
+}

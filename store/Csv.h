@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Comma-separated values as RFC 4180 writes them: fields with a comma, a quote
+// or a line break in quotes, quotes doubled, CR LF after every record.
+namespace Csv {
+
+QString field(const QString &text);
+QString record(const QStringList &fields);
+
+struct Record {
+    int line = 0; // the line the record starts on, from 1
+    QStringList fields;
+};
+// Every record of a text; blank lines are no records. A quoted field may hold
+// line breaks. Throws Exception naming the line where a quote is never closed.
+QList<Record> parse(const QString &text);
+
+enum class Encoding { Automatic, Utf8, Big5 };
+// Automatic: a byte-order mark or valid UTF-8, else Big5 (cp950).
+QString decode(const QByteArray &bytes, Encoding encoding);
+// UTF-8 with a byte-order mark, so spreadsheet programs read the Chinese.
+QByteArray encode(const QString &text);
+
+}
