@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/TotalsStrip.h"
 #include "app/TrayIcon.h"
 #include "app/WindowLayout.h"
 #include "entry/CsvCommands.h"
@@ -7,6 +8,7 @@
 #include "entry/EntryDialog.h"
 #include "ledger/Ledger.h"
 #include "ledger/ListingModel.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Clock.h"
 #include "platform/Colours.h"
 #include "platform/DataDir.h"
@@ -30,7 +32,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -49,15 +53,28 @@ MainWindow::MainWindow(QWidget *owner)
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    nameControls(this);
 
-    setColour(this, { QPalette::Window, QPalette::Base }, kWindowColour);
-    setColour(ui->periodPanel, { QPalette::Window }, ui->periodPanel->palette().color(QPalette::Highlight));
+    // Each fixed background brings its own text colour, so a dark desktop palette leaves it readable.
+    setBackground(this, { QPalette::Window, QPalette::Base }, kWindowColour);
+    // The menu bar writes its items in the button text colour on the window colour.
+    setBackground(menuBar(), { QPalette::Window, QPalette::Button }, kWindowColour);
     setColour(ui->periodPanel, { QPalette::WindowText }, Qt::white);
+    setBackground(ui->periodPanel, { QPalette::Window }, ui->periodPanel->palette().color(QPalette::Highlight));
+    m_totals = std::make_unique<TotalsStrip>(ui->totalsStrip,
+        QList<QLabel *> { ui->databaseLabel, ui->incomeLabel, ui->expenseLabel, ui->cashLabel, ui->creditCardLabel,
+            ui->balanceLabel },
+        QList<QLabel *> { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal,
+            ui->balanceTotal });
 
     m_model = new ListingModel(&m_ledger->listing(), kGridColumns, this);
     ui->entryGrid->setModel(m_model);
+    setUpGrid();
     connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &current) { m_ledger->setCurrentRow(current.isValid() ? current.row() : 0); });
+        [this](const QModelIndex &current) {
+            m_ledger->setCurrentRow(current.isValid() ? current.row() : 0);
+            m_model->setMarkedRow(current.isValid() ? current.row() : -1);
+        });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->rowCount() > 0)
             ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
@@ -110,10 +127,38 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     createTrayIcon();
-    // The window may grow; below its designed size the panels would overlap.
-    const QSize frame(0, menuBar()->sizeHint().height());
-    setMinimumSize(kDesignClientSize + frame);
-    resize(kDesignClientSize + frame);
+    resize(kDesignClientSize + QSize(0, menuBar()->sizeHint().height()));
+    fitInto(screen()->availableGeometry().size());
+}
+
+void MainWindow::setUpGrid()
+{
+    // The row indicator column marks the current row; rows as high as the font needs.
+    QHeaderView *rows = ui->entryGrid->verticalHeader();
+    rows->setVisible(true);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(0);
+    rows->setDefaultSectionSize(ui->entryGrid->fontMetrics().height() + 4);
+    rows->setFixedWidth(rows->fontMetrics().horizontalAdvance(ListingModel::kRowMarker) + 6);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    ui->entryGrid->setAccessibleName(QStringLiteral("帳目明細"));
+}
+
+void MainWindow::fitInto(const QSize &available)
+{
+    // What the window system adds around the window, once it is known.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = available - frame;
+    const QSize menu(0, menuBar()->sizeHint().height());
+    setMinimumSize(minimumClientSize(room - menu) + menu);
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    runGuarded([this] { fitInto(screen()->availableGeometry().size()); });
 }
 
 void MainWindow::createTrayIcon()
@@ -197,7 +242,7 @@ void MainWindow::fillMonthBox(const QStringList &tables, const QString &year)
 
 void MainWindow::showDatabaseName(const QString &name)
 {
-    ui->databaseName->setText(name);
+    m_totals->setDatabaseName(name);
 }
 
 void MainWindow::setCaption(const QString &caption)
@@ -207,12 +252,7 @@ void MainWindow::setCaption(const QString &caption)
 
 void MainWindow::showTotals()
 {
-    const MonthTotals &t = m_ledger->totals();
-    ui->incomeTotal->setText(QString::number(t.income));
-    ui->expenseTotal->setText(QString::number(t.expense));
-    ui->cashTotal->setText(QString::number(t.cash));
-    ui->creditCardTotal->setText(QString::number(t.creditCard));
-    ui->balanceTotal->setText(QString::number(t.surplus()));
+    m_totals->setTotals(m_ledger->totals());
     setWindowTitle(captionForMonth(windowTitle(), m_ledger->monthTable()));
 }
 
@@ -471,8 +511,13 @@ void MainWindow::layOutPanels()
     // designed size every block stays where it was placed.
     const WindowLayout l = windowLayout(outerSize(centralWidget()->size()), ui->periodPanel->width());
     ui->totalsStrip->setGeometry(ui->totalsStrip->x(), l.totalsStripTop, l.totalsStripWidth, ui->totalsStrip->height());
+    m_totals->layOut();
     ui->periodPanel->setGeometry(
         l.periodPanelLeft, ui->periodPanel->y(), ui->periodPanel->width(), l.periodPanelHeight);
+    const PeriodPanelLayout p = periodPanelLayout(l.periodPanelHeight);
+    ui->dayList->resize(ui->dayList->width(), p.dayListHeight);
+    ui->sortColumnGroup->move(ui->sortColumnGroup->x(), p.sortColumnTop);
+    ui->sortOrderGroup->move(ui->sortOrderGroup->x(), p.sortOrderTop);
     ui->pages->resize(l.pagesWidth, l.pagesHeight);
 }
 

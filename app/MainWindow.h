@@ -16,6 +16,7 @@ class QMenu;
 class ChartPage;
 class CalendarPage;
 class TrayIcon;
+class TotalsStrip;
 class EntryDialog;
 class CategoryListsDialog;
 class SearchDialog;
@@ -77,11 +78,16 @@ public:
     void hideOrShowFromTray();
     void quitFromTray();
     void layOutPanels();
+    // Keeps the window within a screen area of the given size, with a
+    // minimum size no larger than the area.
+    void fitInto(const QSize &available);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void setUpGrid();
     void moveGridTo(QWidget *page);
     void fillPeriodBoxes();
     // The months of one year's tables, the last one chosen.
@@ -102,6 +108,7 @@ private:
     Ledger *m_ledger;
     ListingModel *m_model;
     QButtonGroup *m_sortColumns = nullptr;
+    std::unique_ptr<TotalsStrip> m_totals;
     ChartPage *m_chartPage = nullptr;
     CalendarPage *m_calendarPage = nullptr;
     TrayIcon *m_tray = nullptr;

@@ -11,10 +11,14 @@ std::optional<bool> g_availableForTesting;
 }
 
 TrayIcon::TrayIcon(QWidget *window)
-    : QObject(window), m_window(window), m_icon(new QSystemTrayIcon(window->windowIcon(), this))
+    : QObject(window), m_window(window), m_icon(new QSystemTrayIcon(window->windowIcon(), this)),
+      m_watch(new QTimer(this))
 {
     m_window->installEventFilter(this);
     connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::iconActivated);
+    // A panel may start after the program or go away; Qt reports neither, so look now and then.
+    m_watch->setInterval(1000);
+    connect(m_watch, &QTimer::timeout, this, &TrayIcon::followNotificationArea);
 }
 
 TrayIcon::~TrayIcon()
@@ -40,8 +44,27 @@ bool TrayIcon::isVisible() const
 void TrayIcon::setVisible(bool visible)
 {
     m_visible = visible;
+    if (visible)
+        m_watch->start();
+    else
+        m_watch->stop();
+    followNotificationArea();
+}
+
+bool TrayIcon::isShown() const
+{
+    return m_icon->isVisible();
+}
+
+void TrayIcon::followNotificationArea()
+{
     // Without a notification area there is nowhere to show the icon.
-    m_icon->setVisible(visible && QSystemTrayIcon::isSystemTrayAvailable());
+    const bool show = m_visible && available();
+    if (show != m_icon->isVisible())
+        m_icon->setVisible(show);
+    // A window hidden by its icon would be lost with the icon: back on the task bar.
+    if (!show && m_minimized && !m_window->isVisible())
+        m_window->showMinimized();
 }
 
 QString TrayIcon::hint() const
@@ -74,11 +97,11 @@ void TrayIcon::minimize()
         const QScopedValueRollback busy(m_changingState, true);
         m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
     }
-    if (m_hideWhenMinimized && available()) {
+    if (m_hideWhenMinimized && isShown()) {
         // Hiding while the window system is still minimising the window confuses
         // some window managers; hide once the state change has gone through.
         QTimer::singleShot(0, this, [this] {
-            if (m_minimized)
+            if (m_minimized && isShown())
                 m_window->hide();
         });
     }
@@ -129,7 +152,9 @@ void TrayIcon::iconActivated(QSystemTrayIcon::ActivationReason reason)
     const TrayMouse mouse = mouseOf(reason);
     if (mouse == NoAction)
         return;
-    if (mouse == m_restoreOn)
+    // D-Bus notification areas report every click as one activation and never a
+    // double click, so a single click brings a hidden or minimised window back too.
+    if (mouse == m_restoreOn || (mouse == Click && m_minimized))
         restore();
     else if (mouse == m_popupOn && m_popup && mouse != RightClickUp)
         m_popup->popup(QCursor::pos());

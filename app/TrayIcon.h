@@ -5,6 +5,7 @@
 #include <optional>
 
 class QMenu;
+class QTimer;
 class QWidget;
 
 // The notification-area icon of the main window: minimises the application
@@ -19,8 +20,11 @@ public:
     explicit TrayIcon(QWidget *window);
     ~TrayIcon() override;
 
+    // Whether the icon is wanted; it shows whenever a notification area is there.
     bool isVisible() const;
     void setVisible(bool visible);
+    // Whether the icon is in a notification area now.
+    bool isShown() const;
     QString hint() const;
     void setHint(const QString &hint);
     QMenu *popupMenu() const { return m_popup; }
@@ -33,8 +37,8 @@ public:
     void setRestoreOn(TrayMouse on) { m_restoreOn = on; }
     TrayMouse restoreOn() const { return m_restoreOn; }
 
-    // Minimises the window (hidden when so set and there is a
-    // notification area), then raises minimized.
+    // Minimises the window (hidden when so set and the icon is shown), then
+    // raises minimized.
     void minimize();
     // Shows the window again in front, then raises restored.
     void restore();
@@ -55,11 +59,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shows the icon when a notification area has come, hides it when it has gone.
+    void followNotificationArea();
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     static TrayMouse mouseOf(QSystemTrayIcon::ActivationReason reason);
 
     QWidget *m_window;
     QSystemTrayIcon *m_icon;
+    QTimer *m_watch;
     bool m_visible = false;
     QMenu *m_popup = nullptr;
     TrayMouse m_popupOn = RightClickUp;

@@ -195,6 +195,15 @@ int main(int argc, char **argv)
     std::printf("   refresh of the 10000-entry month (totals, sorted listing, grid filled): %.1f ms; "
                 "the five statements straight on SQLite %.1f ms; ratio %.2f (goal <= 3, well under 50 ms)\n",
                 refresh, raw, refresh / raw);
+    // Text columns sort through the Chinese stroke-order collation.
+    form->ledger().setSort(QStringLiteral("帳目名稱"), false);
+    const double byName = median(timed(runs, [&] {
+        form->ledger().listWholeMonth();
+        QCoreApplication::processEvents();
+        grid->viewport()->repaint();
+    }));
+    form->ledger().setSort(QStringLiteral("日期"), false);
+    std::printf("   the same refresh sorted by 帳目名稱 in stroke order: %.1f ms\n", byName);
 
     // A series of new entries: each one typed and confirmed, timed until the
     // grid lists it and the next dialog is up.

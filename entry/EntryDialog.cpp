@@ -1,5 +1,6 @@
 #include "entry/EntryDialog.h"
 
+#include "platform/AccessibleNames.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -8,6 +9,7 @@
 #include "skin/SkinManager.h"
 #include "ui_EntryDialog.h"
 #include "view/Listing.h"
+#include "view/Period.h"
 
 #include <QKeyEvent>
 
@@ -24,11 +26,14 @@ EntryDialog::EntryDialog(Ledger &ledger, QWidget *owner)
     setFixedSize(406, 147);
     setModal(true);
 
-    setColour(this, { QPalette::Window }, kWindowColour);
-    // Qt has no menu-highlight role; the highlight colour is its nearest kin.
+    setBackground(this, { QPalette::Window }, kWindowColour);
+    // Qt has no menu-highlight role; the highlight colour is its nearest kin, where it reads on the window colour.
     for (QLabel *label : { ui->dateLabel, ui->typeLabel, ui->nameLabel, ui->methodLabel, ui->unitPriceLabel, ui->quantityLabel, ui->summaryLabel })
-        setColour(label, { QPalette::WindowText }, label->palette().color(QPalette::Highlight));
+        setColour(label, { QPalette::WindowText }, readableOn(kWindowColour, label->palette().color(QPalette::Highlight)));
     ui->datePicker->setDisplayFormat(Listing::shortDateFormat());
+    // Tab leaves the date picker at once instead of walking its year, month and day.
+    ui->datePicker->installEventFilter(this);
+    nameControls(this);
 
     connect(ui->typeBox, &QComboBox::activated, this, guarded([this] { chooseType(); }));
     connect(ui->nameBox, &QComboBox::activated, this,
@@ -44,12 +49,17 @@ EntryDialog::EntryDialog(Ledger &ledger, QWidget *owner)
 
 EntryDialog::~EntryDialog() = default;
 
-void EntryDialog::prepareNew(const QDate &date)
+void EntryDialog::prepareNew(const QDate &today)
 {
     loadLists(false);
     ui->typeBox->setCurrentIndex(0);
     pickFirstItems();
-    ui->datePicker->setDate(date);
+    // The entry goes into the month table shown, so only that month's days can be
+    // picked; fixed now, the dialog keeps its month when left open over midnight.
+    const QDate first = Period::firstDayOf(m_ledger.monthTable());
+    if (first.isValid())
+        ui->datePicker->setDateRange(first, first.addMonths(1).addDays(-1));
+    ui->datePicker->setDate(Period::newEntryDate(m_ledger.monthTable(), today));
 }
 
 void EntryDialog::prepareEdit(const EntryRecord::Row &row)
@@ -92,23 +102,25 @@ void EntryDialog::setList(QComboBox *box, QString &value, const QStringList &ite
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(-1);
-    box->setPlaceholderText(QString());
     value.clear();
 }
 
 void EntryDialog::pick(QComboBox *box, QString &value, int index)
 {
     box->setCurrentIndex(index);
-    box->setPlaceholderText(QString());
     value = box->itemText(index);
 }
 
 void EntryDialog::choose(QComboBox *box, QString &value, const QString &text)
 {
-    // A value no longer in the list is shown in place of an item and kept as it is.
-    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A value no longer in the list stays the entry's value: it joins the list
+    // and shows as chosen, like any other item.
+    int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !text.isEmpty()) {
+        box->addItem(text);
+        index = box->count() - 1;
+    }
     box->setCurrentIndex(index);
-    box->setPlaceholderText(index < 0 ? text : QString());
     value = text;
 }
 
@@ -176,6 +188,19 @@ void EntryDialog::leave()
 }
 
 void EntryDialog::reject() { }
+
+bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->datePicker && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && shift))
+            return focusNextPrevChild(false);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
+            return focusNextPrevChild(true);
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void EntryDialog::keyPressEvent(QKeyEvent *event)
 {

@@ -21,8 +21,9 @@ public:
     EntryDialog(Ledger &ledger, QWidget *owner = nullptr);
     ~EntryDialog() override;
 
-    // Add mode: expense lists with their first items, the given date.
-    void prepareNew(const QDate &date);
+    // Add mode: expense lists with their first items, a day of the month
+    // table shown (today when today lies in it).
+    void prepareNew(const QDate &today);
     // Edit mode for an entry: its values, the date and 清除 disabled, caption "更新資料".
     void prepareEdit(const EntryRecord::Row &row);
 
@@ -42,6 +43,7 @@ public:
     void reject() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -15,6 +15,7 @@ ListingModel::ListingModel(const SqlQuery *query, QStringList columns, QObject *
 void ListingModel::reload()
 {
     beginResetModel();
+    m_marked = -1;
     m_fieldOf.clear();
     for (const QString &c : m_columns)
         m_fieldOf << m_query->fieldIndex(c);
@@ -48,9 +49,20 @@ QVariant ListingModel::data(const QModelIndex &index, int role) const
 
 QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+        return m_columns.value(section);
     if (role == Qt::DisplayRole)
-        return orientation == Qt::Horizontal ? QVariant(m_columns.value(section)) : QVariant();
+        return section == m_marked ? kRowMarker : QString();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void ListingModel::setMarkedRow(int row)
+{
+    const int old = m_marked;
+    m_marked = row;
+    for (int r : { old, row })
+        if (r >= 0 && r < rowCount())
+            emit headerDataChanged(Qt::Vertical, r, r);
 }

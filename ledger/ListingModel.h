@@ -17,10 +17,16 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // The row indicator column shows this marker beside the current row (-1: none).
+    static inline const QString kRowMarker = QStringLiteral("▶");
+    void setMarkedRow(int row);
+    int markedRow() const { return m_marked; }
+
 private:
     void reload();
 
     const SqlQuery *m_query;
     QStringList m_columns;
     QList<int> m_fieldOf;
+    int m_marked = -1;
 };

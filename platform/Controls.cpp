@@ -112,7 +112,34 @@ bool WindowProcControl::dispatch(QEvent *event)
         m_inPaint = true;
     m_windowProc(m);
     m_inPaint = wasInPaint;
+    followMouse(event);
     return m.Result != 0;
+}
+
+void WindowProcControl::followMouse(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+        m_mouseInside = true;
+        break;
+    case QEvent::Leave:
+        m_mouseInside = false;
+        break;
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<const QMouseEvent *>(event);
+        if (move->buttons() == Qt::NoButton)
+            break;
+        const bool inside = m_self->rect().contains(move->position().toPoint());
+        if (inside != m_mouseInside) {
+            m_mouseInside = inside;
+            perform(inside ? CM_MOUSEENTER : CM_MOUSELEAVE);
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void WindowProcControl::defaultWindowProc(WindowMessage &m)
@@ -149,6 +176,19 @@ WindowProcButton<Button>::WindowProcButton(QWidget *parent) : Button(parent), Wi
                                                     : BST_UNCHECKED);
         });
     }
+}
+
+template <class Button> void WindowProcButton<Button>::keyPressEvent(QKeyEvent *e)
+{
+    if constexpr (std::is_same_v<Button, QPushButton>) {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && (e->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier
+            && !this->isDefault() && !this->autoDefault()) {
+            this->click();
+            return;
+        }
+    }
+    Button::keyPressEvent(e);
 }
 
 template class WindowProcButton<QPushButton>;

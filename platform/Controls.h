@@ -36,12 +36,15 @@ protected:
 
 private:
     void defaultWindowProc(WindowMessage &message);
+    // While a button holds the mouse Qt sends no Leave or Enter; the move across the edge does.
+    void followMouse(const QEvent *event);
 
     WindowProcedure m_windowProc;
     QWidget *m_self;
     bool m_inPaint = false;
     QImage m_pending;
     QPoint m_pendingAt;
+    bool m_mouseInside = false;
 };
 
 // A Qt button class made a WindowProcControl; the three controls differ only
@@ -54,6 +57,8 @@ public:
 protected:
     bool event(QEvent *e) override { return dispatch(e); }
     bool baseEvent(QEvent *e) override { return Button::event(e); }
+    // Enter on a focused push button clicks it, as Space does; no button is a default one.
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 extern template class WindowProcButton<QPushButton>;

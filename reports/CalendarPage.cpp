@@ -1,6 +1,7 @@
 #include "reports/CalendarPage.h"
 
 #include "app/WindowLayout.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Guard.h"
 #include "reports/NotesPage.h"
 #include "skin/SkinManager.h"
@@ -13,6 +14,9 @@ CalendarPage::CalendarPage(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CalendarPage>()), m_skin(std::make_unique<SkinManager>(this))
 {
     ui->setupUi(this);
+    nameControls(this);
+    ui->calendar->setAccessibleName(QStringLiteral("年曆"));
+    ui->notesEdit->setAccessibleName(QStringLiteral("記事"));
     m_notes = new NotesPage(ui->calendar, ui->notesFontBox, ui->notesSizeBox, ui->notesEdit, this);
     m_notes->showToday();
     calendarMonthShown(ui->calendar->yearShown(), ui->calendar->monthShown());

@@ -2,7 +2,6 @@
 
 #include "platform/SqlQuery.h"
 #include "store/LedgerDatabase.h"
-#include "view/Listing.h"
 
 #include <QDate>
 
@@ -62,8 +61,9 @@ QList<Bar> bars(const SqlQuery &query, int index)
         QString text = query.value(r, label).toString();
         if (isDate) {
             const QDate date = QDate::fromString(text, Qt::ISODate);
+            // Month and day: the month is the one shown, and a month's 31 bars must each keep a readable label.
             if (date.isValid())
-                text = Listing::shortDate(date);
+                text = date.toString(QStringLiteral("M/d"));
         }
         out << Bar { text, query.value(r, value).toLongLong() };
     }

@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,9 @@ StatisticsChart::StatisticsChart(QChartView *view)
     m_series->attachAxis(m_values);
     m_values->setRange(0, 1);
 
+    m_margins = m_chart->margins();
+    QObject::connect(m_chart, &QChart::plotAreaChanged, m_chart, [this] { fitLabels(); });
+
     view->setChart(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setBackgroundBrush(kWindowColour);
@@ -82,8 +87,50 @@ void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
     m_categories->append(labels);
     m_set->append(values);
     setValueRange(low, high);
+    fitLabels();
 }
 
+void StatisticsChart::fitLabels()
+{
+    const int bars = m_set->count();
+    const qreal slot = bars > 0 ? m_chart->plotArea().width() / bars : 0;
+    const QFontMetricsF axisFont(m_categories->labelsFont());
+    const QFontMetricsF valueFont(m_set->labelFont());
+    qreal widestLabel = 0;
+    qreal widestValue = 0;
+    for (int i = 0; i < bars; ++i) {
+        widestLabel = std::max(widestLabel, axisFont.horizontalAdvance(m_categories->at(i)));
+        widestValue = std::max(widestValue, valueFont.horizontalAdvance(QString::number(qint64(m_set->at(i)))));
+    }
+    // A little space between neighbours; the angle changes only when needed, as each change lays the chart out anew.
+    const int valueAngle = bars > 0 && widestValue + 4 > slot ? -90 : 0;
+    if (int(m_series->labelsAngle()) != valueAngle)
+        m_series->setLabelsAngle(valueAngle);
+    // The axis cuts labels wider than their slot, even upright ones; then each
+    // bar gets its label upright below it instead.
+    const bool upright = bars > 0 && widestLabel + 4 > slot;
+    m_categories->setLabelsVisible(!upright);
+    const QMargins margins = upright ? m_margins + QMargins(0, 0, 0, int(std::ceil(widestLabel)) + 4) : m_margins;
+    if (m_chart->margins() != margins)
+        m_chart->setMargins(margins);
+    while (m_marks.size() > (upright ? bars : 0))
+        delete m_marks.takeLast();
+    for (int i = 0; i < m_marks.size() || (upright && i < bars); ++i) {
+        if (i == m_marks.size()) {
+            auto *mark = new QGraphicsSimpleTextItem(m_chart);
+            mark->setRotation(-90);
+            m_marks << mark;
+        }
+        QGraphicsSimpleTextItem *mark = m_marks[i];
+        mark->setFont(m_categories->labelsFont());
+        mark->setBrush(m_categories->labelsBrush());
+        mark->setText(m_categories->at(i));
+        const QPointF centre = m_chart->mapToPosition(QPointF(i, 0), m_series);
+        const qreal length = axisFont.horizontalAdvance(mark->text());
+        // Turned a quarter to the left about its origin, the text runs upwards from it.
+        mark->setPos(centre.x() - axisFont.height() / 2, m_chart->plotArea().bottom() + 4 + length);
+    }
+}
 void StatisticsChart::setValueRange(qint64 low, qint64 high)
 {
     // Round steps (1, 2, 2.5 or 5 times a power of ten) over the range with

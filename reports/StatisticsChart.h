@@ -3,6 +3,8 @@
 #include "reports/Statistics.h"
 
 #include <QColor>
+#include <QList>
+#include <QMargins>
 #include <QString>
 
 class QChart;
@@ -11,6 +13,7 @@ class QBarSeries;
 class QBarSet;
 class QBarCategoryAxis;
 class QValueAxis;
+class QGraphicsSimpleTextItem;
 
 // The chart page's bar chart: a title and one series of bars, each labelled on
 // the category axis and carrying its value above it.
@@ -28,10 +31,15 @@ public:
 
 private:
     void setValueRange(qint64 low, qint64 high);
+    // Labels wider than a bar's slot turn upright, so each bar keeps its own.
+    void fitLabels();
 
     QChart *m_chart;
     QBarSeries *m_series;
     QBarSet *m_set;
     QBarCategoryAxis *m_categories;
     QValueAxis *m_values;
+    QMargins m_margins;
+    // Upright labels below the bars, where the axis has no room for them.
+    QList<QGraphicsSimpleTextItem *> m_marks;
 };

@@ -32,8 +32,31 @@ bool glyphHandles(unsigned msg)
     return msg == BM_GETCHECK || msg == BM_SETCHECK || buttonHandles(msg);
 }
 
-ButtonReaction buttonReaction(unsigned msg, bool hot, bool down)
+namespace {
+bool isMouseMessage(unsigned msg)
 {
+    switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+ButtonReaction buttonReaction(unsigned msg, bool hot, bool down, bool focused, bool enabled)
+{
+    if (!enabled) {
+        hot = false;
+        down = false;
+        if (isMouseMessage(msg))
+            return ButtonReaction { false, 0, false, false, false };
+    }
     const auto paint = [&](int face, bool frame) { return ButtonReaction { true, face, frame, hot, down }; };
     ButtonReaction r;
     switch (msg) {
@@ -46,6 +69,8 @@ ButtonReaction buttonReaction(unsigned msg, bool hot, bool down)
     case WM_PAINT:
         if (down)
             return paint(2, true);
+        if (focused)
+            return paint(1, true);
         return hot ? paint(1, false) : paint(0, false);
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:

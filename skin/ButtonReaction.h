@@ -18,5 +18,6 @@ bool buttonHandles(unsigned msg);
 bool glyphHandles(unsigned msg);
 
 // The reaction to a message of the push button's set; a message outside the
-// set paints nothing and leaves the flags.
-ButtonReaction buttonReaction(unsigned msg, bool hot, bool down);
+// set paints nothing and leaves the flags. A repaint keeps the focus frame of
+// a focused button in sight; a disabled button reacts to no mouse message.
+ButtonReaction buttonReaction(unsigned msg, bool hot, bool down, bool focused = false, bool enabled = true);

@@ -3,8 +3,10 @@
 #include "platform/Exception.h"
 #include "skin/ButtonLayout.h"
 #include "skin/ButtonReaction.h"
+#include "platform/Messages.h"
 
 #include <QFile>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -165,8 +167,10 @@ void SkinnedButtonPainter::skinWindowProc(WindowMessage &message)
         return;
     switch (k) {
     case Kind::PushButton:
-        if (buttonHandles(message.Msg))
+        if (buttonHandles(message.Msg)) {
+            followFocusCue(message);
             pushButtonMessage(message.Msg);
+        }
         break;
     case Kind::Radio:
         if (glyphHandles(message.Msg))
@@ -181,9 +185,37 @@ void SkinnedButtonPainter::skinWindowProc(WindowMessage &message)
     }
 }
 
+void SkinnedButtonPainter::followFocusCue(const WindowMessage &message)
+{
+    // As on Windows, the focus frame stays in sight once the keyboard is in use,
+    // not after a click.
+    switch (message.Msg) {
+    case WM_SETFOCUS: {
+        const auto *focus = dynamic_cast<const QFocusEvent *>(message.Event);
+        const Qt::FocusReason reason = focus ? focus->reason() : Qt::OtherFocusReason;
+        m_focusCue = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        break;
+    }
+    case WM_KEYDOWN:
+        m_focusCue = true;
+        break;
+    case WM_KILLFOCUS:
+    case WM_LBUTTONDOWN:
+        m_focusCue = false;
+        break;
+    default:
+        break;
+    }
+}
+
 void SkinnedButtonPainter::pushButtonMessage(unsigned msg)
 {
-    const ButtonReaction r = buttonReaction(msg, m_hot, m_down);
+    const bool enabled = !m_button || m_button->isEnabled();
+    const bool focused = m_focusCue && m_button && m_button->hasFocus();
+    ButtonReaction r = buttonReaction(msg, m_hot, m_down, focused, enabled);
+    // Back over the button with the mouse still held, it is pressed again, as Qt has it.
+    if (msg == CM_MOUSEENTER && enabled && m_button && m_button->isDown())
+        r = buttonReaction(WM_LBUTTONDOWN, r.hot, r.down, focused, enabled);
     if (r.paint)
         paintPushButton(r.face, r.frame ? 1 : 0);
     m_hot = r.hot;

@@ -54,6 +54,7 @@ private:
     Kind kind() const;
     WindowProcControl *control() const;
     void setWindowRegion(int ellipse);
+    void followFocusCue(const WindowMessage &message);
 
     WindowProcedure m_oldWindowProc;
     QImage m_buffer;
@@ -65,6 +66,8 @@ private:
     qint32 m_skinStyle = 0;
     bool m_down = false;
     bool m_hot = false;
+    // The focus came from the keyboard: repaints keep showing it.
+    bool m_focusCue = false;
 };
 
 // A skin bitmap by name, found without regard to case; throws when it is missing.

@@ -3,6 +3,7 @@
 #include "platform/DataDir.h"
 #include "platform/Exception.h"
 #include "platform/SqlQuery.h"
+#include "store/TextCollation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +88,7 @@ void open(const QString &connection, const QString &path, bool create)
         QSqlDatabase::removeDatabase(connection);
         throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
     }
+    TextCollation::install(db);
     // Reading the schema makes a damaged file fail here, not at the first listing.
     firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));

@@ -17,6 +17,9 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QTest>
 #include <QValueAxis>
@@ -82,7 +85,7 @@ MainWindow *startOctober(Fixture &f)
 
 QString day(int d)
 {
-    return Listing::shortDate(QDate(2005, 10, d));
+    return QStringLiteral("10/%1").arg(d);
 }
 }
 
@@ -337,6 +340,70 @@ private slots:
         };
         QVERIFY(navyIn(QRect(plain.left(), plain.top(), 20, 17)));
         QVERIFY(!navyIn(QRect(plain.left(), plain.top() + 22, plain.width(), 8)));
+    }
+
+    // Up to a month of daily bars: every label whole, inside the chart, and
+    // value labels that do not run into each other.
+    void manyBarsKeepTheirLabels_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addRow("seven days") << 7;
+        QTest::addRow("a whole month") << 31;
+    }
+    void manyBarsKeepTheirLabels()
+    {
+        QFETCH(int, days);
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        for (int d = 1; d <= days; ++d)
+            f.addEntry("200510", QStringLiteral("2005-10-%1").arg(d, 2, 10, QLatin1Char('0')), "支出", "早餐", "現金",
+                100000 + d * 1111);
+        MainWindow *form = f.startShown();
+        clickTab(form, "chartPage");
+        clickRow(funcBox(form), 2);
+        QCOMPARE(barLabels(form).size(), days);
+        QCOMPARE(barLabels(form).first(), QStringLiteral("10/1"));
+        QTest::qWait(50); // the chart lays itself out on the event loop
+        auto *view = child<QChartView>(form, "chartView");
+        const QRectF scene = view->scene()->sceneRect();
+        QStringList texts;
+        QList<QRectF> valueBoxes;
+        QList<QRectF> labelBoxes;
+        for (QGraphicsItem *item : view->scene()->items()) {
+            QString t;
+            // A text item's box has a margin of 4 around the ink; a simple one's ink is measured.
+            qreal margin = 0;
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item)) {
+                t = text->toPlainText();
+                margin = 4;
+            }
+            QRectF inkArea;
+            if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item)) {
+                t = simple->text();
+                const QFontMetricsF metrics(simple->font());
+                inkArea = metrics.tightBoundingRect(t).translated(0, metrics.ascent());
+            }
+            if (!item->isVisible() || t.isEmpty())
+                continue;
+            const QRectF box = item->sceneBoundingRect();
+            QVERIFY2(!t.contains(QChar(0x2026)) && !t.contains(QStringLiteral("...")), qPrintable(t));
+            QVERIFY2(scene.contains(box), qPrintable(t));
+            texts << t;
+            const QRectF ink = inkArea.isValid() ? item->sceneTransform().mapRect(inkArea)
+                                                 : box.adjusted(margin, margin, -margin, -margin);
+            if (barValues(form).contains(t.toDouble()))
+                valueBoxes << ink;
+            else if (t.startsWith(QStringLiteral("10/")))
+                labelBoxes << ink;
+        }
+        QCOMPARE(labelBoxes.size(), days);
+        for (const QList<QRectF> &boxes : { valueBoxes, labelBoxes })
+            for (int i = 0; i < boxes.size(); ++i)
+                for (int j = i + 1; j < boxes.size(); ++j)
+                    QVERIFY(!boxes[i].intersects(boxes[j]));
+        for (int d = 1; d <= days; ++d)
+            QVERIFY2(texts.contains(QStringLiteral("10/%1").arg(d)), qPrintable(QString::number(d)));
+        QCOMPARE(valueBoxes.size(), days);
     }
 
     void chartPageScreenshot()

@@ -241,6 +241,110 @@ private slots:
         QCOMPARE(form->findChildren<EntryDialog *>().size(), 1);
     }
 
+    // An entry is stored in the month table shown, so its date must lie in that month.
+    void newEntriesStayInTheMonthShown()
+    {
+        Fixture f(QDate(2005, 10, 31));
+        f.makeLedger("Default", { "200509", "200510" }, "200510");
+        MainWindow *form = f.startShown();
+        auto checkRange = [](EntryDialog *d, QDate first, QDate last) {
+            auto *picker = child<QDateEdit>(d, "datePicker");
+            QCOMPARE(picker->minimumDate(), first);
+            QCOMPARE(picker->maximumDate(), last);
+            picker->setDate(last.addDays(1));
+            QVERIFY(picker->date() <= last);
+            picker->setDate(first.addDays(-1));
+            QVERIFY(picker->date() >= first);
+        };
+        {
+        DialogDriver driver({
+            [&](EntryDialog *d) {
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 31));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                // Midnight passes while the dialog is open: it keeps its month and day.
+                f.setToday(QDate(2005, 11, 1));
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                // The next one is for the same month, which today no longer lies in.
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 1));
+                checkRange(d, QDate(2005, 10, 1), QDate(2005, 10, 31));
+                leave(d);
+            },
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        }
+        QCOMPARE(f.rows("SELECT 日期 FROM \"200510\""), QStringList { "2005-10-31" });
+
+        // September shown in November: the 1st of September, and no other month's day.
+        QVERIFY(pick(child<QComboBox>(form, "monthBox"), "09"));
+        DialogDriver september({
+            [&](EntryDialog *d) {
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 9, 1));
+                checkRange(d, QDate(2005, 9, 1), QDate(2005, 9, 30));
+                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 9, 30));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "20");
+                press(d, "confirmButton");
+            },
+            leave,
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(september.finished());
+        QCOMPARE(f.rows("SELECT 日期 FROM \"200509\""), QStringList { "2005-09-30" });
+        // The day list finds it.
+        clickRow(child<QListWidget>(form, "dayList"), 30);
+        QCOMPARE(gridRows(form).size(), 1);
+    }
+
+    // From the top with Tab and Enter alone: Tab leaves the date in one step,
+    // Enter on the focused 確認 confirms, and the skin shows where the focus is.
+    void keyboardOnlySeriesOfEntries()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        const auto tabs = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                key(Qt::Key_Tab);
+        };
+        const auto entry = [&](const char *price, const char *summary) {
+            return [=](EntryDialog *d) {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("datePicker"));
+                tabs(1);
+                QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "typeBox"));
+                tabs(3);
+                QTest::keyClicks(QApplication::focusWidget(), price);
+                tabs(2);
+                QTest::keyClicks(QApplication::focusWidget(), summary);
+                tabs(1);
+                auto *confirm = child<QPushButton>(d, "confirmButton");
+                QCOMPARE(QApplication::focusWidget(), confirm);
+                // The focused skinned button shows its focus frame after any repaint.
+                confirm->repaint();
+                const QImage face = confirm->grab().toImage();
+                QCOMPARE(face.pixelColor(5, confirm->height() / 2), QColor(230, 230, 230));
+                key(Qt::Key_Return);
+            };
+        };
+        DialogDriver driver({ entry("35", "a"), entry("120", "b"), entry("40", "c"),
+            [&](EntryDialog *d) {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                tabs(9);
+                QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "leaveButton"));
+                key(Qt::Key_Enter);
+                g_leaveRequested = d->leaveRequested();
+            } });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(entries(f),
+            (QStringList { "早餐|2005-10-15|支出|現金|35|1|35|a", "早餐|2005-10-15|支出|現金|120|1|120|b",
+                "早餐|2005-10-15|支出|現金|40|1|40|c" }));
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
+    }
+
     void leaveAtOnceAddsAndRefreshesNothing()
     {
         Fixture f;
@@ -530,8 +634,13 @@ private slots:
             QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), shownKind);
             QCOMPARE(d->chosenName(), name);
             QCOMPARE(d->chosenMethod(), method);
-            QCOMPARE(child<QComboBox>(d, "nameBox")->placeholderText().isEmpty(),
-                child<QComboBox>(d, "nameBox")->currentIndex() >= 0);
+            // A value no longer listed shows as the chosen one, in the box's normal text.
+            for (const char *box : { "nameBox", "methodBox" }) {
+                QVERIFY(child<QComboBox>(d, box)->currentIndex() >= 0);
+                QVERIFY(child<QComboBox>(d, box)->placeholderText().isEmpty());
+            }
+            QCOMPARE(child<QComboBox>(d, "nameBox")->currentText(), name);
+            QCOMPARE(child<QComboBox>(d, "methodBox")->currentText(), method);
             type(child<QLineEdit>(d, "unitPriceEdit"), "15");
             press(d, "confirmButton");
         } });
@@ -836,7 +945,7 @@ private slots:
 
                  // Neither Enter nor Esc nor a close request ends the dialog.
                  QTest::keyClick(price, Qt::Key_Return);
-                 QTest::keyClick(child<QPushButton>(d, "confirmButton"), Qt::Key_Enter);
+                 QTest::keyClick(child<QLineEdit>(d, "summaryEdit"), Qt::Key_Enter);
                  QTest::keyClick(d, Qt::Key_Escape);
                  d->close();
                  QVERIFY(d->isVisible());

@@ -236,6 +236,38 @@ private slots:
         QCOMPARE(gridRows(form).size(), 2);
     }
 
+    // A Taiwan reader looks for 書籍 before 晚餐: stroke order, not code points.
+    void textColumnsSortInStrokeOrder_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<int>("column");
+        QTest::addRow("item name") << "sortByName" << 1;
+        QTest::addRow("summary") << "sortBySummary" << 7;
+    }
+    void textColumnsSortInStrokeOrder()
+    {
+        QFETCH(QString, radio);
+        QFETCH(int, column);
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        const QStringList strokeOrder = { "加油", "早餐", "書籍", "晚餐", "統一發票", "薪水" };
+        for (const QString &text : { "薪水", "晚餐", "加油", "統一發票", "書籍", "早餐" })
+            f.addEntry("200510", "2005-10-01", "支出", text, "現金", 10, 1, text);
+        MainWindow *form = f.start();
+        clickRadio(form, radio);
+        const auto shown = [&] {
+            QStringList out;
+            for (const QString &row : gridRows(form))
+                out << row.section(u'|', column, column);
+            return out;
+        };
+        QCOMPARE(shown(), strokeOrder);
+        clickRadio(form, "descendingButton");
+        QStringList reversed(strokeOrder.rbegin(), strokeOrder.rend());
+        QCOMPARE(shown(), reversed);
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
     void badChoiceKeepsTheListedMonth_data()
     {
         QTest::addColumn<QString>("year");

@@ -471,7 +471,7 @@ private slots:
                              << 0;
         QTest::addRow("focus and space key")
             << QList<Step> { { Act::FocusIn, 1, true, false, false, 0 }, { Act::KeyDown, 2, true, false, true, 2 },
-                   { Act::KeyUp, 1, true, false, false, 0 }, { Act::FocusOut, 0, false, false, false, 0 } }
+                   { Act::KeyUp, 1, true, false, false, 1 }, { Act::FocusOut, 0, false, false, false, 0 } }
             << 1;
     }
 
@@ -536,9 +536,94 @@ private slots:
             QApplication::processEvents();
             const QImage shown = s.button->grab().toImage();
             QVERIFY2(faceAt(shown) == step.screen, at);
-            QVERIFY2(frameAt(shown) == (step.screen == 2), at);
+            // Pressed, or hot after a key: the frame stays in sight.
+            QVERIFY2(frameAt(shown) == (step.screen == 2 || (step.screen == 1 && step.frame)), at);
         }
         QCOMPARE(clicked.size(), clicks);
+    }
+
+    // A repaint keeps a focused button's frame face; a disabled one answers no mouse message.
+    void reactionWithFocusOrDisabled_data()
+    {
+        QTest::addColumn<unsigned>("msg");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("face"); // -1: no paint
+        QTest::addColumn<bool>("frame");
+        QTest::addRow("paint, focused") << unsigned(WM_PAINT) << true << true << 1 << true;
+        QTest::addRow("paint, disabled") << unsigned(WM_PAINT) << false << false << 0 << false;
+        for (unsigned msg : { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, CM_MOUSEENTER, CM_MOUSELEAVE })
+            QTest::addRow("mouse message %x, disabled", msg) << msg << false << false << -1 << false;
+    }
+    void reactionWithFocusOrDisabled()
+    {
+        QFETCH(unsigned, msg);
+        QFETCH(bool, focused);
+        QFETCH(bool, enabled);
+        QFETCH(int, face);
+        QFETCH(bool, frame);
+        const ButtonReaction r = buttonReaction(msg, false, false, focused, enabled);
+        QCOMPARE(r.paint, face >= 0);
+        if (r.paint) {
+            QCOMPARE(r.face, face);
+            QCOMPARE(r.frame, frame);
+        }
+        QVERIFY(!r.hot && !r.down);
+    }
+
+    // Real mouse moves while the button is held: Qt sends no Leave or Enter then.
+    void dragOffAndBackWhileHeld_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::addRow("released back on the button") << true;
+        QTest::addRow("released off the button") << false;
+    }
+    void dragOffAndBackWhileHeld()
+    {
+        QFETCH(bool, back);
+        SkinnedButton s;
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QSignalSpy clicked(s.button, &QAbstractButton::clicked);
+        const QPoint inside(20, 12);
+        const QPoint outside(120, 60);
+        const auto shown = [&] {
+            QApplication::processEvents();
+            return faceAt(s.button->grab().toImage());
+        };
+        QTest::mouseMove(s.button, inside);
+        QTest::mousePress(s.button, Qt::LeftButton, {}, inside);
+        QCOMPARE(shown(), 2);
+        QTest::mouseMove(s.button, outside);
+        QCOMPARE(faceAt(s.sub->buffer()), 0);
+        QCOMPARE(shown(), 0);
+        QVERIFY(!s.sub->isDown());
+        if (back) {
+            QTest::mouseMove(s.button, inside);
+            QCOMPARE(shown(), 2);
+            QVERIFY(s.sub->isDown());
+        }
+        QTest::mouseRelease(s.button, Qt::LeftButton, {}, back ? inside : outside);
+        QCOMPARE(clicked.size(), back ? 1 : 0);
+        QCOMPARE(shown(), back ? 1 : 0);
+    }
+
+    void disabledButtonIgnoresTheMouse()
+    {
+        SkinnedButton s;
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.button->setEnabled(false);
+        QApplication::processEvents();
+        const QPoint inside(20, 12);
+        enter(s.button);
+        QTest::mouseMove(s.button, inside);
+        QTest::mousePress(s.button, Qt::LeftButton, {}, inside);
+        QVERIFY(!s.sub->isHot() && !s.sub->isDown());
+        QApplication::processEvents();
+        QCOMPARE(faceAt(s.button->grab().toImage()), 0);
+        QTest::mouseRelease(s.button, Qt::LeftButton, {}, inside);
+        leave(s.button);
     }
 
     void glyphByState_data()

@@ -117,7 +117,9 @@ private slots:
             << 3 << "金額" << true << "SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\" DESC";
         QTest::addRow("whole month, start-up sort") << 0 << "日期" << false << "SELECT * FROM \"200510\" ORDER BY \"日期\"";
         QTest::addRow("day 31, summary") << 31 << "摘要" << false
-                                         << "SELECT * FROM \"200510\" WHERE 日期 = '2005-10-31' ORDER BY \"摘要\"";
+                                         << "SELECT * FROM \"200510\" WHERE 日期 = '2005-10-31' ORDER BY \"摘要\" COLLATE zh_TW_stroke";
+        QTest::addRow("item name descending")
+            << 0 << "帳目名稱" << true << "SELECT * FROM \"200510\" ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke DESC";
         QTest::addRow("no day below 1") << -1 << "總計" << true << "SELECT * FROM \"200510\" ORDER BY \"總計\" DESC";
         QTest::addRow("no day past 31") << 32 << "數量" << false << "SELECT * FROM \"200510\" ORDER BY \"數量\"";
     }

@@ -120,17 +120,53 @@ private slots:
         }
     }
 
-    void singleClickDoesNotRestore()
+    // D-Bus notification areas send one activation per click and no double click.
+    void singleClickRestoresAHiddenWindow()
     {
         TrayIcon::setAvailableForTesting(true);
         Fixture f;
         MainWindow *form = f.startShown();
+        // On a shown window a click changes nothing.
+        emit form->trayIcon()->icon()->activated(QSystemTrayIcon::Trigger);
+        verifyRestored(form);
         form->trayShowHideAction()->trigger();
         QTRY_VERIFY(!form->isVisible());
         emit form->trayIcon()->icon()->activated(QSystemTrayIcon::Trigger);
+        verifyRestored(form);
+        // A double click where the area reports one as a click and a double click.
+        form->trayShowHideAction()->trigger();
+        QTRY_VERIFY(!form->isVisible());
+        emit form->trayIcon()->icon()->activated(QSystemTrayIcon::Trigger);
+        emit form->trayIcon()->icon()->activated(QSystemTrayIcon::DoubleClick);
+        verifyRestored(form);
         QTest::qWait(20);
-        QVERIFY(!form->isVisible());
-        QCOMPARE(n4(form), QStringLiteral("顯示(&S)"));
+        QVERIFY(form->isVisible());
+    }
+
+    // A panel that starts after the program: the icon comes with it, and until
+    // then minimising never hides the window.
+    void notificationAreaComingAndGoing()
+    {
+        TrayIcon::setAvailableForTesting(false);
+        Fixture f;
+        MainWindow *form = f.startShown();
+        QVERIFY(form->trayIcon()->isVisible());
+        QVERIFY(!form->trayIcon()->isShown());
+        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        verifyMinimised(form, false);
+        form->trayShowHideAction()->trigger();
+        verifyRestored(form);
+
+        TrayIcon::setAvailableForTesting(true);
+        QTRY_VERIFY_WITH_TIMEOUT(form->trayIcon()->isShown(), 3000);
+        form->trayShowHideAction()->trigger();
+        verifyMinimised(form, true);
+
+        // The panel goes away while the window is hidden: it comes back on the task bar.
+        TrayIcon::setAvailableForTesting(false);
+        QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), 3000);
+        QVERIFY(!form->trayIcon()->isShown());
+        QVERIFY(form->isMinimized());
     }
 
     void exitWhileHiddenEndsTheApplication()

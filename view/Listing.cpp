@@ -1,12 +1,22 @@
 #include "view/Listing.h"
 
 #include "store/LedgerDatabase.h"
+#include "store/TextCollation.h"
 
 #include <QLocale>
 
 namespace Listing {
 
 using LedgerDatabase::quoted;
+
+namespace {
+bool isTextColumn(const QString &column)
+{
+    static const QStringList texts = { QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
+        QStringLiteral("摘要") };
+    return texts.contains(column);
+}
+}
 
 QString sorted(const QString &monthTable, int day, const QString &sortField, bool descending)
 {
@@ -16,6 +26,9 @@ QString sorted(const QString &monthTable, int day, const QString &sortField, boo
                    .arg(monthTable.left(4), monthTable.mid(4, 2))
                    .arg(day, 2, 10, QLatin1Char('0'));
     sql += QStringLiteral(" ORDER BY ") + quoted(sortField);
+    // Dates are ISO texts and numbers are numbers; only the free texts need Chinese order.
+    if (isTextColumn(sortField))
+        sql += QStringLiteral(" COLLATE ") + QLatin1String(TextCollation::kName);
     if (descending)
         sql += QStringLiteral(" DESC");
     return sql;

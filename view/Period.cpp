@@ -42,4 +42,19 @@ QString monthTableError(const QString &yearItem, const QString &monthItem)
     return QString();
 }
 
+QDate firstDayOf(const QString &monthTable)
+{
+    static const QRegularExpression name(QStringLiteral("^([0-9]{4})([0-9]{2})$"));
+    const auto m = name.match(monthTable);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1) : QDate();
+}
+
+QDate newEntryDate(const QString &monthTable, const QDate &today)
+{
+    const QDate first = firstDayOf(monthTable);
+    if (!first.isValid() || (today.year() == first.year() && today.month() == first.month()))
+        return today;
+    return first;
+}
+
 }

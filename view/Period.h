@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,11 @@ int daysInMonth(int year, int month);
 QStringList dayItems(int days);
 // Empty when the chosen year and month items name a month table, else the message to show.
 QString monthTableError(const QString &yearItem, const QString &monthItem);
+
+// The first day of a month table "yyyymm"; an invalid date for any other name.
+QDate firstDayOf(const QString &monthTable);
+// A new entry of a month table is dated today when today lies in that month,
+// else on the month's first day, so it is listed under the month it is stored in.
+QDate newEntryDate(const QString &monthTable, const QDate &today);
 
 }
