@@ -22,6 +22,7 @@
 #include "reports/StatisticsChart.h"
 #include "reports/YearReportDialog.h"
 #include "settings/CategoryListsDialog.h"
+#include "store/Backups.h"
 #include "store/LedgerDatabase.h"
 #include "ui_MainWindow.h"
 #include "view/Period.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget *owner)
 
     connect(ui->quitAction, &QAction::triggered, this, guarded([this] { closeFromMenu(); }));
     connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
+    connect(ui->restoreBackupAction, &QAction::triggered, this, guarded([this] { restoreBackup(); }));
     connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { closeFromToolBar(); }));
     onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
@@ -146,13 +148,11 @@ MainWindow::~MainWindow()
 void MainWindow::openLedger()
 {
     IniFile ini(settingsPath());
-    const QStringList sections = ini.sections();
     m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_ledger->connectionName());
-    if (sections.isEmpty())
-        setup.firstRun(m_ledger->monthTable());
-    else
-        setup.laterRun(sections.first(), m_ledger->monthTable());
+    setup.start(m_ledger->monthTable());
+    // A backup that fails is reported and the ledger opens all the same.
+    runGuarded([this] { Backups::daily(m_ledger->connectionName()); });
     fillPeriodBoxes();
     applySort();
     m_ledger->listWholeMonth();
@@ -374,6 +374,30 @@ void MainWindow::deleteEntry()
 void MainWindow::editEntry()
 {
     EntryCommands::editEntry(*m_ledger, this);
+}
+
+void MainWindow::restoreBackup()
+{
+    const QList<Backups::Backup> backups = Backups::list(m_ledger->databasePath());
+    if (backups.isEmpty()) {
+        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(ui->databaseName->text()));
+        return;
+    }
+    QStringList labels;
+    for (const Backups::Backup &b : backups)
+        labels << Backups::label(b);
+    const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
+    if (chosen < 0)
+        return;
+    if (Dialogs::instance().messageBox(QStringLiteral("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。")
+                                           .arg(labels[chosen]),
+            QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
+        != Dialogs::IdOk)
+        return;
+    const QString kept = m_ledger->restoreBackup(backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    fillPeriodBoxes();
+    m_ledger->showWholeMonth();
+    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()

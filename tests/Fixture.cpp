@@ -36,6 +36,16 @@ Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &
     return r;
 }
 
+int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &items)
+{
+    shown << Shown{QStringLiteral("choice"), items.join(u'\n'), caption};
+    if (choiceAnswers.empty())
+        return -1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedDialogs::showError(const QString &message)
 {
     shown << Shown{QStringLiteral("error"), message, QString()};

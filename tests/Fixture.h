@@ -16,19 +16,22 @@ class MainWindow;
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "input", "message" or "error"
+        QString kind; // "input", "message", "choice" or "error"
         QString text;
         QString title;
     };
 
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
     Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    int chooseItem(const QString &caption, const QString &prompt, const QStringList &items) override;
     void showError(const QString &message) override;
 
     // nullopt answers Cancel.
     std::deque<std::optional<QString>> inputAnswers;
     // With no answer queued a box gets OK.
     std::deque<Result> messageAnswers;
+    // With no answer queued a choice is cancelled; "choice" records the items shown.
+    std::deque<int> choiceAnswers;
     QList<Shown> shown;
 
     QStringList texts(const QString &kind) const;

@@ -52,6 +52,7 @@ public:
         say(QStringLiteral("message: ") + text);
         return IdOk;
     }
+    int chooseItem(const QString &, const QString &, const QStringList &) override { return -1; }
     void showError(const QString &message) override
     {
         say(QStringLiteral("error: ") + message);
