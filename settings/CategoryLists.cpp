@@ -47,6 +47,19 @@ void CategoryLists::load()
     }
 }
 
+void CategoryLists::refresh()
+{
+    for (int i = 0; i < kCount; ++i) {
+        const QString file = fileOf(List(i));
+        if (!QFileInfo::exists(ListFiles::path(file)))
+            continue;
+        const QStringList theirs = ListFiles::load(file);
+        m_items[i] = m_loaded[i] ? merged(m_read[i], m_items[i], theirs) : theirs;
+        m_read[i] = theirs;
+        m_loaded[i] = true;
+    }
+}
+
 bool CategoryLists::keepsFile(List list) const
 {
     return !m_loaded[list] && QFileInfo::exists(ListFiles::path(fileOf(list)));

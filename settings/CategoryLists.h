@@ -28,6 +28,11 @@ public:
     // Replaces each list by its file in order; throws at the first file that
     // cannot be read, leaving that list and the ones after it as they were.
     void load();
+    // Reads the files again and merges what changed in them since they were
+    // read into the lists, edits not saved yet included. A file that is gone
+    // leaves its list as it is; one that cannot be read throws, the lists
+    // after it as they were.
+    void refresh();
     // Writes each list to its file in order; throws at the first file that
     // cannot be written, so the files after it keep their contents. A file
     // that exists but was not read is left alone, and when its list holds

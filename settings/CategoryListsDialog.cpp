@@ -7,6 +7,7 @@
 #include "ui_CategoryListsDialog.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QShowEvent>
 
 CategoryListsDialog::CategoryListsDialog(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::CategoryListsDialog>())
@@ -191,7 +192,10 @@ void CategoryListsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { loadLists(); });
+        runGuarded([this] {
+            auto show = qScopeGuard([this] { showLists(); });
+            m_lists.refresh();
+        });
 }
 
 void CategoryListsDialog::reloadLists()

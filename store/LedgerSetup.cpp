@@ -97,9 +97,13 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     if (!error.isEmpty())
         throw Exception(QStringLiteral("設定檔中的資料庫名稱%1無效：%2").arg(quoteInput(databaseName), error));
     LedgerDatabase::open(m_connection, LedgerDatabase::filePath(databaseName), false);
-    // Also when the table of the month recorded was deleted outside the program.
-    LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
-    if (m_ini.readString(databaseName, kMajorTable, QString()) != monthTable)
+    const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
+    // A recorded month whose table was deleted outside the program is made
+    // again; a database without any table is no ledger that lost a month, and
+    // is kept as it was found.
+    if (!recorded || !LedgerDatabase::tableList(m_connection).isEmpty())
+        LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
+    if (!recorded)
         m_ini.writeString(databaseName, kMajorTable, monthTable);
     return databaseName;
 }

@@ -105,7 +105,14 @@ private slots:
         f.writeFile("NameOut", "mine\r\n");
         f.dialogs.messageAnswers = {Dialogs::IdOk};
         MainWindow *form = f.start();
-        QCOMPARE(f.dialogs.texts("message"), QStringList{"資料庫已存在，請問要覆蓋嗎?"});
+        const QStringList asked = f.dialogs.texts("message");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].startsWith("資料庫已存在，請問要覆蓋嗎?"));
+        // The question says where the old database goes, and it is there with its entry.
+        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(f.path("backups"))), qPrintable(asked[0]));
+        const QStringList moved = QDir(f.path("backups")).entryList({"Default-*-replaced.db"});
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200509\"", "backups/" + moved[0].chopped(3)), QStringList{"薪水|100"});
         QCOMPARE(f.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"),
                  QStringList{"200510"});
         QCOMPARE(f.readFile("NameOut"), encodeText(joinLines(ListFiles::defaults(ListFiles::NameOut))));

@@ -136,8 +136,10 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
     QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        // SQLite's log and shared-memory index live beside an open database.
-        if (path.endsWith(QStringLiteral("-wal")) || path.endsWith(QStringLiteral("-shm")))
+        // SQLite's log and shared-memory index, and the lock of the running
+        // copies, live beside an open database.
+        if (path.endsWith(QStringLiteral("-wal")) || path.endsWith(QStringLiteral("-shm"))
+            || path.endsWith(QStringLiteral(".db.lock")))
             continue;
         files[QDir(dir).relativeFilePath(path)] = it.fileInfo().isDir() ? QByteArray("<dir>") : fileBytes(path);
     }
@@ -423,7 +425,6 @@ enum class Bad {
     DatabaseEmpty,
     DatabaseTruncated,
     MonthTableMissingColumn,
-    MonthTableMissing,
     ListUtf16,
     ListUndecodable,
     DataDirUnderFile,
@@ -484,9 +485,6 @@ QString prepareBad(Fixture &f, Bad bad)
         LedgerDatabase::close(c);
         break;
     }
-    case Bad::MonthTableMissing:
-        f.makeLedger(name, { QStringLiteral("200509") }, kTable);
-        break;
     case Bad::ListUtf16: {
         ledger();
         QByteArray utf16("\xFF\xFE", 2);
@@ -541,8 +539,6 @@ void TestReliability::badFileAtStart_data()
     QTest::addRow("truncated database file") << Bad::DatabaseTruncated << QStringLiteral("資料庫") << defaults << false;
     QTest::addRow("month table without its summary column")
         << Bad::MonthTableMissingColumn << QStringLiteral("摘要") << defaults << true;
-    QTest::addRow("month table missing though recorded")
-        << Bad::MonthTableMissing << QStringLiteral("200510") << defaults << true;
     QTest::addRow("list file in UTF-16") << Bad::ListUtf16 << QString()
                                          << QStringList { QStringLiteral("早餐"), QStringLiteral("宵夜") } << false;
     QTest::addRow("list file in no known encoding")
@@ -600,11 +596,14 @@ void TestReliability::badFileAtStart()
     QCOMPARE(offered, names);
     compareKept(before, snapshot(f.dir()));
 
-    // Closing the program writes nothing either; a later run adds no file.
+    // Closing the program writes nothing either; a later run adds no file but its daily backup.
     f.start();
     compareKept(before, snapshot(f.dir()));
-    if (before.value(QStringLiteral("ledger.ini"), "<dir>") != "<dir>")
-        QCOMPARE(snapshot(f.dir()).keys(), before.keys());
+    if (before.value(QStringLiteral("ledger.ini"), "<dir>") != "<dir>") {
+        QStringList added = snapshot(f.dir()).keys();
+        added.removeIf([](const QString &k) { return k.startsWith(QStringLiteral("backups")); });
+        QCOMPARE(added, before.keys());
+    }
 }
 
 namespace {

@@ -356,9 +356,11 @@ private slots:
         }));
         QVERIFY(openAfterOk);
         QCOMPARE(listAfterOk, ListFiles::defaults(ListFiles::MethOut) + QStringList { "轉帳" });
+        // Told when the dialog opens and reads the files, and again when it saves.
         const QStringList errors = f.dialogs.texts("error");
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains(ListFiles::NameIn), qPrintable(errors[0]));
+        QCOMPARE(errors.size(), 2);
+        for (const QString &error : errors)
+            QVERIFY2(error.contains(ListFiles::NameIn), qPrintable(error));
         QCOMPARE(fileItems(ListFiles::NameOut), ListFiles::defaults(ListFiles::NameOut) + QStringList { "房租" });
         QCOMPARE(f.readFile(ListFiles::MethOut), methOut);
         QVERIFY(QFileInfo(f.path(ListFiles::NameIn)).isDir());
@@ -376,7 +378,8 @@ private slots:
         QCOMPARE(items("expenseNameList"), ListFiles::defaults(ListFiles::NameOut));
         for (const char *l : { "incomeNameList", "expenseMethodList", "incomeMethodList" })
             QCOMPARE(items(l), QStringList());
-        // Cancel with the file still missing keeps what the lists hold.
+        // Opening reads the lists whose files are there; Cancel with the file
+        // still missing keeps what the lists hold.
         f.dialogs.shown.clear();
         QStringList afterCancel;
         QVERIFY(openSettings(form, [&] {
@@ -387,7 +390,7 @@ private slots:
             afterCancel = items("expenseMethodList");
         }));
         QCOMPARE(f.dialogs.texts("error").size(), 1);
-        QCOMPARE(afterCancel, QStringList { "轉帳" });
+        QCOMPARE(afterCancel, ListFiles::defaults(ListFiles::MethOut) + QStringList { "轉帳" });
     }
 
     void itemsTooLongForAnEntryAreWarnedAbout_data()
