@@ -72,5 +72,37 @@ private:
     std::unique_ptr<MainWindow> m_form;
 };
 
+// A tmpfs of a given size mounted on a fresh folder, for writes that meet a
+// full disk. Mounting needs root; without it mounted() is false and why() says
+// what stopped it. Unmounted at the end.
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(qint64 bytes);
+    ~SmallFilesystem();
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // With a trailing '/'.
+    QString path() const;
+    // Writes a filler file until the file system has no room left.
+    void fill();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// While it lives, no file of this process may grow past the given size: a
+// write beyond it fails with EFBIG at the moment the bytes reach the file, as
+// on a full disk, and needs no privilege.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(quint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    quint64 m_soft = 0;
+};
+
 // Texts of the grid: each row's eight cells joined by '|'.
 QStringList gridRows(MainWindow *form);
