@@ -119,6 +119,36 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("10月份個人記帳簿"));
     }
 
+    // What a crash on some file systems leaves of the settings file must not
+    // pass for a first run, whose two presses of Enter replaced the database.
+    void damagedSettingsFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addRow("empty") << QByteArray();
+        QTest::addRow("all NUL bytes") << QByteArray(4096, '\0');
+        QTest::addRow("NUL first") << QByteArray("\0[Default]\r\nMajorTable=200510\r\n", 30);
+        QTest::addRow("no section") << QByteArray("; notes only\r\n");
+    }
+    void damagedSettingsFileIsKept()
+    {
+        QFETCH(QByteArray, ini);
+        Fixture f;
+        f.makeLedger("Default", {"200510"}, "200510");
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "現金", 100);
+        f.writeFile("ledger.ini", ini);
+        const QStringList files = QDir(f.dir()).entryList(QDir::Files);
+        const QByteArray database = f.readFile("Default.db");
+        f.start();
+        QCOMPARE(f.dialogs.texts("input"), QStringList());
+        QCOMPARE(f.dialogs.texts("message"), QStringList());
+        const QStringList errors = f.dialogs.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(settingsPath()) && errors[0].contains("沒有建立或變更任何檔案"), qPrintable(errors[0]));
+        QCOMPARE(f.readFile("ledger.ini"), ini);
+        QCOMPARE(f.readFile("Default.db"), database);
+        QCOMPARE(QDir(f.dir()).entryList(QDir::Files), files);
+    }
+
     void overwriteCancelKeepsDatabaseAndLists()
     {
         Fixture f;
