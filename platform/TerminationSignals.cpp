@@ -32,7 +32,7 @@ void quitOnTerminationSignals()
         // Every event loop returns, a modal dialog's too, without asking any window.
         QCoreApplication::exit(0);
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = notify;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

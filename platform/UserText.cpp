@@ -5,8 +5,7 @@
 namespace {
 bool isDirectionControl(uint c)
 {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
-        || c == 0x061C;
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 }
 
@@ -20,8 +19,8 @@ QString quoteInput(const QString &text, int maxLength)
             continue;
         kept << (c == u'\r' || c == u'\n' ? uint(u' ') : c);
     }
-    QString shown = QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData()),
-                                      qMin<qsizetype>(kept.size(), maxLength));
+    QString shown = QString::fromUcs4(
+        reinterpret_cast<const char32_t *>(kept.constData()), qMin<qsizetype>(kept.size(), maxLength));
     if (kept.size() > maxLength)
         shown += u'…';
     // First strong isolate … pop directional isolate.

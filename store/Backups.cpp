@@ -58,9 +58,9 @@ std::optional<Parsed> parse(const QString &fileName, const QString &databaseName
     p.taken = QDateTime::fromString(m.captured(1), kStampFormat);
     if (!p.taken.isValid())
         return std::nullopt;
-    p.kind = m.captured(2).isEmpty() ? Kind::Daily
+    p.kind = m.captured(2).isEmpty()                ? Kind::Daily
         : m.captured(2) == suffixOf(Kind::Replaced) ? Kind::Replaced
-                                                     : Kind::BeforeRestore;
+                                                    : Kind::BeforeRestore;
     return p;
 }
 
@@ -82,7 +82,8 @@ QString freePath(const QString &databasePath, Kind kind)
         throw FileCreateError(QStringLiteral("無法建立備份資料夾 %1，請檢查資料夾的寫入權限。").arg(dir));
     QDateTime at(today(), QTime::currentTime());
     for (;;) {
-        const QString path = dir + QStringLiteral("%1-%2%3.db").arg(databaseName(databasePath), at.toString(kStampFormat), suffixOf(kind));
+        const QString path = dir
+            + QStringLiteral("%1-%2%3.db").arg(databaseName(databasePath), at.toString(kStampFormat), suffixOf(kind));
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             return path;
         at = at.addSecs(1);
@@ -209,8 +210,8 @@ QString daily(const QString &connection)
         if (!QFile::remove(dir + name))
             stuck << name;
     if (!stuck.isEmpty())
-        throw FileCreateError(
-            QStringLiteral("今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。").arg(stuck.join(QStringLiteral("、")), dir));
+        throw FileCreateError(QStringLiteral("今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。")
+                                  .arg(stuck.join(QStringLiteral("、")), dir));
     return made;
 }
 
@@ -246,11 +247,13 @@ QString restore(const QString &connection, const QString &backupPath)
         }
         auto closeSource = qScopeGuard([&] { LedgerDatabase::close(source); });
         if (!opened)
-            throw DatabaseError(QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
+            throw DatabaseError(
+                QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
         try {
             execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
         } catch (const DatabaseError &e) {
-            throw DatabaseError(QStringLiteral("無法讀取備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, e.message()));
+            throw DatabaseError(
+                QStringLiteral("無法讀取備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, e.message()));
         }
     }
     syncFile(staged);
@@ -261,7 +264,8 @@ QString restore(const QString &connection, const QString &backupPath)
         auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
         QString problem;
         if (!lock)
-            problem = QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。").arg(databasePath);
+            problem = QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
+                          .arg(databasePath);
         // No log of the replaced database may be replayed into the restored one.
         for (const char *log : kLogs)
             if (problem.isEmpty() && QFileInfo::exists(databasePath + QLatin1String(log))
@@ -269,7 +273,8 @@ QString restore(const QString &connection, const QString &backupPath)
                 problem = QStringLiteral("無法刪除 %1，所以沒有還原。").arg(databasePath + QLatin1String(log));
         if (problem.isEmpty()
             && std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData()) != 0)
-            problem = QStringLiteral("無法把備份放回 %1，所以沒有還原。（%2）").arg(databasePath, qt_error_string(errno));
+            problem
+                = QStringLiteral("無法把備份放回 %1，所以沒有還原。（%2）").arg(databasePath, qt_error_string(errno));
         lock.reset();
         LedgerDatabase::open(connection, databasePath, false);
         if (!problem.isEmpty())

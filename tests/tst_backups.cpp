@@ -93,7 +93,8 @@ private slots:
         QStringList others;
         for (int y = 1990; y < 2000; ++y)
             others << QStringLiteral("Default-%10101-000000-replaced.db").arg(y)
-                   << QStringLiteral("Default-%10101-000000-before-restore.db").arg(y) << daily(QDate(y, 1, 1), QStringLiteral("Other"))
+                   << QStringLiteral("Default-%10101-000000-before-restore.db").arg(y)
+                   << daily(QDate(y, 1, 1), QStringLiteral("Other"))
                    << daily(QDate(y, 1, 1), QStringLiteral("Default-19800101-000000"));
         others << QStringLiteral("Default-20051301-000000.db") << QStringLiteral("notes.txt")
                << QStringLiteral(".Default-19900101-000000.db.part");
@@ -165,9 +166,11 @@ private slots:
         QCOMPARE(items(child<QComboBox>(form, "monthBox")), (QStringList { "09", "10" }));
 
         // The database it replaced is one more backup, and the box says where.
-        const QStringList kept = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") });
+        const QStringList kept
+            = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") });
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(backupRows(f, kept[0], kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("備份後") }));
+        QCOMPARE(
+            backupRows(f, kept[0], kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("備份後") }));
         const QStringList messages = f.dialogs.texts(QStringLiteral("message"));
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages[1].contains(kept[0]), qPrintable(messages[1]));
