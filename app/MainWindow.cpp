@@ -378,9 +378,16 @@ void MainWindow::editEntry()
 
 void MainWindow::restoreBackup()
 {
-    const QList<Backups::Backup> backups = Backups::list(m_ledger->databasePath());
+    // By the name shown: a database that could not be opened is restored too.
+    const QString name = ui->databaseName->text();
+    if (name.isEmpty() || !LedgerDatabase::nameError(name).isEmpty()) {
+        showMessage(QStringLiteral("沒有可以還原的資料庫。"));
+        return;
+    }
+    const QString databasePath = LedgerDatabase::filePath(name);
+    const QList<Backups::Backup> backups = Backups::list(databasePath);
     if (backups.isEmpty()) {
-        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(ui->databaseName->text()));
+        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(name));
         return;
     }
     QStringList labels;
@@ -394,7 +401,8 @@ void MainWindow::restoreBackup()
             QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
         != Dialogs::IdOk)
         return;
-    const QString kept = m_ledger->restoreBackup(backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    const QString kept
+        = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
     fillPeriodBoxes();
     m_ledger->showWholeMonth();
     showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));

@@ -6,8 +6,6 @@
 #include "store/CsvImport.h"
 #include "store/LedgerDatabase.h"
 
-#include <QSqlDatabase>
-
 namespace {
 int g_connections = 0;
 }
@@ -141,15 +139,10 @@ bool Ledger::removeEntry(qint64 id)
     return written(EntryRecord::remove(m_connection, m_monthTable, id));
 }
 
-QString Ledger::databasePath() const
-{
-    return QSqlDatabase::database(m_connection, false).databaseName();
-}
-
-QString Ledger::restoreBackup(const QString &backupPath, const QString &monthTable)
+QString Ledger::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)
 {
     m_listing->close();
-    const QString kept = Backups::restore(m_connection, backupPath);
+    const QString kept = Backups::restore(m_connection, databasePath, backupPath);
     LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
     m_monthTable = monthTable;
     return kept;

@@ -24,8 +24,6 @@ public:
     ~Ledger() override;
 
     QString connectionName() const { return m_connection; }
-    // The file of the open database.
-    QString databasePath() const;
 
     // The month table shown, "yyyymm". Changing it lists nothing by itself.
     QString monthTable() const { return m_monthTable; }
@@ -77,10 +75,10 @@ public:
     bool updateEntry(qint64 id, const EntryRecord::Values &values);
     bool removeEntry(qint64 id);
 
-    // Puts a backup in place of the database (see Backups::restore) and shows
-    // monthTable, made if the backup lacks it. Returns the copy of the
-    // database it replaced.
-    QString restoreBackup(const QString &backupPath, const QString &monthTable);
+    // Puts a backup in place of the database file (see Backups::restore) and
+    // shows monthTable, made if the backup lacks it. Returns where the
+    // database it replaced went.
+    QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
     // Writes an import in one transaction, then shows the whole month again;
     // returns the number of entries written.
     int importEntries(const CsvImport::Plan &plan, bool withDuplicates);

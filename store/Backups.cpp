@@ -215,9 +215,9 @@ QString daily(const QString &connection)
     return made;
 }
 
-QString setAside(const QString &databasePath)
+QString setAside(const QString &databasePath, Kind kind)
 {
-    const QString target = freePath(databasePath, Kind::Replaced);
+    const QString target = freePath(databasePath, kind);
     // Logs first: a log left beside the path would be replayed into the new
     // database made there.
     for (const char *log : kLogs)
@@ -227,9 +227,8 @@ QString setAside(const QString &databasePath)
     return target;
 }
 
-QString restore(const QString &connection, const QString &backupPath)
+QString restore(const QString &connection, const QString &databasePath, const QString &backupPath)
 {
-    const QString databasePath = databasePathOf(connection);
     const QString staged = databasePath + QStringLiteral(".restoring");
     QFile::remove(staged);
     auto removeStaged = qScopeGuard([&] { QFile::remove(staged); });
@@ -258,29 +257,22 @@ QString restore(const QString &connection, const QString &backupPath)
     }
     syncFile(staged);
 
-    const QString kept = copy(connection, Kind::BeforeRestore);
     LedgerDatabase::close(connection);
-    {
-        auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
-        QString problem;
-        if (!lock)
-            problem = QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
-                          .arg(databasePath);
-        // No log of the replaced database may be replayed into the restored one.
-        for (const char *log : kLogs)
-            if (problem.isEmpty() && QFileInfo::exists(databasePath + QLatin1String(log))
-                && !QFile::remove(databasePath + QLatin1String(log)))
-                problem = QStringLiteral("無法刪除 %1，所以沒有還原。").arg(databasePath + QLatin1String(log));
-        if (problem.isEmpty()
-            && std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData()) != 0)
-            problem
-                = QStringLiteral("無法把備份放回 %1，所以沒有還原。（%2）").arg(databasePath, qt_error_string(errno));
-        lock.reset();
+    auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
+    if (!lock) {
         LedgerDatabase::open(connection, databasePath, false);
-        if (!problem.isEmpty())
-            throw Exception(problem + QStringLiteral("還原前的資料庫已另存為 %1。").arg(kept));
+        throw Exception(QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
+                            .arg(databasePath));
     }
+    // The replaced database goes into the folder as it is, logs and all: kept
+    // whole even when it cannot be read.
+    const QString kept = QFileInfo::exists(databasePath) ? setAside(databasePath, Kind::BeforeRestore) : QString();
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData()) != 0)
+        throw FileCreateError(QStringLiteral("無法把備份放到 %1，沒有還原；原來的資料庫已移到 %2，可以再試一次。（%3）")
+                                  .arg(databasePath, kept, qt_error_string(errno)));
     removeStaged.dismiss();
+    lock.reset();
+    LedgerDatabase::open(connection, databasePath, false);
     return kept;
 }
 

@@ -39,11 +39,11 @@ QString copy(const QString &connection, Kind kind);
 QString daily(const QString &connection);
 // Moves a database that no copy has open (the caller holds its exclusive
 // lock) into the backups folder with its logs. Returns where it went.
-QString setAside(const QString &databasePath);
-// Replaces the database on the connection by a backup: the current database
-// is copied first, then, once no other copy has it open, the backup takes its
-// place and the connection is opened again. Returns the copy of the replaced
-// database. Throws, the database as it was, when anything fails.
-QString restore(const QString &connection, const QString &backupPath);
+QString setAside(const QString &databasePath, Kind kind);
+// Puts a backup in place of the database, which need not be open or even
+// readable: once no other copy has it open, the database is set aside as one
+// more backup and the connection is opened on the restored file. Returns
+// where the replaced database went (empty when there was none).
+QString restore(const QString &connection, const QString &databasePath, const QString &backupPath);
 
 }

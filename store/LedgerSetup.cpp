@@ -70,7 +70,7 @@ QString LedgerSetup::firstRun(const QString &monthTable)
             // Never the files another running copy has open.
             const auto lock = DatabaseLock::tryLock(path, DatabaseLock::Exclusive);
             if (lock) {
-                Backups::setAside(path);
+                Backups::setAside(path, Backups::Kind::Replaced);
             } else {
                 Dialogs::instance().messageBox(
                     QStringLiteral("另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。").arg(name),

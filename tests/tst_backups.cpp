@@ -7,6 +7,7 @@
 #include "platform/DataDir.h"
 #include "platform/Guard.h"
 #include "store/Backups.h"
+#include "store/LedgerDatabase.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -219,6 +220,32 @@ private slots:
         QCOMPARE(gridRows(&other).size(), 2);
     }
 
+    // What the corrupt-file message points to: a database that cannot be read
+    // is set aside as it is and the backup takes its place.
+    void damagedDatabaseIsRestored()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份前"));
+        f.start();
+        const QByteArray damaged = f.readFile(QStringLiteral("Default.db")).left(1500);
+        f.writeFile(QStringLiteral("Default.db"), damaged);
+        f.dialogs.shown.clear();
+        MainWindow *form = f.start();
+        QVERIFY(!f.dialogs.texts(QStringLiteral("error")).isEmpty());
+        f.dialogs.shown.clear();
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份前") });
+        QCOMPARE(gridRows(form).size(), 1);
+        const QStringList kept
+            = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") });
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(f.readFile(QStringLiteral("backups/") + kept[0]), damaged);
+    }
+
     // The database an overwrite set aside comes back through the same menu.
     void overwrittenDatabaseCanBeRestored()
     {
@@ -230,7 +257,7 @@ private slots:
         f.dialogs.messageAnswers = { Dialogs::IdOk };
         MainWindow *form = f.start();
         QCOMPARE(f.rows(kSummaries), QStringList());
-        const QList<Backups::Backup> backups = Backups::list(form->ledger().databasePath());
+        const QList<Backups::Backup> backups = Backups::list(LedgerDatabase::filePath(QStringLiteral("Default")));
         QCOMPARE(backups.size(), 2);
         const qsizetype replaced = backups[0].kind == Backups::Kind::Replaced ? 0 : 1;
         QCOMPARE(backups[replaced].kind, Backups::Kind::Replaced);
