@@ -149,7 +149,7 @@ FileCreateError writeError(const QString &path, const QString &problem)
 }
 }
 
-QByteArray readFileBytes(const QString &path)
+QByteArray readFileBytes(const QString &path, qint64 maxBytes)
 {
     // Non-blocking, so a pipe in a file's place cannot hang the program; checked
     // on the opened file, so nothing can be swapped in after the check.
@@ -163,11 +163,11 @@ QByteArray readFileBytes(const QString &path)
         throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, qt_error_string(errno)));
     if (!S_ISREG(st.st_mode))
         throw FileOpenError(QStringLiteral("%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
-    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
-    if (bytes.size() > kMaxTextFileBytes)
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
         throw FileOpenError(QStringLiteral("檔案 %1 超過 %2 MB，不像本程式的文字檔，沒有讀取它。")
                                 .arg(path)
-                                .arg(kMaxTextFileBytes / (1024 * 1024)));
+                                .arg(maxBytes / (1024 * 1024)));
     if (file.error() != QFileDevice::NoError)
         throw FileOpenError(QStringLiteral("無法讀取檔案 %1：%2").arg(path, file.errorString()));
     return bytes;

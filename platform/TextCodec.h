@@ -20,10 +20,9 @@ QString joinLines(const QStringList &lines);
 // The largest text file read: lists and settings are a few kilobytes.
 constexpr qint64 kMaxTextFileBytes = 4 * 1024 * 1024;
 
-// Reads a whole regular file of at most kMaxTextFileBytes, throwing
-// FileOpenError when it cannot be opened, is not a regular file (a device, a
-// pipe) or is larger.
-QByteArray readFileBytes(const QString &path);
+// Reads a whole regular file of at most maxBytes, throwing FileOpenError when
+// it cannot be opened, is not a regular file (a device, a pipe) or is larger.
+QByteArray readFileBytes(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 // Replaces a file atomically: the old file stays byte for byte unless every
 // byte of the new one reached the disk. Throws FileCreateError when it cannot
 // be written, and refuses a symbolic link or anything but a regular file.
