@@ -24,6 +24,7 @@
 #include "reports/StatisticsChart.h"
 #include "reports/YearReportDialog.h"
 #include "settings/CategoryListsDialog.h"
+#include "store/Backups.h"
 #include "store/LedgerDatabase.h"
 #include "ui_MainWindow.h"
 #include "view/Period.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(QWidget *owner)
 
     connect(ui->quitAction, &QAction::triggered, this, guarded([this] { closeFromMenu(); }));
     connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
+    connect(ui->restoreBackupAction, &QAction::triggered, this, guarded([this] { restoreBackup(); }));
     connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { closeFromToolBar(); }));
     onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
@@ -191,13 +193,11 @@ MainWindow::~MainWindow()
 void MainWindow::openLedger()
 {
     IniFile ini(settingsPath());
-    const QStringList sections = ini.sections();
     m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_ledger->connectionName());
-    if (sections.isEmpty())
-        setup.firstRun(m_ledger->monthTable());
-    else
-        setup.laterRun(sections.first(), m_ledger->monthTable());
+    setup.start(m_ledger->monthTable());
+    // A backup that fails is reported and the ledger opens all the same.
+    runGuarded([this] { Backups::daily(m_ledger->connectionName()); });
     fillPeriodBoxes();
     applySort();
     m_ledger->listWholeMonth();
@@ -414,6 +414,38 @@ void MainWindow::deleteEntry()
 void MainWindow::editEntry()
 {
     EntryCommands::editEntry(*m_ledger, this);
+}
+
+void MainWindow::restoreBackup()
+{
+    // By the name shown: a database that could not be opened is restored too.
+    const QString name = ui->databaseName->text();
+    if (name.isEmpty() || !LedgerDatabase::nameError(name).isEmpty()) {
+        showMessage(QStringLiteral("沒有可以還原的資料庫。"));
+        return;
+    }
+    const QString databasePath = LedgerDatabase::filePath(name);
+    const QList<Backups::Backup> backups = Backups::list(databasePath);
+    if (backups.isEmpty()) {
+        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(name));
+        return;
+    }
+    QStringList labels;
+    for (const Backups::Backup &b : backups)
+        labels << Backups::label(b);
+    const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
+    if (chosen < 0)
+        return;
+    if (Dialogs::instance().messageBox(QStringLiteral("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。")
+                                           .arg(labels[chosen]),
+            QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
+        != Dialogs::IdOk)
+        return;
+    const QString kept
+        = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    fillPeriodBoxes();
+    m_ledger->showWholeMonth();
+    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()

@@ -9,6 +9,7 @@
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/QtDialogs.h"
+#include "platform/TerminationSignals.h"
 #include "store/CsvExport.h"
 #include "store/LedgerDatabase.h"
 
@@ -27,6 +28,7 @@ void initApplication(QApplication &app)
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     installFontSubstitutions();
     installTranslations();
+    quitOnTerminationSignals();
 }
 
 MainWindow *createWindows()

@@ -45,6 +45,11 @@ public:
             std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
         return IdOk;
     }
+    int chooseItem(const QString &caption, const QString &, const QStringList &) override
+    {
+        std::fprintf(stderr, "unexpected choice: %s\n", qPrintable(caption));
+        return -1;
+    }
     void showError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
 };
 

@@ -78,7 +78,7 @@ void CsvImportDialog::loadFile(const QString &path)
     if (info.size() > kMaxFileBytes)
         throw FileOpenError(
             QStringLiteral("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
-    m_bytes = readFileBytes(path);
+    m_bytes = readFileBytes(path, kMaxFileBytes);
     ui->fileEdit->setText(QDir::toNativeSeparators(path));
     parseFile();
 }

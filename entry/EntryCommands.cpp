@@ -99,7 +99,10 @@ void deleteEntry(Ledger &ledger)
             QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;
-    ledger.removeEntry(row->id);
+    if (!ledger.removeEntry(row->id)) {
+        showMessage(EntryRecord::kEntryGone);
+        return;
+    }
     ledger.listWholeMonth();
 }
 

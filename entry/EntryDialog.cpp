@@ -161,7 +161,11 @@ void EntryDialog::confirm()
             showMessage(QStringLiteral("請先選擇一筆資料"));
             return;
         }
-        m_ledger.updateEntry(*id, values);
+        if (!m_ledger.updateEntry(*id, values)) {
+            showMessage(EntryRecord::kEntryGone);
+            done(QDialog::Rejected);
+            return;
+        }
     } else {
         m_ledger.addEntry(values);
     }

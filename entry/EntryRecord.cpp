@@ -3,8 +3,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/SqlQuery.h"
+#include "platform/UserText.h"
 #include "store/LedgerDatabase.h"
 
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <limits>
 
 namespace EntryRecord {
@@ -20,7 +24,7 @@ int toInteger(const QString &text, const QString &field)
     try {
         return toInt32(text);
     } catch (const ConversionError &) {
-        throw ConversionError(QStringLiteral("%1必須是整數%2，「%3」不是。").arg(field, kIntRange, text));
+        throw ConversionError(QStringLiteral("%1必須是整數%2，%3不是。").arg(field, kIntRange, quoteInput(text)));
     }
 }
 
@@ -34,6 +38,23 @@ void checkWidth(const QString &text, const QString &field, int width)
 QVariantList binds(const Values &v)
 {
     return { v.name, v.date, v.type, v.method, v.amount, v.quantity, v.total, v.summary };
+}
+
+// Runs a statement meant for one entry in a transaction that is kept only
+// when it touched no more than that one.
+int changeOne(const QString &connection, const QString &sql, const QVariantList &values, qint64 id)
+{
+    execStatement(connection, QStringLiteral("BEGIN IMMEDIATE"));
+    auto rollback = qScopeGuard([&] { QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("ROLLBACK")); });
+    const int rows = execStatement(connection, sql, values);
+    if (rows > 1)
+        throw Exception(QStringLiteral("資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
+                                       "這個資料表可能是在本程式以外建立的。")
+                            .arg(rows)
+                            .arg(id));
+    execStatement(connection, QStringLiteral("COMMIT"));
+    rollback.dismiss();
+    return rows;
 }
 }
 
@@ -91,18 +112,18 @@ void insert(const QString &connection, const QString &monthTable, const Values &
         binds(values));
 }
 
-void update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
+int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
 {
-    execStatement(connection,
+    return changeOne(connection,
         QStringLiteral("UPDATE %1 SET 帳目名稱 = ?, 日期 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, "
                        "總計 = ?, 摘要 = ? WHERE ID = ?")
             .arg(quoted(monthTable)),
-        binds(values) << id);
+        binds(values) << id, id);
 }
 
-void remove(const QString &connection, const QString &monthTable, qint64 id)
+int remove(const QString &connection, const QString &monthTable, qint64 id)
 {
-    execStatement(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id });
+    return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
 }
 
 }

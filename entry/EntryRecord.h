@@ -10,6 +10,9 @@ class SqlQuery;
 // typed, and writing it. No widgets here.
 namespace EntryRecord {
 
+// What the user is told when the entry chosen is no longer in its table.
+inline const QString kEntryGone = QStringLiteral("這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。");
+
 // The entry at the query's current row, its numbers as plain decimal text.
 struct Row {
     qint64 id = 0;
@@ -59,7 +62,10 @@ Values check(const Input &input, int summaryWidth);
 
 // Each runs one statement with bound values on the connection; committed on return.
 void insert(const QString &connection, const QString &monthTable, const Values &values);
-void update(const QString &connection, const QString &monthTable, qint64 id, const Values &values);
-void remove(const QString &connection, const QString &monthTable, qint64 id);
+// Each returns the rows changed: 1, or 0 when no entry has the ID. More than
+// one entry with the ID (a table made outside the program) is refused with an
+// exception and nothing changes.
+int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values);
+int remove(const QString &connection, const QString &monthTable, qint64 id);
 
 }

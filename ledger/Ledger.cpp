@@ -2,6 +2,7 @@
 
 #include "platform/SqlQuery.h"
 #include "reports/Statistics.h"
+#include "store/Backups.h"
 #include "store/CsvImport.h"
 #include "store/LedgerDatabase.h"
 
@@ -111,30 +112,49 @@ int Ledger::summaryWidth() const
     return LedgerDatabase::summaryWidth(m_connection, m_monthTable);
 }
 
+bool Ledger::written(int rows)
+{
+    m_listing->close();
+    if (rows == 0) {
+        listWholeMonth();
+        return false;
+    }
+    LedgerDatabase::checkpoint(m_connection);
+    return true;
+}
+
 void Ledger::addEntry(const EntryRecord::Values &values)
 {
     EntryRecord::insert(m_connection, m_monthTable, values);
-    m_listing->close();
+    written(1);
 }
 
-void Ledger::updateEntry(qint64 id, const EntryRecord::Values &values)
+bool Ledger::updateEntry(qint64 id, const EntryRecord::Values &values)
 {
-    EntryRecord::update(m_connection, m_monthTable, id, values);
-    m_listing->close();
+    return written(EntryRecord::update(m_connection, m_monthTable, id, values));
 }
 
-void Ledger::removeEntry(qint64 id)
+bool Ledger::removeEntry(qint64 id)
 {
-    EntryRecord::remove(m_connection, m_monthTable, id);
+    return written(EntryRecord::remove(m_connection, m_monthTable, id));
+}
+
+QString Ledger::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)
+{
     m_listing->close();
+    const QString kept = Backups::restore(m_connection, databasePath, backupPath);
+    LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
+    m_monthTable = monthTable;
+    return kept;
 }
 
 int Ledger::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
 {
     const qsizetype tablesBefore = monthTables().size();
-    const int written = CsvImport::apply(m_connection, plan, withDuplicates);
+    const int imported = CsvImport::apply(m_connection, plan, withDuplicates);
+    LedgerDatabase::checkpoint(m_connection);
     if (monthTables().size() != tablesBefore)
         emit monthTablesChanged();
     showWholeMonth();
-    return written;
+    return imported;
 }

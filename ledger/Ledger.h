@@ -65,11 +65,20 @@ public:
 
     // The summary width of the month shown (0: no limit).
     int summaryWidth() const;
-    // Each writes one entry of the month shown, committed on return, and
-    // closes the listing, which no longer matches the table.
+    // Each writes one entry of the month shown, committed and in the database
+    // file itself on return, and closes the listing, which no longer matches
+    // the table.
     void addEntry(const EntryRecord::Values &values);
-    void updateEntry(qint64 id, const EntryRecord::Values &values);
-    void removeEntry(qint64 id);
+    // False, the month listed anew, when the entry is no longer there (another
+    // window or copy of the program deleted it). Throws, nothing changed, when
+    // more than one entry has the ID.
+    bool updateEntry(qint64 id, const EntryRecord::Values &values);
+    bool removeEntry(qint64 id);
+
+    // Puts a backup in place of the database file (see Backups::restore) and
+    // shows monthTable, made if the backup lacks it. Returns where the
+    // database it replaced went.
+    QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
     // Writes an import in one transaction, then shows the whole month again;
     // returns the number of entries written.
     int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
@@ -89,6 +98,8 @@ signals:
 
 private:
     void open(const QString &statement);
+    // After a write: the file alone holds it; a vanished entry is listed anew.
+    bool written(int rows);
 
     QString m_connection;
     SqlQuery *m_listing;

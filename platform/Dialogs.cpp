@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Exception.h"
+#include "platform/UserText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -19,6 +20,11 @@ public:
     {
         qWarning("%s", qPrintable(text));
         return IdCancel;
+    }
+    int chooseItem(const QString &caption, const QString &, const QStringList &) override
+    {
+        qWarning("%s", qPrintable(caption));
+        return -1;
     }
     void showError(const QString &message) override { qWarning("%s", qPrintable(message)); }
 };
@@ -65,6 +71,6 @@ int toInt32(const QString &text)
     bool ok = false;
     const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
     if (!ok)
-        throw ConversionError(QStringLiteral("「%1」不是有效的整數").arg(text));
+        throw ConversionError(QStringLiteral("%1不是有效的整數").arg(quoteInput(text)));
     return value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The seam through which every input box, message box and error display goes,
 // so tests can answer them. The real implementation lives with the widgets.
@@ -15,6 +16,8 @@ public:
     // Cancel gives the default text back.
     virtual QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) = 0;
     virtual Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) = 0;
+    // The index of the item chosen, or -1 for Cancel.
+    virtual int chooseItem(const QString &caption, const QString &prompt, const QStringList &items) = 0;
     // The default error display: the error's own text and an OK button.
     virtual void showError(const QString &message) = 0;
     // A file to read or to write; empty when the user cancels. Where there is

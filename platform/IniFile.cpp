@@ -2,7 +2,7 @@
 
 #include "platform/TextCodec.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -25,9 +25,16 @@ std::optional<QString> keyOf(const QString &line)
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+bool IniFile::exists() const
+{
+    // A dangling link is there too: writing a new file through it is refused.
+    const QFileInfo info(m_path);
+    return info.exists() || info.isSymLink();
+}
+
 QStringList IniFile::lines() const
 {
-    if (!QFile::exists(m_path))
+    if (!exists())
         return {};
     return splitLines(decodeText(readFileBytes(m_path)));
 }

@@ -10,6 +10,9 @@ class IniFile {
 public:
     explicit IniFile(QString path);
 
+    const QString &path() const { return m_path; }
+    // Whether there is a file at all; a damaged one exists too.
+    bool exists() const;
     QStringList sections() const;
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
     void writeString(const QString &section, const QString &key, const QString &value);

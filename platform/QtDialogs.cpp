@@ -65,6 +65,13 @@ Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title,
     return box.exec() == QMessageBox::Ok ? IdOk : IdCancel;
 }
 
+int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const QStringList &items)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, prompt, items, 0, false, &ok);
+    return ok ? int(items.indexOf(item)) : -1;
+}
+
 void QtDialogs::showError(const QString &message)
 {
     messageBox(message, QApplication::applicationName(), Ok, Critical);

@@ -30,26 +30,52 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
 
 QString databaseMessage(const QSqlError &error)
 {
-    if (error.nativeErrorCode().toInt() == kSqliteConstraintCheck) {
+    // Only the database's own text follows the sentence: the driver's part
+    // ("Unable to fetch row") says nothing a user can act on.
+    const QString own = error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
+    const int code = error.nativeErrorCode().toInt();
+    if (code == kSqliteConstraintCheck) {
         static const QRegularExpression field(QStringLiteral("CHECK constraint failed: (\\S+)"));
-        const auto m = field.match(error.databaseText());
+        const auto m = field.match(own);
         const QString column = m.hasMatch() ? m.captured(1) : QString();
         return QStringLiteral("「%1」的值超出欄位限制，資料未寫入。").arg(column);
     }
-    // The database's own text stays, after a sentence the user can read.
-    const QString own = error.text().trimmed();
-    const QString text = error.databaseText();
     static const QRegularExpression table(QStringLiteral("no such table: (\\S+)"));
     static const QRegularExpression column(QStringLiteral("(?:no such column:|has no column named) (\\S+)"));
-    if (const auto m = table.match(text); m.hasMatch())
+    if (const auto m = table.match(own); m.hasMatch())
         return QStringLiteral("資料庫中沒有資料表 %1。（%2）").arg(m.captured(1), own);
-    if (const auto m = column.match(text); m.hasMatch())
+    if (const auto m = column.match(own); m.hasMatch())
         return QStringLiteral("資料表缺少欄位 %1。（%2）").arg(m.captured(1), own);
-    if (text.contains(QStringLiteral("malformed")) || text.contains(QStringLiteral("not a database")))
-        return QStringLiteral("資料庫檔案已損壞，無法讀寫。（%1）").arg(own);
-    if (text.contains(QStringLiteral("locked")) || text.contains(QStringLiteral("busy")))
-        return QStringLiteral("資料庫正由另一個程式使用中，請稍後再試。（%1）").arg(own);
-    return QStringLiteral("資料庫錯誤：%1").arg(own);
+    // SQLite's primary result codes; the extended ones carry them in the low byte.
+    QString sentence;
+    switch (code & 0xFF) {
+    case 13: // SQLITE_FULL
+        sentence = QStringLiteral("磁碟空間已滿，資料沒有寫入。請清出一些磁碟空間後再試一次。");
+        break;
+    case 8: // SQLITE_READONLY
+        sentence = QStringLiteral("資料庫檔案或它所在的資料夾是唯讀的，資料沒有寫入。請檢查檔案與資料夾的寫入權限。");
+        break;
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        sentence = QStringLiteral("資料庫正由另一個程式使用中，資料沒有寫入。請稍後再試，或先關閉那個程式。");
+        break;
+    case 26: // SQLITE_NOTADB
+        sentence = QStringLiteral("這個檔案不是資料庫，本程式沒有讀寫它。請確認檔案沒有被換掉，或從備份還原。");
+        break;
+    case 11: // SQLITE_CORRUPT
+        sentence = QStringLiteral("資料庫檔案已損壞，無法讀寫。請從「檔案」選單的「還原備份」取回較早的備份。");
+        break;
+    case 14: // SQLITE_CANTOPEN
+    case 3: // SQLITE_PERM
+        sentence = QStringLiteral("無法開啟資料庫檔案。請檢查檔案與資料夾是否存在、是否有讀寫權限。");
+        break;
+    case 10: // SQLITE_IOERR
+        sentence = QStringLiteral("讀寫資料庫檔案時磁碟發生錯誤，資料可能沒有寫入。請檢查磁碟後再試一次。");
+        break;
+    default:
+        return QStringLiteral("資料庫錯誤：%1").arg(own);
+    }
+    return QStringLiteral("%1（%2）").arg(sentence, own);
 }
 
 SqlQuery::SqlQuery(QObject *parent) : QObject(parent) { }
@@ -119,7 +145,7 @@ QVariant SqlQuery::fieldValue(const QString &name) const
     return m_rows[m_currentRow][field];
 }
 
-void execStatement(const QString &connection, const QString &sql, const QVariantList &binds)
+int execStatement(const QString &connection, const QString &sql, const QVariantList &binds)
 {
-    run(connection, sql, binds);
+    return run(connection, sql, binds).numRowsAffected();
 }

@@ -54,7 +54,8 @@ private:
     int m_currentRow = 0;
 };
 
-// Runs one statement without rows on a connection, with positional values.
-void execStatement(const QString &connection, const QString &sql, const QVariantList &binds = {});
+// Runs one statement without rows on a connection, with positional values;
+// returns the number of rows it changed.
+int execStatement(const QString &connection, const QString &sql, const QVariantList &binds = {});
 // Turns a failed statement into a user-facing message (CHECK failures name the field and its limit).
 QString databaseMessage(const class QSqlError &error);

@@ -17,7 +17,13 @@ QStringList splitLines(const QString &text);
 // Each item followed by CR LF.
 QString joinLines(const QStringList &lines);
 
-// Reads a whole file, throwing FileOpenError when it cannot be opened.
-QByteArray readFileBytes(const QString &path);
-// Replaces a file atomically, throwing FileCreateError when it cannot be written.
+// The largest text file read: lists and settings are a few kilobytes.
+constexpr qint64 kMaxTextFileBytes = 4 * 1024 * 1024;
+
+// Reads a whole regular file of at most maxBytes, throwing FileOpenError when
+// it cannot be opened, is not a regular file (a device, a pipe) or is larger.
+QByteArray readFileBytes(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
+// Replaces a file atomically: the old file stays byte for byte unless every
+// byte of the new one reached the disk. Throws FileCreateError when it cannot
+// be written, and refuses a symbolic link or anything but a regular file.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);

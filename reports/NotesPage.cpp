@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/UserText.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -54,8 +55,8 @@ int NotesPage::pointSize(const QString &text)
     bool ok = false;
     const int size = text.trimmed().toInt(&ok);
     if (!ok || size < kMinSize || size > kMaxSize)
-        throw ConversionError(QStringLiteral("字型大小「%1」無效，請選擇或輸入 %2 到 %3 之間的整數。")
-                                .arg(text, QString::number(kMinSize), QString::number(kMaxSize)));
+        throw ConversionError(QStringLiteral("字型大小%1無效，請選擇或輸入 %2 到 %3 之間的整數。")
+                                .arg(quoteInput(text), QString::number(kMinSize), QString::number(kMaxSize)));
     return size;
 }
 

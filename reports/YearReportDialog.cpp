@@ -4,16 +4,17 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/Guard.h"
+#include "platform/TextCodec.h"
 #include "ui_YearReportDialog.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QValueAxis>
 
 namespace {
@@ -160,7 +161,9 @@ void YearReportDialog::saveChart()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
     ui->reportTabs->setCurrentWidget(ui->monthsPage);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !ui->yearChart->grab().save(&file, "PNG") || !file.commit())
-        throw FileCreateError(QStringLiteral("無法寫入檔案 %1：%2").arg(path, file.errorString()));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!ui->yearChart->grab().save(&png, "PNG"))
+        throw FileCreateError(QStringLiteral("無法把圖表轉成 PNG 圖片，沒有寫入 %1。").arg(path));
+    writeFileAtomically(path, png.data());
 }

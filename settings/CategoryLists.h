@@ -28,11 +28,23 @@ public:
     // Replaces each list by its file in order; throws at the first file that
     // cannot be read, leaving that list and the ones after it as they were.
     void load();
+    // Reads the files again and merges what changed in them since they were
+    // read into the lists, edits not saved yet included. A file that is gone
+    // leaves its list as it is; one that cannot be read throws, the lists
+    // after it as they were.
+    void refresh();
     // Writes each list to its file in order; throws at the first file that
     // cannot be written, so the files after it keep their contents. A file
     // that exists but was not read is left alone, and when its list holds
-    // items nothing is written at all.
-    void save();
+    // items nothing is written at all. A file another copy of the program
+    // changed since it was read is merged with it (see merged()); returns the
+    // lists that were.
+    QList<List> save();
+
+    // The list as edited here (ours) with what another copy changed in the
+    // file since it was read (base → theirs): the items it added follow ours,
+    // the ones it removed go, and a change both sides made counts once.
+    static QStringList merged(const QStringList &base, const QStringList &ours, const QStringList &theirs);
 
     // Appends the text as it stands: empty texts and duplicates are allowed.
     void add(List list, const QString &text);
@@ -43,6 +55,8 @@ private:
     bool keepsFile(List list) const;
 
     std::array<QStringList, kCount> m_items;
+    // Each list as its file held it when last read or written.
+    std::array<QStringList, kCount> m_read;
     // Read from (or written to) its file, so saving it loses nothing.
     std::array<bool, kCount> m_loaded {};
 };

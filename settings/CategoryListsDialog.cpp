@@ -3,9 +3,12 @@
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/UserText.h"
 #include "ui_CategoryListsDialog.h"
 
 #include <QEvent>
+#include <QScopeGuard>
+#include <QShowEvent>
 
 CategoryListsDialog::CategoryListsDialog(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::CategoryListsDialog>())
 {
@@ -97,8 +100,8 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
     if (!CategoryLists::fitsColumn(list, text)) {
         const bool name = list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames;
         // One arg() call, so a typed "%1" stays text.
-        const QString warning = QStringLiteral("「%1」超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
-                                    .arg(text, QString::number(CategoryLists::columnWidth(list)),
+        const QString warning = QStringLiteral("%1超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
+                                    .arg(quoteInput(text), QString::number(CategoryLists::columnWidth(list)),
                                         name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式"));
         Dialogs::instance().messageBox(warning, windowTitle(), Dialogs::Ok, Dialogs::Warning);
     }
@@ -158,16 +161,41 @@ void CategoryListsDialog::removeIncomeMethod()
     removeSelected(CategoryLists::IncomeMethods);
 }
 
+void CategoryListsDialog::saveLists()
+{
+    const QList<CategoryLists::List> merged = m_lists.save();
+    if (merged.isEmpty())
+        return;
+    showLists();
+    QStringList files;
+    for (const CategoryLists::List list : merged)
+        files << CategoryLists::fileOf(list);
+    Dialogs::instance().messageBox(
+        QStringLiteral("清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。")
+            .arg(files.join(QStringLiteral("、"))),
+        windowTitle(), Dialogs::Ok, Dialogs::Information);
+}
+
 void CategoryListsDialog::applyLists()
 {
-    m_lists.save();
+    saveLists();
 }
 
 void CategoryListsDialog::saveAndClose()
 {
     // A failed save throws before the dialog closes, so nothing typed is lost.
-    m_lists.save();
+    saveLists();
     accept();
+}
+
+void CategoryListsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runGuarded([this] {
+            auto show = qScopeGuard([this] { showLists(); });
+            m_lists.refresh();
+        });
 }
 
 void CategoryListsDialog::reloadLists()

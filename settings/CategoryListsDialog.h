@@ -34,12 +34,17 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The files are read each time the dialog opens: another copy of the
+    // program may have saved its lists since.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QListWidget *listBox(CategoryLists::List list) const;
     void add(CategoryLists::List list, const QString &text);
     void removeSelected(CategoryLists::List list);
     void showLists();
+    // Saves the lists and tells which ones were merged with another copy's changes.
+    void saveLists();
 
     std::unique_ptr<Ui::CategoryListsDialog> ui;
     CategoryLists m_lists;

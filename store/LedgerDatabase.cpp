@@ -3,6 +3,7 @@
 #include "platform/DataDir.h"
 #include "platform/Exception.h"
 #include "platform/SqlQuery.h"
+#include "store/DatabaseLock.h"
 #include "store/TextCollation.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <map>
+#include <memory>
 
 namespace LedgerDatabase {
 
@@ -47,6 +50,9 @@ QString nameError(const QString &name)
 }
 
 namespace {
+// The shared lock of each open connection.
+std::map<QString, std::unique_ptr<DatabaseLock>> g_locks;
+
 bool isSqliteFile(const QString &path)
 {
     QFile f(path);
@@ -74,6 +80,9 @@ qsizetype textLength(const QString &text)
 
 void open(const QString &connection, const QString &path, bool create)
 {
+    auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
+    if (!lock)
+        throw DatabaseError(QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
         throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
@@ -83,12 +92,13 @@ void open(const QString &connection, const QString &path, bool create)
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
-        const QString message = db.lastError().text();
+        const QString message = databaseMessage(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
         throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
     }
     TextCollation::install(db);
+    g_locks[connection] = std::move(lock);
     // Reading the schema makes a damaged file fail here, not at the first listing.
     firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
@@ -99,15 +109,6 @@ void open(const QString &connection, const QString &path, bool create)
         execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
-bool remove(const QString &path)
-{
-    // A log left by a crashed copy must never be replayed into a new file of the same name.
-    for (const char *companion : {"-wal", "-shm", "-journal"})
-        if (QFile::exists(path + QLatin1String(companion)) && !QFile::remove(path + QLatin1String(companion)))
-            return false;
-    return QFile::remove(path);
-}
-
 void close(const QString &connection)
 {
     {
@@ -116,6 +117,15 @@ void close(const QString &connection)
             db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+    g_locks.erase(connection);
+}
+
+void checkpoint(const QString &connection)
+{
+    // TRUNCATE waits (up to the busy timeout) for readers of another copy. Should
+    // it still find one, the entry is committed all the same, in the log, and
+    // the next command's checkpoint moves it: nothing to report.
+    firstRow(connection, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool tableExists(const QString &connection, const QString &table)
@@ -127,7 +137,8 @@ void ensureMonthTable(const QString &connection, const QString &table, int summa
 {
     if (tableExists(connection, table))
         return;
-    const QString sql = QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, %2, 日期 TEXT, %3, %4, %5, %6, %7, %8)")
+    // Another copy starting in the same new month may create it between the check and here.
+    const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, %2, 日期 TEXT, %3, %4, %5, %6, %7, %8)")
                             .arg(quoted(table), textColumn(QStringLiteral("帳目名稱"), kNameWidth),
                                  textColumn(QStringLiteral("帳目類型"), kTypeWidth),
                                  textColumn(QStringLiteral("結帳方式"), kMethodWidth), integerColumn(QStringLiteral("金額")),

@@ -28,15 +28,18 @@ constexpr int kLaterSummaryWidth = 100;
 // characters, not UTF-16 units.
 qsizetype textLength(const QString &text);
 
-// Opens (or, with create, makes) the database file on a named connection.
-// Refuses a file that is missing or is not an SQLite database.
+// Opens (or, with create, makes) the database file on a named connection,
+// holding the database's shared lock until close. Refuses a file that is
+// missing or is not an SQLite database.
 void open(const QString &connection, const QString &path, bool create);
 void close(const QString &connection);
-// Deletes a database file together with the logs SQLite keeps beside it.
-bool remove(const QString &path);
+// Moves every change of the write-ahead log into the database file, so that
+// the file alone holds every committed entry.
+void checkpoint(const QString &connection);
 
 bool tableExists(const QString &connection, const QString &table);
-// Creates a month table unless it exists already.
+// Creates a month table unless it exists already, also when another copy of
+// the program creates it at the same moment.
 void ensureMonthTable(const QString &connection, const QString &table, int summaryWidth);
 // The user tables, system tables left out, sorted by name.
 QStringList tableList(const QString &connection);

@@ -4,11 +4,14 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/UserText.h"
+#include "store/Backups.h"
+#include "store/DatabaseLock.h"
 #include "store/LedgerDatabase.h"
 #include "store/ListFiles.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 const QString kMajorTable = QStringLiteral("MajorTable");
@@ -36,6 +39,20 @@ QString LedgerSetup::askDatabaseName()
     }
 }
 
+QString LedgerSetup::start(const QString &monthTable)
+{
+    if (!m_ini.exists())
+        return firstRun(monthTable);
+    const QStringList sections = m_ini.sections();
+    // What a crash on some file systems leaves (an empty file, NUL bytes) must
+    // not pass for a first run, whose overwrite would follow.
+    if (sections.isEmpty())
+        throw Exception(QStringLiteral("設定檔 %1 已損壞（空白或無法辨識），讀不出資料庫名稱。為免蓋掉您的資料，本程式沒有建立或變更任何檔案。"
+                                       "請從備份取回這個設定檔，或確定不再需要時把它移走，再重新啟動本程式。")
+                            .arg(m_ini.path()));
+    return laterRun(sections.first(), monthTable);
+}
+
 QString LedgerSetup::firstRun(const QString &monthTable)
 {
     const QString name = askDatabaseName();
@@ -43,12 +60,24 @@ QString LedgerSetup::firstRun(const QString &monthTable)
     const QString path = LedgerDatabase::filePath(name);
 
     bool fresh = true;
-    if (QFile::exists(path)) {
-        const auto answer = Dialogs::instance().messageBox(QStringLiteral("資料庫已存在，請問要覆蓋嗎?"), kNotice,
-                                                           Dialogs::OkCancel, Dialogs::Warning);
+    if (QFileInfo::exists(path)) {
+        const auto answer = Dialogs::instance().messageBox(
+            QStringLiteral("資料庫已存在，請問要覆蓋嗎?\r\n原來的資料庫會移到 %1 保存，需要時可用「檔案」選單的「還原備份」取回。")
+                .arg(QDir::toNativeSeparators(Backups::folder(path))),
+            kNotice, Dialogs::OkCancel, Dialogs::Warning);
         fresh = answer == Dialogs::IdOk;
-        if (fresh && !LedgerDatabase::remove(path))
-            throw FileCreateError(QStringLiteral("無法刪除舊的資料庫檔案 %1").arg(path));
+        if (fresh) {
+            // Never the files another running copy has open.
+            const auto lock = DatabaseLock::tryLock(path, DatabaseLock::Exclusive);
+            if (lock) {
+                Backups::setAside(path, Backups::Kind::Replaced);
+            } else {
+                Dialogs::instance().messageBox(
+                    QStringLiteral("另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。").arg(name),
+                    kNotice, Dialogs::Ok, Dialogs::Warning);
+                fresh = false;
+            }
+        }
     }
     LedgerDatabase::open(m_connection, path, fresh);
     if (fresh)
@@ -66,11 +95,15 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     m_view.showDatabaseName(databaseName);
     const QString error = LedgerDatabase::nameError(databaseName);
     if (!error.isEmpty())
-        throw Exception(QStringLiteral("設定檔中的資料庫名稱「%1」無效：%2").arg(databaseName, error));
+        throw Exception(QStringLiteral("設定檔中的資料庫名稱%1無效：%2").arg(quoteInput(databaseName), error));
     LedgerDatabase::open(m_connection, LedgerDatabase::filePath(databaseName), false);
-    if (m_ini.readString(databaseName, kMajorTable, QString()) != monthTable) {
+    const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
+    // A recorded month whose table was deleted outside the program is made
+    // again; a database without any table is no ledger that lost a month, and
+    // is kept as it was found.
+    if (!recorded || !LedgerDatabase::tableList(m_connection).isEmpty())
         LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
+    if (!recorded)
         m_ini.writeString(databaseName, kMajorTable, monthTable);
-    }
     return databaseName;
 }

@@ -19,7 +19,11 @@ class LedgerSetup {
 public:
     LedgerSetup(IniFile &ini, SetupView &view, QString connection);
 
-    // Returns the database name.
+    // A first run when there is no settings file, else a later run with its
+    // first database. A settings file that names no database is damaged: it is
+    // reported and kept, and nothing is created.
+    QString start(const QString &monthTable);
+    // Each returns the database name.
     QString firstRun(const QString &monthTable);
     QString laterRun(const QString &databaseName, const QString &monthTable);
 

@@ -15,6 +15,12 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 QString ScriptedDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
 {
@@ -34,6 +40,16 @@ Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &
     const Result r = messageAnswers.front();
     messageAnswers.pop_front();
     return r;
+}
+
+int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &items)
+{
+    shown << Shown{QStringLiteral("choice"), items.join(u'\n'), caption};
+    if (choiceAnswers.empty())
+        return -1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
 }
 
 void ScriptedDialogs::showError(const QString &message)
@@ -161,6 +177,52 @@ void Fixture::writeFile(const QString &name, const QByteArray &bytes) const
     QFile f(path(name));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
+}
+
+SmallFilesystem::SmallFilesystem(qint64 bytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0)
+        m_mounted = true;
+    else
+        m_why = QStringLiteral("cannot mount a small tmpfs (%1); a real full disk needs root").arg(qt_error_string(errno));
+}
+
+SmallFilesystem::~SmallFilesystem()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+QString SmallFilesystem::path() const
+{
+    return m_dir.path() + u'/';
+}
+
+void SmallFilesystem::fill()
+{
+    const int fd = ::open(QFile::encodeName(path() + QStringLiteral("filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const QByteArray block(512, 'x');
+    while (::write(fd, block.constData(), block.size()) > 0) { }
+    ::close(fd);
+}
+
+FileSizeLimit::FileSizeLimit(quint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_soft = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_soft;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 QStringList gridRows(MainWindow *form)

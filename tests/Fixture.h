@@ -16,19 +16,22 @@ class MainWindow;
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "input", "message" or "error"
+        QString kind; // "input", "message", "choice" or "error"
         QString text;
         QString title;
     };
 
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
     Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    int chooseItem(const QString &caption, const QString &prompt, const QStringList &items) override;
     void showError(const QString &message) override;
 
     // nullopt answers Cancel.
     std::deque<std::optional<QString>> inputAnswers;
     // With no answer queued a box gets OK.
     std::deque<Result> messageAnswers;
+    // With no answer queued a choice is cancelled; "choice" records the items shown.
+    std::deque<int> choiceAnswers;
     QList<Shown> shown;
 
     QStringList texts(const QString &kind) const;
@@ -67,6 +70,38 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_form;
+};
+
+// A tmpfs of a given size mounted on a fresh folder, for writes that meet a
+// full disk. Mounting needs root; without it mounted() is false and why() says
+// what stopped it. Unmounted at the end.
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(qint64 bytes);
+    ~SmallFilesystem();
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // With a trailing '/'.
+    QString path() const;
+    // Writes a filler file until the file system has no room left.
+    void fill();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// While it lives, no file of this process may grow past the given size: a
+// write beyond it fails with EFBIG at the moment the bytes reach the file, as
+// on a full disk, and needs no privilege.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(quint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    quint64 m_soft = 0;
 };
 
 // Texts of the grid: each row's eight cells joined by '|'.

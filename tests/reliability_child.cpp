@@ -6,6 +6,10 @@
 //   reliability_child entries <dir> <yyyy-MM-dd> <tag> <count>
 //   reliability_child lists   <dir> <yyyy-MM-dd> <count>
 //   reliability_child journal <dir> <yyyy-MM-dd>
+//   reliability_child serve   <dir> <yyyy-MM-dd> <count>
+//
+// "serve" confirms count entries, prints "ready" and runs the event loop until
+// something ends it; "closed" follows once the windows are gone.
 //
 // "journal" starts nothing: it opens Default.db, changes it inside a
 // transaction big enough to reach the file, prints "holding" and waits to be
@@ -52,6 +56,7 @@ public:
         say(QStringLiteral("message: ") + text);
         return IdOk;
     }
+    int chooseItem(const QString &, const QString &, const QStringList &) override { return -1; }
     void showError(const QString &message) override
     {
         say(QStringLiteral("error: ") + message);
@@ -174,6 +179,14 @@ int main(int argc, char **argv)
         confirmEntries(*form, args[4], args[5].toInt());
     else if (mode == QStringLiteral("lists") && args.size() >= 5)
         saveLists(*form, args[4].toInt());
+    else if (mode == QStringLiteral("serve") && args.size() >= 5) {
+        confirmEntries(*form, QStringLiteral("S"), args[4].toInt());
+        say(QStringLiteral("ready"));
+        QApplication::exec();
+        form.reset();
+        say(QStringLiteral("closed"));
+        return 0;
+    }
     else if (mode != QStringLiteral("start")) {
         say(QStringLiteral("error: unknown mode ") + mode);
         return 1;

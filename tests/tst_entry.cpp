@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "ledger/Ledger.h"
 #include "entry/EntryDialog.h"
+#include "entry/EntryRecord.h"
 #include "platform/Exception.h"
 #include "platform/SqlQuery.h"
 #include "store/ListFiles.h"
@@ -722,6 +723,79 @@ private slots:
         QCOMPARE(amounts, (QStringList { "3000", "200", "50" }));
         QCOMPARE(totals(form), (QStringList { "3000", "250", "50", "200", "2750" }));
         QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+    }
+
+    // Another window or copy of the program deleted the chosen entry.
+    void vanishedEntryIsReported_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addRow("edit") << true;
+        QTest::addRow("delete") << false;
+    }
+    void vanishedEntryIsReported()
+    {
+        QFETCH(bool, edit);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+        f.addEntry("200510", "2005-10-02", "支出", "晚餐", "現金", 200);
+        relist(form);
+        selectRow(form, rowContaining(form, "晚餐"));
+        const auto deleteElsewhere = [&] { f.rows("DELETE FROM \"200510\" WHERE 帳目名稱 = '晚餐'"); };
+        if (edit) {
+            DialogDriver driver({ [&](EntryDialog *d) {
+                deleteElsewhere();
+                type(child<QLineEdit>(d, "unitPriceEdit"), "300");
+                press(d, "confirmButton");
+            } });
+            QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+            QVERIFY(driver.finished());
+        } else {
+            deleteElsewhere();
+            QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        }
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QVERIFY(!f.dialogs.texts("message").isEmpty());
+        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::kEntryGone);
+        QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200510\""), QStringList { "早餐|50" });
+        QCOMPARE(gridRows(form).size(), 1);
+    }
+
+    // A month table made outside the program may repeat an ID: neither entry is touched.
+    void entriesSharingAnIdAreLeftAlone_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addRow("edit") << true;
+        QTest::addRow("delete") << false;
+    }
+    void entriesSharingAnIdAreLeftAlone()
+    {
+        QFETCH(bool, edit);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.rows("DROP TABLE \"200510\"");
+        f.rows("CREATE TABLE \"200510\" (ID INTEGER, 帳目名稱 TEXT, 日期 TEXT, 帳目類型 TEXT, 結帳方式 TEXT, "
+               "金額 INTEGER, 數量 INTEGER, 總計 INTEGER, 摘要 TEXT)");
+        f.rows("INSERT INTO \"200510\" VALUES (7, '早餐', '2005-10-01', '支出', '現金', 50, 1, 50, ''), "
+               "(7, '晚餐', '2005-10-02', '支出', '現金', 200, 1, 200, '')");
+        relist(form);
+        selectRow(form, 0);
+        const QStringList before = entries(f);
+        if (edit) {
+            DialogDriver driver({ [&](EntryDialog *d) {
+                type(child<QLineEdit>(d, "unitPriceEdit"), "999");
+                press(d, "confirmButton");
+                leave(d);
+            } });
+            QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+            QVERIFY(driver.finished());
+        } else {
+            QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        }
+        const QStringList errors = f.dialogs.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("2 筆") && errors[0].contains("沒有變更"), qPrintable(errors[0]));
+        QCOMPARE(entries(f), before);
     }
 
     void deleteRemovesOnlyTheChosenTwin()

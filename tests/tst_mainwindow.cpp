@@ -105,11 +105,48 @@ private slots:
         f.writeFile("NameOut", "mine\r\n");
         f.dialogs.messageAnswers = {Dialogs::IdOk};
         MainWindow *form = f.start();
-        QCOMPARE(f.dialogs.texts("message"), QStringList{"資料庫已存在，請問要覆蓋嗎?"});
+        const QStringList asked = f.dialogs.texts("message");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].startsWith("資料庫已存在，請問要覆蓋嗎?"));
+        // The question says where the old database goes, and it is there with its entry.
+        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(f.path("backups"))), qPrintable(asked[0]));
+        const QStringList moved = QDir(f.path("backups")).entryList({"Default-*-replaced.db"});
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200509\"", "backups/" + moved[0].chopped(3)), QStringList{"薪水|100"});
         QCOMPARE(f.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"),
                  QStringList{"200510"});
         QCOMPARE(f.readFile("NameOut"), encodeText(joinLines(ListFiles::defaults(ListFiles::NameOut))));
         QCOMPARE(form->windowTitle(), QStringLiteral("10月份個人記帳簿"));
+    }
+
+    // What a crash on some file systems leaves of the settings file must not
+    // pass for a first run, whose two presses of Enter replaced the database.
+    void damagedSettingsFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addRow("empty") << QByteArray();
+        QTest::addRow("all NUL bytes") << QByteArray(4096, '\0');
+        QTest::addRow("NUL first") << QByteArray("\0[Default]\r\nMajorTable=200510\r\n", 30);
+        QTest::addRow("no section") << QByteArray("; notes only\r\n");
+    }
+    void damagedSettingsFileIsKept()
+    {
+        QFETCH(QByteArray, ini);
+        Fixture f;
+        f.makeLedger("Default", {"200510"}, "200510");
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "現金", 100);
+        f.writeFile("ledger.ini", ini);
+        const QStringList files = QDir(f.dir()).entryList(QDir::Files);
+        const QByteArray database = f.readFile("Default.db");
+        f.start();
+        QCOMPARE(f.dialogs.texts("input"), QStringList());
+        QCOMPARE(f.dialogs.texts("message"), QStringList());
+        const QStringList errors = f.dialogs.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(settingsPath()) && errors[0].contains("沒有建立或變更任何檔案"), qPrintable(errors[0]));
+        QCOMPARE(f.readFile("ledger.ini"), ini);
+        QCOMPARE(f.readFile("Default.db"), database);
+        QCOMPARE(QDir(f.dir()).entryList(QDir::Files), files);
     }
 
     void overwriteCancelKeepsDatabaseAndLists()

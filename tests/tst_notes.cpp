@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "platform/UserText.h"
 #include "Gui.h"
 
 #include "app/MainWindow.h"
@@ -155,7 +156,7 @@ private slots:
         const QStringList errors = f.dialogs.texts("error");
         QVERIFY(!errors.isEmpty() == refused);
         if (refused) {
-            QVERIFY2(errors[0].contains(QStringLiteral("字型大小「%1」").arg(typed)), qPrintable(errors[0]));
+            QVERIFY2(errors[0].contains(QStringLiteral("字型大小") + quoteInput(typed)), qPrintable(errors[0]));
             // The box shows the size the notes still have.
             QCOMPARE(box->currentText(), QStringLiteral("12"));
         }

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "platform/UserText.h"
 #include "Gui.h"
 
 #include "app/MainWindow.h"
@@ -277,13 +278,13 @@ private slots:
                                  << "請先選擇年份。";
         QTest::addRow("year not a number") << "20x5"
                                            << "11"
-                                           << "「20x5」不是有效的年份。";
+                                           << quoteInput("20x5") + "不是有效的年份。";
         QTest::addRow("month not a number") << "2005"
                                             << "ab"
-                                            << "「ab」不是有效的月份。";
+                                            << quoteInput("ab") + "不是有效的月份。";
         QTest::addRow("month of one digit") << "2005"
                                             << "1"
-                                            << "「1」不是有效的月份。";
+                                            << quoteInput("1") + "不是有效的月份。";
     }
     void badChoiceKeepsTheListedMonth()
     {

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -136,8 +137,10 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
     QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        // SQLite's log and shared-memory index live beside an open database.
-        if (path.endsWith(QStringLiteral("-wal")) || path.endsWith(QStringLiteral("-shm")))
+        // SQLite's log and shared-memory index, and the lock of the running
+        // copies, live beside an open database.
+        if (path.endsWith(QStringLiteral("-wal")) || path.endsWith(QStringLiteral("-shm"))
+            || path.endsWith(QStringLiteral(".db.lock")))
             continue;
         files[QDir(dir).relativeFilePath(path)] = it.fileInfo().isDir() ? QByteArray("<dir>") : fileBytes(path);
     }
@@ -161,6 +164,27 @@ bool hasChinese(const QString &text)
     return false;
 }
 
+// Starts a serving child and waits for its "ready"; returns what it said up to then.
+QByteArray waitReady(QProcess *p)
+{
+    QByteArray said;
+    while (!said.contains("ready\n") && p->waitForReadyRead(30000))
+        said += p->readAllStandardOutput();
+    return said;
+}
+
+// Ends a child that serves with a signal and returns what it said after.
+QByteArray endChild(QProcess *p, int signal)
+{
+    std::unique_ptr<QProcess> owner(p);
+    ::kill(pid_t(p->processId()), signal);
+    if (!p->waitForFinished(30000)) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+    return p->readAllStandardOutput();
+}
+
 // A first run of the program in the fixture's directory: database "Default", table 200510.
 MainWindow *firstRun(Fixture &f)
 {
@@ -180,6 +204,11 @@ private slots:
     void twoProcessesConfirmIntoOneMonth();
     void twoWindowsInOneProcess();
     void replacingADatabaseLeftByACrash();
+    void terminationSignalsCloseTheLedger_data();
+    void terminationSignalsCloseTheLedger();
+    void databaseFileAloneHoldsEveryEntry();
+    void secondCopyNeverReplacesAnOpenDatabase();
+    void fullDiskIsReportedAndLosesNothing();
 
     void badFileAtStart_data();
     void badFileAtStart();
@@ -414,6 +443,121 @@ void TestReliability::replacingADatabaseLeftByACrash()
         dbRows(f, QStringLiteral("SELECT 摘要, 金額 FROM \"200510\"")), QStringList { QStringLiteral("新資料|60") });
 }
 
+void TestReliability::terminationSignalsCloseTheLedger_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGTERM") << SIGTERM;
+    QTest::addRow("SIGHUP") << SIGHUP;
+}
+
+void TestReliability::terminationSignalsCloseTheLedger()
+{
+    QFETCH(int, signal);
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    QProcess *child = startChild({ QStringLiteral("serve"), f.dir(), kDate, QStringLiteral("3") });
+    const QByteArray said = waitReady(child);
+    QVERIFY2(said.contains("ready\n"), said.constData());
+    QVERIFY(QFile::exists(f.path(QStringLiteral("Default.db.lock"))));
+    const QByteArray after = endChild(child, signal);
+    QVERIFY2(after.contains("closed\n"), after.constData());
+    // As a normal exit leaves it: no log, no lock beside the database.
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Default.db-wal"))));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Default.db.lock"))));
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT count(*) FROM \"200510\"")), QStringList { QStringLiteral("3") });
+}
+
+void TestReliability::databaseFileAloneHoldsEveryEntry()
+{
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    QProcess *child = startChild({ QStringLiteral("serve"), f.dir(), kDate, QStringLiteral("5") });
+    const QByteArray said = waitReady(child);
+    QVERIFY2(said.contains("ready\n"), said.constData());
+    // What a user backs up while the program runs: the one file.
+    const QString copy = f.dir() + QStringLiteral("copy");
+    QVERIFY(QDir().mkpath(copy));
+    QVERIFY(QFile::copy(f.path(QStringLiteral("Default.db")), copy + QStringLiteral("/Default.db")));
+    endChild(child, SIGKILL);
+    setDataDir(copy);
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID")),
+        (QStringList { "S n=1", "S n=2", "S n=3", "S n=4", "S n=5" }));
+}
+
+void TestReliability::secondCopyNeverReplacesAnOpenDatabase()
+{
+    Fixture f;
+    // The first copy makes the database in an empty folder and confirms entries.
+    QProcess *first = startChild({ QStringLiteral("serve"), f.dir(), kDate, QStringLiteral("3") });
+    const QByteArray said = waitReady(first);
+    QVERIFY2(said.contains("ready\n"), said.constData());
+    // The second one started before the settings file was there: a first run
+    // too, and its user answers OK to the overwrite.
+    QVERIFY(QFile::remove(f.path(QStringLiteral("ledger.ini"))));
+    f.dialogs.inputAnswers.push_back(std::nullopt);
+    f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+    MainWindow *second = f.start();
+    const QStringList messages = f.dialogs.texts(QStringLiteral("message"));
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].contains(QStringLiteral("另一個執行中的個人記帳簿正在使用")), qPrintable(messages[1]));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    // Both copies work on the one database, which holds the first one's entries.
+    QCOMPARE(gridRows(second).size(), 3);
+    QVERIFY(!QDir(f.path(QStringLiteral("backups"))).exists()
+        || QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-replaced.db") }).isEmpty());
+    const QByteArray after = endChild(first, SIGTERM);
+    QVERIFY2(after.contains("closed\n"), after.constData());
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID")),
+        (QStringList { "S n=1", "S n=2", "S n=3" }));
+}
+
+void TestReliability::fullDiskIsReportedAndLosesNothing()
+{
+    SmallFilesystem disk(1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
+    Fixture f;
+    setDataDir(disk.path());
+    MainWindow *form = firstRun(f);
+    auto confirm = [&](const QString &price) {
+        EntryDialog dialog(form->ledger(), form);
+        dialog.prepareNew(QDate(2005, 10, 15));
+        child<QLineEdit>(&dialog, "unitPriceEdit")->setText(price);
+        child<QLineEdit>(&dialog, "summaryEdit")->setText(QStringLiteral("摘要").repeated(20));
+        runGuarded([&] { dialog.confirm(); });
+        return dialog.result() == QDialog::Accepted;
+    };
+    QVERIFY(confirm(QStringLiteral("35")));
+    const auto before = snapshot(disk.path());
+    disk.fill();
+
+    // An entry and the lists: each refused with a sentence that says what to do.
+    QVERIFY(!confirm(QStringLiteral("36")));
+    CategoryListsDialog *lists = form->categoryListsDialog();
+    child<QLineEdit>(lists, "newNameEdit")->setText(QStringLiteral("房租"));
+    runGuarded([&] {
+        lists->addExpenseName();
+        lists->applyLists();
+    });
+    const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 2);
+    for (const QString &e : errors)
+        QVERIFY2(e.contains(QStringLiteral("磁碟空間已滿")) && !e.contains(QStringLiteral("無法抓取列")), qPrintable(e));
+    auto after = snapshot(disk.path());
+    after.remove(QStringLiteral("filler"));
+    after.remove(QStringLiteral("Default.db"));
+    QMap<QString, QByteArray> kept = before;
+    kept.remove(QStringLiteral("Default.db"));
+    compareKept(kept, after);
+
+    // Room again: the next start is a later run with the one entry.
+    QVERIFY(QFile::remove(disk.path() + QStringLiteral("filler")));
+    f.dialogs.shown.clear();
+    form = f.start();
+    QCOMPARE(f.dialogs.shown.size(), 0);
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT 金額 FROM \"200510\"")), QStringList { QStringLiteral("35") });
+}
+
 namespace {
 enum class Bad {
     IniGarbageLines,
@@ -423,7 +567,6 @@ enum class Bad {
     DatabaseEmpty,
     DatabaseTruncated,
     MonthTableMissingColumn,
-    MonthTableMissing,
     ListUtf16,
     ListUndecodable,
     DataDirUnderFile,
@@ -484,9 +627,6 @@ QString prepareBad(Fixture &f, Bad bad)
         LedgerDatabase::close(c);
         break;
     }
-    case Bad::MonthTableMissing:
-        f.makeLedger(name, { QStringLiteral("200509") }, kTable);
-        break;
     case Bad::ListUtf16: {
         ledger();
         QByteArray utf16("\xFF\xFE", 2);
@@ -541,8 +681,6 @@ void TestReliability::badFileAtStart_data()
     QTest::addRow("truncated database file") << Bad::DatabaseTruncated << QStringLiteral("資料庫") << defaults << false;
     QTest::addRow("month table without its summary column")
         << Bad::MonthTableMissingColumn << QStringLiteral("摘要") << defaults << true;
-    QTest::addRow("month table missing though recorded")
-        << Bad::MonthTableMissing << QStringLiteral("200510") << defaults << true;
     QTest::addRow("list file in UTF-16") << Bad::ListUtf16 << QString()
                                          << QStringList { QStringLiteral("早餐"), QStringLiteral("宵夜") } << false;
     QTest::addRow("list file in no known encoding")
@@ -600,11 +738,14 @@ void TestReliability::badFileAtStart()
     QCOMPARE(offered, names);
     compareKept(before, snapshot(f.dir()));
 
-    // Closing the program writes nothing either; a later run adds no file.
+    // Closing the program writes nothing either; a later run adds no file but its daily backup.
     f.start();
     compareKept(before, snapshot(f.dir()));
-    if (before.value(QStringLiteral("ledger.ini"), "<dir>") != "<dir>")
-        QCOMPARE(snapshot(f.dir()).keys(), before.keys());
+    if (before.value(QStringLiteral("ledger.ini"), "<dir>") != "<dir>") {
+        QStringList added = snapshot(f.dir()).keys();
+        added.removeIf([](const QString &k) { return k.startsWith(QStringLiteral("backups")); });
+        QCOMPARE(added, before.keys());
+    }
 }
 
 namespace {

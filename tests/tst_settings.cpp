@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "entry/EntryDialog.h"
 #include "platform/TextCodec.h"
+#include "settings/CategoryLists.h"
 #include "settings/CategoryListsDialog.h"
 #include "store/ListFiles.h"
 
@@ -356,9 +357,11 @@ private slots:
         }));
         QVERIFY(openAfterOk);
         QCOMPARE(listAfterOk, ListFiles::defaults(ListFiles::MethOut) + QStringList { "轉帳" });
+        // Told when the dialog opens and reads the files, and again when it saves.
         const QStringList errors = f.dialogs.texts("error");
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains(ListFiles::NameIn), qPrintable(errors[0]));
+        QCOMPARE(errors.size(), 2);
+        for (const QString &error : errors)
+            QVERIFY2(error.contains(ListFiles::NameIn), qPrintable(error));
         QCOMPARE(fileItems(ListFiles::NameOut), ListFiles::defaults(ListFiles::NameOut) + QStringList { "房租" });
         QCOMPARE(f.readFile(ListFiles::MethOut), methOut);
         QVERIFY(QFileInfo(f.path(ListFiles::NameIn)).isDir());
@@ -376,7 +379,8 @@ private slots:
         QCOMPARE(items("expenseNameList"), ListFiles::defaults(ListFiles::NameOut));
         for (const char *l : { "incomeNameList", "expenseMethodList", "incomeMethodList" })
             QCOMPARE(items(l), QStringList());
-        // Cancel with the file still missing keeps what the lists hold.
+        // Opening reads the lists whose files are there; Cancel with the file
+        // still missing keeps what the lists hold.
         f.dialogs.shown.clear();
         QStringList afterCancel;
         QVERIFY(openSettings(form, [&] {
@@ -387,7 +391,7 @@ private slots:
             afterCancel = items("expenseMethodList");
         }));
         QCOMPARE(f.dialogs.texts("error").size(), 1);
-        QCOMPARE(afterCancel, QStringList { "轉帳" });
+        QCOMPARE(afterCancel, ListFiles::defaults(ListFiles::MethOut) + QStringList { "轉帳" });
     }
 
     void itemsTooLongForAnEntryAreWarnedAbout_data()
@@ -477,6 +481,70 @@ private slots:
         QCOMPARE(real.texts.size(), 1);
         QVERIFY(real.texts[0].contains(QStringLiteral("電子支付")));
         QCOMPARE(items("incomeMethodList").last(), QStringLiteral("電子支付"));
+    }
+
+    // Another copy of the program saved its lists after this one started.
+    void dialogReadsTheFilesWhenItOpens()
+    {
+        Fixture f;
+        MainWindow *form = f.start();
+        ListFiles::save(ListFiles::NameOut, ListFiles::defaults(ListFiles::NameOut) << "宵夜2");
+        QStringList shown;
+        QVERIFY(openSettings(form, [&] { shown = items("expenseNameList"); }));
+        QCOMPARE(shown, ListFiles::defaults(ListFiles::NameOut) << "宵夜2");
+    }
+
+    void saveKeepsWhatAnotherCopySavedMeanwhile()
+    {
+        Fixture f;
+        MainWindow *form = f.start();
+        QStringList shown;
+        QVERIFY(openSettings(form, [&] {
+            showPage("namesPage");
+            type("newNameEdit", QStringLiteral("房租"));
+            click("addExpenseNameButton");
+            // Meanwhile the other copy adds one item and takes another away.
+            QStringList theirs = ListFiles::defaults(ListFiles::NameOut);
+            theirs.removeOne("早餐");
+            ListFiles::save(ListFiles::NameOut, theirs << "宵夜2");
+            click("okButton");
+            shown = items("expenseNameList");
+        }));
+        QStringList expected = ListFiles::defaults(ListFiles::NameOut);
+        expected.removeOne("早餐");
+        expected << "房租" << "宵夜2";
+        QCOMPARE(fileItems(ListFiles::NameOut), expected);
+        QCOMPARE(shown, expected);
+        QCOMPARE(fileItems(ListFiles::NameIn), ListFiles::defaults(ListFiles::NameIn));
+        const QStringList told = f.dialogs.texts("message");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(ListFiles::NameOut) && told[0].contains("合併"), qPrintable(told[0]));
+    }
+
+    void mergedLists_data()
+    {
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<QStringList>("ours");
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QStringList>("merged");
+        using L = QStringList;
+        QTest::addRow("unchanged elsewhere") << L { "a", "b" } << L { "a", "b", "c" } << L { "a", "b" } << L { "a", "b", "c" };
+        QTest::addRow("added elsewhere") << L { "a", "b" } << L { "a", "b", "c" } << L { "a", "b", "d" } << L { "a", "b", "c", "d" };
+        QTest::addRow("removed elsewhere") << L { "a", "b" } << L { "a", "b", "c" } << L { "b" } << L { "b", "c" };
+        QTest::addRow("emptied elsewhere") << L { "a", "b" } << L { "a", "b", "c" } << L {} << L { "c" };
+        QTest::addRow("added on both sides") << L { "a" } << L { "a", "x" } << L { "a", "x" } << L { "a", "x" };
+        QTest::addRow("removed on both sides") << L { "a", "b" } << L { "b" } << L { "b" } << L { "b" };
+        QTest::addRow("removed here, added there") << L { "a", "b" } << L { "b" } << L { "a", "b", "c" } << L { "b", "c" };
+        QTest::addRow("one more twin there") << L { "a" } << L { "a", "a" } << L { "a", "a", "a" } << L { "a", "a", "a" };
+        QTest::addRow("reordered elsewhere") << L { "a", "b" } << L { "a", "b" } << L { "b", "a" } << L { "a", "b" };
+    }
+    void mergedLists()
+    {
+        QFETCH(QStringList, base);
+        QFETCH(QStringList, ours);
+        QFETCH(QStringList, theirs);
+        QFETCH(QStringList, merged);
+        QCOMPARE(CategoryLists::merged(base, ours, theirs), merged);
     }
 };
 

@@ -5,12 +5,19 @@
 #include "platform/SqlQuery.h"
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
+#include "platform/UserText.h"
 #include "store/LedgerDatabase.h"
 #include "store/LedgerSetup.h"
 #include "store/Totals.h"
 #include "view/Listing.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 namespace {
 // Records what the set-up shows, in order.
@@ -229,6 +236,140 @@ private slots:
             QCOMPARE(toInt32(text), value);
         else
             QVERIFY_THROWS_EXCEPTION(ConversionError, toInt32(text));
+    }
+
+    // SQLite's codes as Qt reports them (extended codes included), with the
+    // driver's own "Unable to fetch row" that must not reach the user.
+    void databaseMessages_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sentence");
+        QTest::addRow("disk full") << 13 << "database or disk is full" << "磁碟空間已滿";
+        QTest::addRow("read-only") << 8 << "attempt to write a readonly database" << "唯讀";
+        QTest::addRow("read-only folder") << 1032 << "attempt to write a readonly database" << "唯讀";
+        QTest::addRow("busy") << 5 << "database is locked" << "另一個程式使用中";
+        QTest::addRow("table locked") << 6 << "database table is locked" << "另一個程式使用中";
+        QTest::addRow("not a database") << 26 << "file is not a database" << "不是資料庫";
+        QTest::addRow("damaged") << 11 << "database disk image is malformed" << "已損壞";
+        QTest::addRow("cannot open") << 14 << "unable to open database file" << "無法開啟資料庫檔案";
+        QTest::addRow("disk error") << 778 << "disk I/O error" << "磁碟發生錯誤";
+    }
+    void databaseMessages()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, sentence);
+        const QSqlError error(QStringLiteral("Unable to fetch row"), text, QSqlError::StatementError, QString::number(code));
+        const QString message = databaseMessage(error);
+        QVERIFY2(message.contains(sentence) && message.endsWith("（" + text + "）"), qPrintable(message));
+        QVERIFY2(!message.contains("fetch") && !message.contains("無法抓取列"), qPrintable(message));
+    }
+
+    void readOnlyDatabaseSaysSoInChinese()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ro");
+            db.setDatabaseName(LedgerDatabase::filePath("Default"));
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            QVERIFY(db.open());
+        }
+        try {
+            execStatement("ro", "INSERT INTO \"200510\" (帳目名稱) VALUES ('早餐')");
+            QFAIL("a read-only database took a row");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().startsWith("資料庫檔案或它所在的資料夾是唯讀的") && e.message().contains("readonly"),
+                qPrintable(e.message()));
+        }
+        LedgerDatabase::close("ro");
+    }
+
+    void quotedInput_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString fsi = QStringLiteral("\u2068");
+        const QString pdi = QStringLiteral("\u2069");
+        QTest::addRow("plain") << "早餐" << "「" + fsi + "早餐" + pdi + "」";
+        QTest::addRow("right to left") << "שלום 12" << "「" + fsi + "שלום 12" + pdi + "」";
+        // A mark of its own would reverse the sentence or close the isolation early.
+        QTest::addRow("override mark") << "\u202Eabc" << "「" + fsi + "abc" + pdi + "」";
+        QTest::addRow("isolate marks") << "a\u2066b\u2069c" << "「" + fsi + "abc" + pdi + "」";
+        QTest::addRow("line break") << "a\nb" << "「" + fsi + "a b" + pdi + "」";
+        QTest::addRow("40 characters") << QString(40, u'字') << "「" + fsi + QString(40, u'字') + pdi + "」";
+        QTest::addRow("41 characters") << QString(41, u'字') << "「" + fsi + QString(40, u'字') + "…" + pdi + "」";
+        QTest::addRow("emoji counted whole") << QStringLiteral("😀").repeated(41)
+                                              << "「" + fsi + QStringLiteral("😀").repeated(40) + "…" + pdi + "」";
+    }
+    void quotedInput()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(quoteInput(typed), shown);
+    }
+
+    void refusalQuotesWhatWasTyped()
+    {
+        try {
+            toInt32(QStringLiteral("\u202E12"));
+            QFAIL("a text with a direction mark passed for a number");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), quoteInput(QStringLiteral("\u202E12")) + "不是有效的整數");
+        }
+    }
+
+    // Another copy of the program, started at the same moment in a new month,
+    // creates the month's table while this one is about to.
+    void monthTableMadeByAnotherCopyMeanwhile()
+    {
+        Fixture f(QDate(2005, 11, 1));
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        std::atomic<bool> holding = false;
+        std::thread other([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+                db.setDatabaseName(LedgerDatabase::filePath("Default"));
+                db.open();
+                QSqlQuery q(db);
+                q.exec("BEGIN IMMEDIATE");
+                q.exec(QStringLiteral("CREATE TABLE \"200511\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, 帳目名稱 TEXT, 日期 TEXT, "
+                                      "帳目類型 TEXT, 結帳方式 TEXT, 金額 INTEGER, 數量 INTEGER, 總計 INTEGER, 摘要 TEXT)"));
+                holding = true;
+                // Long enough for this copy to look for the table and wait for the write lock.
+                QThread::msleep(500);
+                q.exec("COMMIT");
+            }
+            QSqlDatabase::removeDatabase("other");
+        });
+        while (!holding)
+            QThread::msleep(5);
+        IniFile ini(settingsPath());
+        RecordingView view;
+        QString error;
+        try {
+            LedgerSetup(ini, view, "t").laterRun("Default", "200511");
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        other.join();
+        QCOMPARE(error, QString());
+        QCOMPARE(LedgerDatabase::tableList("t"), (QStringList { "200510", "200511" }));
+        QCOMPARE(ini.readString("Default", "MajorTable", ""), QStringLiteral("200511"));
+        LedgerDatabase::close("t");
+    }
+
+    void deletedMonthTableIsMadeAgain()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200509", "200510" }, "200510");
+        f.rows("DROP TABLE \"200510\"");
+        IniFile ini(settingsPath());
+        RecordingView view;
+        LedgerSetup(ini, view, "t").start("200510");
+        QCOMPARE(LedgerDatabase::tableList("t"), (QStringList { "200509", "200510" }));
+        LedgerDatabase::close("t");
     }
 };
 

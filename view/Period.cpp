@@ -1,5 +1,7 @@
 #include "view/Period.h"
 
+#include "platform/UserText.h"
+
 #include <QRegularExpression>
 
 namespace Period {
@@ -34,11 +36,11 @@ QString monthTableError(const QString &yearItem, const QString &monthItem)
     if (yearItem.isEmpty())
         return QStringLiteral("請先選擇年份。");
     if (!year.match(yearItem).hasMatch())
-        return QStringLiteral("「%1」不是有效的年份。").arg(yearItem);
+        return QStringLiteral("%1不是有效的年份。").arg(quoteInput(yearItem));
     if (monthItem.isEmpty())
         return QStringLiteral("請先選擇月份。");
     if (!month.match(monthItem).hasMatch())
-        return QStringLiteral("「%1」不是有效的月份。").arg(monthItem);
+        return QStringLiteral("%1不是有效的月份。").arg(quoteInput(monthItem));
     return QString();
 }
 

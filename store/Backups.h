@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Copies of a database in the "backups" folder beside it, named
+// "<name>-yyyyMMdd-HHmmss.db" for the daily copies; a database set aside by an
+// overwrite or a restore carries "-replaced" or "-before-restore" after the
+// time and is never removed by the rotation.
+namespace Backups {
+
+enum class Kind { Daily, Replaced, BeforeRestore };
+
+struct Backup {
+    QString path;
+    QDateTime taken;
+    Kind kind = Kind::Daily;
+};
+
+QString folder(const QString &databasePath);
+// The backups of a database, newest first.
+QList<Backup> list(const QString &databasePath);
+// How the restore choice shows a backup.
+QString label(const Backup &backup);
+
+// Of the files in a backups folder, the daily copies of the database that the
+// rotation removes: it keeps the newest copy of each of the 14 latest days
+// with a copy, and the newest copy of each of the last 12 months up to today's.
+QStringList expired(const QStringList &fileNames, const QString &databaseName, const QDate &today);
+
+// A consistent copy of the database open on the connection, written under a
+// temporary name and renamed when complete. Returns its path.
+QString copy(const QString &connection, Kind kind);
+// Unless the database has a daily copy of today, makes one and removes the
+// expired ones. Returns the path made, or an empty text.
+QString daily(const QString &connection);
+// Moves a database that no copy has open (the caller holds its exclusive
+// lock) into the backups folder with its logs. Returns where it went.
+QString setAside(const QString &databasePath, Kind kind);
+// Puts a backup in place of the database, which need not be open or even
+// readable: once no other copy has it open, the database is set aside as one
+// more backup and the connection is opened on the restored file. Returns
+// where the replaced database went (empty when there was none).
+QString restore(const QString &connection, const QString &databasePath, const QString &backupPath);
+
+}
