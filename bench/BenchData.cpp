@@ -7,24 +7,28 @@
 #include "store/ListFiles.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 
-void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMonthEntries, int months, int entriesPerMonth)
+void makeBenchLedger(
+    const QString &dir, const QString &currentMonth, int bigMonthEntries, int months, int entriesPerMonth)
 {
     setDataDir(dir);
     ListFiles::writeDefaults(ListFiles::DefaultsMode::ReplaceAll);
     const QStringList namesOut = ListFiles::defaults(ListFiles::NameOut);
     const QStringList namesIn = ListFiles::defaults(ListFiles::NameIn);
-    const QStringList summaries = {QString(), QStringLiteral("和同事"), QStringLiteral("週末"),
-                                   QStringLiteral("網購"), QStringLiteral("補貨"), QString()};
+    const QStringList summaries = { QString(), QStringLiteral("和同事"), QStringLiteral("週末"), QStringLiteral("網購"),
+        QStringLiteral("補貨"), QString() };
     QRandomGenerator rng(20261217);
     const QString c = QStringLiteral("bench");
     LedgerDatabase::open(c, LedgerDatabase::filePath(QStringLiteral("Default")), true);
     {
         QSqlDatabase db = QSqlDatabase::database(c);
-        QDate month = QDate::fromString(currentMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(1 - months);
+        QDate month
+            = QDate::fromString(currentMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(1 - months);
         for (int m = 0; m < months; ++m, month = month.addMonths(1)) {
             const QString table = LedgerDatabase::monthTableName(month);
             LedgerDatabase::ensureMonthTable(c, table, m == 0 ? 40 : 100);
@@ -36,10 +40,11 @@ void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMon
                           .arg(LedgerDatabase::quoted(table)));
             for (int i = 0; i < entries; ++i) {
                 const bool income = rng.bounded(10) == 0;
-                const QString name = income ? namesIn[rng.bounded(int(namesIn.size()))]
-                                            : namesOut[rng.bounded(int(namesOut.size()))];
-                const QString method = income ? QStringLiteral("匯款")
-                                              : (rng.bounded(3) == 0 ? QStringLiteral("信用卡") : QStringLiteral("現金"));
+                const QString name
+                    = income ? namesIn[rng.bounded(int(namesIn.size()))] : namesOut[rng.bounded(int(namesOut.size()))];
+                const QString method = income
+                    ? QStringLiteral("匯款")
+                    : (rng.bounded(3) == 0 ? QStringLiteral("信用卡") : QStringLiteral("現金"));
                 const int amount = income ? 1000 + rng.bounded(50000) : 20 + rng.bounded(2000);
                 const int quantity = 1 + (rng.bounded(5) == 0 ? rng.bounded(4) : 0);
                 const QDate date(month.year(), month.month(), 1 + rng.bounded(month.daysInMonth()));
@@ -58,4 +63,23 @@ void makeBenchLedger(const QString &dir, const QString &currentMonth, int bigMon
     }
     LedgerDatabase::close(c);
     IniFile(settingsPath()).writeString(QStringLiteral("Default"), QStringLiteral("MajorTable"), currentMonth);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double medianTime(int runs, const std::function<void()> &work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
 }

@@ -53,13 +53,6 @@ public:
     void showError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 struct RunFigures {
     double ms;
     long maxRssKb;
@@ -87,18 +80,6 @@ RunFigures runChild(const std::vector<std::string> &args)
         std::exit(1);
     }
     return {ms, usage.ru_maxrss};
-}
-
-std::vector<double> timed(int runs, const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return ms;
 }
 
 // The five statements of a refresh, straight on SQLite: four totals summed row by
@@ -187,26 +168,26 @@ int main(int argc, char **argv)
     form->show();
     QCoreApplication::processEvents();
     auto *grid = form->findChild<QTableView *>(QStringLiteral("entryGrid"));
-    const double refresh = median(timed(runs, [&] {
+    const double refresh = medianTime(runs, [&] {
         form->ledger().listWholeMonth();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
-    }));
+    });
     sqlite3 *db = nullptr;
     sqlite3_open_v2(LedgerDatabase::filePath(QStringLiteral("Default")).toUtf8().constData(), &db,
                     SQLITE_OPEN_READONLY, nullptr);
-    const double raw = median(timed(runs, [&] { rawRefresh(db, month); }));
+    const double raw = medianTime(runs, [&] { rawRefresh(db, month); });
     sqlite3_close(db);
     std::printf("   refresh of the 10000-entry month (totals, sorted listing, grid filled): %.1f ms; "
                 "the five statements straight on SQLite %.1f ms; ratio %.2f (goal <= 3, well under 50 ms)\n",
                 refresh, raw, refresh / raw);
     // Text columns sort through the Chinese stroke-order collation.
     form->ledger().setSort(QStringLiteral("帳目名稱"), false);
-    const double byName = median(timed(runs, [&] {
+    const double byName = medianTime(runs, [&] {
         form->ledger().listWholeMonth();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
-    }));
+    });
     form->ledger().setSort(QStringLiteral("日期"), false);
     std::printf("   the same refresh sorted by 帳目名稱 in stroke order: %.1f ms\n", byName);
 

@@ -34,27 +34,9 @@ class QuietDialogs : public Dialogs {
 public:
     QString inputBox(const QString &, const QString &, const QString &d) override { return d; }
     Result messageBox(const QString &, const QString &, Buttons, Icon) override { return IdOk; }
+    int chooseItem(const QString &, const QString &, const QStringList &) override { return -1; }
     void showError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double timed(int runs, const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
 
 sqlite3 *openRaw(const QString &path)
 {
@@ -134,11 +116,11 @@ int main(int argc, char **argv)
         };
         for (const QString &typed : { QStringLiteral("早餐"), QStringLiteral("週") }) {
             text->setText(typed);
-            const double shown = timed(runs, searchAndShow);
+            const double shown = medianTime(runs, searchAndShow);
             Search::Criteria c;
             c.text = typed;
             const Search::Statement s = Search::statement(tables, c);
-            const double direct = timed(runs, [&] { runRaw(raw, s.sql, s.binds); });
+            const double direct = medianTime(runs, [&] { runRaw(raw, s.sql, s.binds); });
             std::printf("1. search for \"%s\" over %lld month tables (%d results):\n   ", qPrintable(typed),
                 qlonglong(tables.size()), dialog.results().rowCount());
             printFigure("first results shown", shown, "the same statement straight on SQLite", direct,
@@ -146,7 +128,7 @@ int main(int argc, char **argv)
         }
         text->clear();
         dialog.findChild<QComboBox *>(QStringLiteral("typeBox"))->setCurrentIndex(2);
-        const double broad = timed(runs, searchAndShow);
+        const double broad = medianTime(runs, searchAndShow);
         std::printf(
             "   every expense (%d results): shown after %.1f ms; the window's thread was busy %.2f ms starting it\n",
             dialog.results().rowCount(), broad, windowMs);
@@ -155,14 +137,14 @@ int main(int argc, char **argv)
         // 3. Export of every entry.
         QTemporaryDir out;
         int exported = 0;
-        const double exportMs = timed(runs, [&] {
+        const double exportMs = medianTime(runs, [&] {
             exported = CsvExport::toFile(ledger.connectionName(), out.filePath(QStringLiteral("all.csv")), {}, {});
         });
         QStringList selects;
         for (const QString &t : tables)
             selects << QStringLiteral("SELECT 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %1")
                            .arg(LedgerDatabase::quoted(t));
-        const double readAll = timed(runs, [&] { runRaw(raw, selects.join(QStringLiteral(" UNION ALL "))); });
+        const double readAll = medianTime(runs, [&] { runRaw(raw, selects.join(QStringLiteral(" UNION ALL "))); });
         std::printf(
             "3. export of %d entries to CSV: %.1f ms (goal < 1000 ms); reading them straight from SQLite %.1f ms\n",
             exported, exportMs, readAll);
@@ -180,12 +162,12 @@ int main(int argc, char **argv)
         YearReportDialog dialog(ledger);
         dialog.show();
         QCoreApplication::processEvents();
-        const double report = timed(runs, [&] {
+        const double report = medianTime(runs, [&] {
             dialog.showYear();
             dialog.repaint();
         });
         sqlite3 *raw = openRaw(LedgerDatabase::filePath(QStringLiteral("Default")));
-        const double direct = timed(runs, [&] {
+        const double direct = medianTime(runs, [&] {
             for (const QString &t : LedgerDatabase::tableList(ledger.connectionName()))
                 runRaw(raw,
                     QStringLiteral("SELECT SUM(CASE WHEN 帳目類型='收入' THEN 總計 END), SUM(CASE WHEN 帳目類型='支出' "

@@ -2,36 +2,6 @@
 
 #include "platform/Messages.h"
 
-bool buttonHandles(unsigned msg)
-{
-    switch (msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_NCPAINT:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool glyphHandles(unsigned msg)
-{
-    // Losing the focus changes nothing on a glyph; the check messages do.
-    if (msg == WM_KILLFOCUS)
-        return false;
-    return msg == BM_GETCHECK || msg == BM_SETCHECK || buttonHandles(msg);
-}
-
 namespace {
 bool isMouseMessage(unsigned msg)
 {
@@ -47,6 +17,30 @@ bool isMouseMessage(unsigned msg)
         return false;
     }
 }
+}
+
+bool buttonHandles(unsigned msg)
+{
+    switch (msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return true;
+    default:
+        return isMouseMessage(msg);
+    }
+}
+
+bool glyphHandles(unsigned msg)
+{
+    // Losing the focus changes nothing on a glyph; the check messages do.
+    if (msg == WM_KILLFOCUS)
+        return false;
+    return msg == BM_GETCHECK || msg == BM_SETCHECK || buttonHandles(msg);
 }
 
 ButtonReaction buttonReaction(unsigned msg, bool hot, bool down, bool focused, bool enabled)

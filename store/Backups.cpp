@@ -6,6 +6,7 @@
 #include "store/DatabaseLock.h"
 #include "store/LedgerDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,11 +107,17 @@ void syncFile(const QString &path)
 void vacuumInto(const QString &connection, const QString &target)
 {
     const QFileInfo info(target);
-    const QString part = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+    // Named after this process: two copies started in the same second must not
+    // write into, or rename away, each other's copy.
+    const QString part = QStringLiteral("%1/.%2.%3.part")
+                             .arg(info.absolutePath(), info.fileName(), QString::number(QCoreApplication::applicationPid()));
     QFile::remove(part);
     auto cleanUp = qScopeGuard([&] { QFile::remove(part); });
     execStatement(connection, QStringLiteral("VACUUM INTO ?"), { part });
     syncFile(part);
+    // Another copy made the same backup in the same second: one is enough.
+    if (QFileInfo::exists(target))
+        return;
     if (!QFile::rename(part, target))
         throw FileCreateError(QStringLiteral("無法把備份檔命名為 %1。").arg(target));
     cleanUp.dismiss();

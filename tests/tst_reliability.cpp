@@ -351,7 +351,8 @@ void TestReliability::twoProcessesConfirmIntoOneMonth()
     const ChildRun runA = finish(a, clock, -1);
     const ChildRun runB = finish(b, clock, -1);
     for (const ChildRun *run : { &runA, &runB }) {
-        QCOMPARE(run->with(QStringLiteral("error")), QStringList());
+        const QStringList errors = run->with(QStringLiteral("error"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
         QCOMPARE(run->exitCode, 0);
         QCOMPARE(run->with(QStringLiteral("confirmed ")).size(), count);
     }
