@@ -96,10 +96,10 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_sortColumns, &QButtonGroup::idToggled, this, &MainWindow::applySort);
     connect(sortMode, &QButtonGroup::idToggled, this, &MainWindow::applySort);
 
-    connect(ui->quitAction, &QAction::triggered, this, guarded([this] { closeFromMenu(); }));
+    connect(ui->quitAction, &QAction::triggered, this, guarded([this] { close(); }));
     connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
     connect(ui->restoreBackupAction, &QAction::triggered, this, guarded([this] { restoreBackup(); }));
-    connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { closeFromToolBar(); }));
+    connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { close(); }));
     onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
     onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
@@ -294,21 +294,11 @@ void MainWindow::moveGridTo(QWidget *page)
         page->layout()->addWidget(ui->entryGrid);
 }
 
-void MainWindow::closeFromMenu()
-{
-    close();
-}
-
 void MainWindow::openDataFolder()
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir())))
         throw Exception(QStringLiteral("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
                             .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath())));
-}
-
-void MainWindow::closeFromToolBar()
-{
-    close();
 }
 
 void MainWindow::pageChosen()
@@ -454,22 +444,28 @@ void MainWindow::editCategoryLists()
         m_categoryLists->exec();
 }
 
+namespace {
+// A window that stays open beside the main window, in front.
+void bringUp(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+}
+
 void MainWindow::searchEntries()
 {
     if (!m_search)
         m_search = new SearchDialog(*m_ledger, this);
-    m_search->show();
-    m_search->raise();
-    m_search->activateWindow();
+    bringUp(m_search);
 }
 
 void MainWindow::showYearReport()
 {
     if (!m_yearReport)
         m_yearReport = new YearReportDialog(*m_ledger, this);
-    m_yearReport->show();
-    m_yearReport->raise();
-    m_yearReport->activateWindow();
+    bringUp(m_yearReport);
 }
 
 void MainWindow::exportMonth()

@@ -48,10 +48,8 @@ public:
     void showDatabaseName(const QString &name) override;
     void setCaption(const QString &caption) override;
 
-    void closeFromMenu();
     // Shows the folder of the ledger and its files in the file manager.
     void openDataFolder();
-    void closeFromToolBar();
     void pageChosen();
     void chooseSortColumn();
     void chooseSortOrder();

@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         LedgerDatabase::open(ledger.connectionName(), manyPath, false);
         ledger.setMonthTable(month);
         sqlite3 *raw = openRaw(manyPath);
-        const QStringList tables = Search::monthTables(LedgerDatabase::tableList(ledger.connectionName()));
+        const QStringList tables = LedgerDatabase::monthTables(LedgerDatabase::tableList(ledger.connectionName()));
 
         // 1. Search as typed: the dialog runs the query and the grid paints its first rows.
         SearchDialog dialog(ledger);

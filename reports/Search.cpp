@@ -4,7 +4,6 @@
 #include "platform/SqlQuery.h"
 #include "store/LedgerDatabase.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,16 +14,6 @@ bool Criteria::isEmpty() const
 {
     return text.isEmpty() && type.isEmpty() && method.isEmpty() && !minTotal && !maxTotal && !from.isValid()
         && !to.isValid();
-}
-
-QStringList monthTables(const QStringList &tables)
-{
-    static const QRegularExpression month(QStringLiteral("^\\d{6}$"));
-    QStringList out;
-    for (const QString &t : tables)
-        if (month.match(t).hasMatch())
-            out << t;
-    return out;
 }
 
 QString containsPattern(const QString &text)
@@ -89,7 +78,7 @@ Statement statement(const QStringList &monthTables, const Criteria &c)
 
 QList<Hit> run(const QString &connection, const Criteria &criteria)
 {
-    const Statement s = statement(monthTables(LedgerDatabase::tableList(connection)), criteria);
+    const Statement s = statement(LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), criteria);
     QList<Hit> hits;
     if (s.sql.isEmpty())
         return hits;

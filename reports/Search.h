@@ -44,9 +44,6 @@ struct Summary {
     qint64 balance() const { return income - expense; }
 };
 
-// The month tables among a database's tables ("yyyymm" names only).
-QStringList monthTables(const QStringList &tables);
-
 // One statement over every table with the criteria as bound values; rows by
 // date, then table and ID.
 struct Statement {

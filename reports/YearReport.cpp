@@ -1,6 +1,5 @@
 #include "reports/YearReport.h"
 
-#include "reports/Search.h"
 #include "store/LedgerDatabase.h"
 
 #include "platform/SqlQuery.h"
@@ -10,7 +9,7 @@ namespace YearReport {
 QStringList years(const QStringList &tables)
 {
     QStringList out;
-    for (const QString &t : Search::monthTables(tables))
+    for (const QString &t : LedgerDatabase::monthTables(tables))
         if (!out.contains(t.left(4)))
             out << t.left(4);
     out.sort();
@@ -26,7 +25,7 @@ Report compute(const QString &connection, int year)
     for (int m = 1; m <= 12; ++m) {
         Month month;
         month.month = m;
-        const QString table = QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+        const QString table = LedgerDatabase::monthTableName(QDate(year, m, 1));
         month.hasTable = tables.contains(table);
         if (month.hasTable) {
             // The same figures as the month's totals strip.

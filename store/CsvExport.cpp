@@ -3,7 +3,6 @@
 #include "platform/Exception.h"
 #include "platform/SqlQuery.h"
 #include "platform/TextCodec.h"
-#include "reports/Search.h"
 #include "store/Csv.h"
 #include "store/LedgerDatabase.h"
 
@@ -24,7 +23,7 @@ const QStringList &columns()
 QStringList tablesBetween(const QStringList &tables, const QString &from, const QString &to)
 {
     QStringList out;
-    for (const QString &t : Search::monthTables(tables))
+    for (const QString &t : LedgerDatabase::monthTables(tables))
         if ((from.isEmpty() || t >= from) && (to.isEmpty() || t <= to))
             out << t;
     return out;

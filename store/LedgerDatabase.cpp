@@ -147,6 +147,16 @@ void ensureMonthTable(const QString &connection, const QString &table, int summa
     execStatement(connection, sql);
 }
 
+QStringList monthTables(const QStringList &tables)
+{
+    static const QRegularExpression month(QStringLiteral("^\\d{6}$"));
+    QStringList out;
+    for (const QString &t : tables)
+        if (month.match(t).hasMatch())
+            out << t;
+    return out;
+}
+
 QStringList tableList(const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);

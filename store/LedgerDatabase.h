@@ -43,6 +43,8 @@ bool tableExists(const QString &connection, const QString &table);
 void ensureMonthTable(const QString &connection, const QString &table, int summaryWidth);
 // The user tables, system tables left out, sorted by name.
 QStringList tableList(const QString &connection);
+// The month tables among a database's tables ("yyyymm" names only).
+QStringList monthTables(const QStringList &tables);
 // The summary width of a month table (from its schema); 0 when it has no limit.
 int summaryWidth(const QString &connection, const QString &table);
 // The first row of a statement, or an empty list when it has none.
