@@ -1,10 +1,10 @@
 #include "BenchData.h"
 
-#include "platform/DataDir.h"
-#include "platform/IniFile.h"
-#include "platform/SqlQuery.h"
-#include "store/LedgerDatabase.h"
-#include "store/ListFiles.h"
+#include "core/util/DataDir.h"
+#include "core/util/IniFile.h"
+#include "core/util/SqlQuery.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/ListFiles.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // Prints the program's figures beside their references, as medians over repeated runs.
 #include "BenchData.h"
 
-#include "app/Startup.h"
-#include "app/MainWindow.h"
-#include "ledger/Ledger.h"
-#include "entry/EntryCommands.h"
-#include "platform/DataDir.h"
-#include "platform/Dialogs.h"
-#include "store/LedgerDatabase.h"
+#include "gui/main/Startup.h"
+#include "gui/main/MainWindow.h"
+#include "core/ledger/Ledger.h"
+#include "gui/entry/EntryCommands.h"
+#include "core/util/DataDir.h"
+#include "core/util/Dialogs.h"
+#include "core/store/LedgerDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

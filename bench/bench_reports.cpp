@@ -2,17 +2,17 @@
 // the same work done straight on SQLite, as medians over repeated runs.
 #include "BenchData.h"
 
-#include "entry/CsvImportDialog.h"
-#include "ledger/Ledger.h"
-#include "platform/DataDir.h"
-#include "platform/Dialogs.h"
-#include "platform/TextCodec.h"
-#include "reports/Search.h"
-#include "reports/SearchDialog.h"
-#include "reports/SearchResultsModel.h"
-#include "reports/YearReportDialog.h"
-#include "store/CsvExport.h"
-#include "store/LedgerDatabase.h"
+#include "gui/entry/CsvImportDialog.h"
+#include "core/ledger/Ledger.h"
+#include "core/util/DataDir.h"
+#include "core/util/Dialogs.h"
+#include "core/util/TextCodec.h"
+#include "core/reports/Search.h"
+#include "gui/reports/SearchDialog.h"
+#include "core/reports/SearchResultsModel.h"
+#include "gui/reports/YearReportDialog.h"
+#include "core/csv/CsvExport.h"
+#include "core/store/LedgerDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The program's own start-up on a given data directory, ending once the main
 // window is shown: the same steps as the executable, without the event loop.
-#include "app/Startup.h"
-#include "app/MainWindow.h"
-#include "platform/DataDir.h"
-#include "platform/Dialogs.h"
-#include "platform/QtDialogs.h"
+#include "gui/main/Startup.h"
+#include "gui/main/MainWindow.h"
+#include "core/util/DataDir.h"
+#include "core/util/Dialogs.h"
+#include "gui/widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,10 +1,10 @@
 // Where the start-up time goes: the steps of createWindows() timed one by one.
-#include "app/MainWindow.h"
-#include "platform/DataDir.h"
-#include "platform/Dialogs.h"
-#include "platform/Guard.h"
-#include "platform/QtDialogs.h"
-#include "app/Startup.h"
+#include "gui/main/MainWindow.h"
+#include "core/util/DataDir.h"
+#include "core/util/Dialogs.h"
+#include "gui/widgets/Guard.h"
+#include "gui/widgets/QtDialogs.h"
+#include "gui/main/Startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

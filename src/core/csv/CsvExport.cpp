@@ -1,0 +1,64 @@
+#include "core/csv/CsvExport.h"
+
+#include "core/util/Exception.h"
+#include "core/util/SqlQuery.h"
+#include "core/util/TextCodec.h"
+#include "core/csv/Csv.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace CsvExport {
+
+const QStringList &columns()
+{
+    static const QStringList names
+        = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
+              QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+    return names;
+}
+
+QStringList tablesBetween(const QStringList &tables, const QString &from, const QString &to)
+{
+    QStringList out;
+    for (const QString &t : LedgerDatabase::monthTables(tables))
+        if ((from.isEmpty() || t >= from) && (to.isEmpty() || t <= to))
+            out << t;
+    return out;
+}
+
+QString text(const QString &connection, const QStringList &monthTables, int *entryCount)
+{
+    QString out = Csv::record(columns());
+    int count = 0;
+    for (const QString &table : monthTables) {
+        QSqlQuery q(QSqlDatabase::database(connection, false));
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
+                        .arg(columns().join(u','), LedgerDatabase::quoted(table))))
+            throw DatabaseError(databaseMessage(q.lastError()));
+        QStringList fields;
+        while (q.next()) {
+            fields.clear();
+            for (int i = 0; i < columns().size(); ++i)
+                fields << q.value(i).toString();
+            out += Csv::record(fields);
+            ++count;
+        }
+    }
+    if (entryCount)
+        *entryCount = count;
+    return out;
+}
+
+int toFile(const QString &connection, const QString &path, const QString &from, const QString &to)
+{
+    int count = 0;
+    const QString csv = text(connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), &count);
+    writeFileAtomically(path, Csv::encode(csv));
+    return count;
+}
+
+}

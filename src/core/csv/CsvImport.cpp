@@ -1,0 +1,239 @@
+#include "core/csv/CsvImport.h"
+
+#include "core/util/Exception.h"
+#include "core/util/SqlQuery.h"
+#include "core/csv/CsvExport.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <algorithm>
+#include <functional>
+
+namespace CsvImport {
+
+namespace {
+const QString kIncome = QStringLiteral("收入");
+const QString kExpense = QStringLiteral("支出");
+constexpr int kRocYearOffset = 1911;
+
+QString key(const EntryRecord::Values &v)
+{
+    return QStringList { v.name, v.date, v.type, v.method, QString::number(v.amount), QString::number(v.quantity),
+        QString::number(v.total), v.summary }
+        .join(QChar(0x1F));
+}
+
+// How often each entry's values occur in a month table.
+QHash<QString, int> entryCounts(const QString &connection, const QString &table)
+{
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %1")
+                 .arg(LedgerDatabase::quoted(table)));
+    q.open();
+    QHash<QString, int> counts;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        EntryRecord::Values v;
+        v.name = q.value(r, 0).toString();
+        v.date = q.value(r, 1).toString();
+        v.type = q.value(r, 2).toString();
+        v.method = q.value(r, 3).toString();
+        v.amount = q.value(r, 4).toInt();
+        v.quantity = q.value(r, 5).toInt();
+        v.total = q.value(r, 6).toInt();
+        v.summary = q.value(r, 7).toString();
+        ++counts[key(v)];
+    }
+    return counts;
+}
+
+// The checked values of one record; throws Exception with the reason it is refused.
+EntryRecord::Values checkRecord(
+    const QStringList &fields, const Options &options, const std::function<int(const QString &)> &summaryWidthOf)
+{
+    const Columns &col = options.columns;
+    int needed = 0;
+    for (int c : col)
+        needed = std::max(needed, c + 1);
+    if (fields.size() < needed)
+        throw Exception(QStringLiteral("這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
+    const auto value
+        = [&](Field f, const QString &otherwise = QString()) { return col[f] >= 0 ? fields[col[f]] : otherwise; };
+
+    const QString dateText = value(Date).trimmed();
+    const QDate date = parseDate(dateText);
+    if (!date.isValid())
+        throw Exception(QStringLiteral("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
+                            .arg(dateText));
+    if (date.year() < 1000 || date.year() > 9999)
+        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(dateText));
+
+    EntryRecord::Input input;
+    input.date = date.toString(Qt::ISODate);
+    input.name = value(Name);
+    input.method = value(Method, options.method);
+    input.amount = plainNumber(value(Amount));
+    input.quantity = plainNumber(value(Quantity, QStringLiteral("1")));
+    input.summary = value(Summary);
+    if (col[Type] >= 0) {
+        input.type = value(Type).trimmed();
+        if (input.type != kIncome && input.type != kExpense)
+            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(input.type));
+    } else if (options.typeRule == TypeRule::BySign) {
+        const bool negative = input.amount.startsWith(u'-');
+        input.type = negative ? kExpense : kIncome;
+        if (negative)
+            input.amount.remove(0, 1);
+    } else {
+        input.type = options.typeRule == TypeRule::AllExpense ? kExpense : kIncome;
+    }
+
+    if (const QString missing = EntryRecord::missingField(input); !missing.isEmpty())
+        throw Exception(missing + QStringLiteral("。"));
+    const EntryRecord::Values values = EntryRecord::check(input, summaryWidthOf(LedgerDatabase::monthTableName(date)));
+    if (col[Total] >= 0) {
+        const QString total = plainNumber(value(Total));
+        if (total != QString::number(values.total))
+            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(total).arg(values.total));
+    }
+    return values;
+}
+}
+
+Columns noColumns()
+{
+    Columns c;
+    c.fill(-1);
+    return c;
+}
+
+QString fieldName(Field field)
+{
+    return CsvExport::columns().value(field);
+}
+
+std::optional<Columns> ownColumns(const QStringList &header)
+{
+    Columns c = noColumns();
+    for (int f = 0; f < FieldCount; ++f) {
+        c[f] = int(header.indexOf(fieldName(Field(f))));
+        if (c[f] < 0)
+            return std::nullopt;
+    }
+    return c;
+}
+
+QString missingColumn(const Columns &columns)
+{
+    for (Field f : { Date, Name, Amount })
+        if (columns[f] < 0)
+            return QStringLiteral("請指定「%1」在哪一欄。").arg(fieldName(f));
+    return {};
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(民國)?\\s*(\\d{1,4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    const auto m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    int year = m.captured(2).toInt();
+    if (!m.captured(1).isEmpty() || m.captured(2).size() <= 3)
+        year += kRocYearOffset;
+    return QDate(year, m.captured(3).toInt(), m.captured(4).toInt());
+}
+
+QString plainNumber(const QString &text)
+{
+    static const QRegularExpression grouped(QStringLiteral("^([-+]?)(\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.0+)?$"));
+    const QString t = text.trimmed();
+    const auto m = grouped.match(t);
+    if (!m.hasMatch())
+        return text;
+    return m.captured(1) + m.captured(2).remove(u',');
+}
+
+int Plan::count(Outcome outcome) const
+{
+    return int(std::count_if(lines.begin(), lines.end(), [&](const Line &l) { return l.outcome == outcome; }));
+}
+
+Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options)
+{
+    if (const QString missing = missingColumn(options.columns); !missing.isEmpty())
+        throw Exception(missing);
+
+    const QStringList tables = LedgerDatabase::tableList(connection);
+    QHash<QString, int> widths;
+    const auto summaryWidthOf = [&](const QString &table) {
+        auto it = widths.find(table);
+        if (it == widths.end())
+            // A month the import creates gets the width of every table after the first.
+            it = widths.insert(table,
+                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
+                                       : LedgerDatabase::kLaterSummaryWidth);
+        return *it;
+    };
+    QHash<QString, QHash<QString, int>> existing;
+
+    Plan p;
+    for (qsizetype i = options.hasHeader ? 1 : 0; i < records.size(); ++i) {
+        Line line;
+        line.line = records[i].line;
+        line.source = records[i].fields;
+        try {
+            line.values = checkRecord(records[i].fields, options, summaryWidthOf);
+        } catch (const Exception &e) {
+            line.reason = e.message();
+            p.lines << std::move(line);
+            continue;
+        }
+        line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
+        line.outcome = Outcome::Add;
+        if (tables.contains(line.monthTable)) {
+            auto it = existing.find(line.monthTable);
+            if (it == existing.end())
+                it = existing.insert(line.monthTable, entryCounts(connection, line.monthTable));
+            int &left = (*it)[key(line.values)];
+            if (left > 0) {
+                --left;
+                line.outcome = Outcome::Duplicate;
+            }
+        }
+        p.lines << std::move(line);
+    }
+    return p;
+}
+
+int apply(const QString &connection, const Plan &plan, bool withDuplicates)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.transaction())
+        throw DatabaseError(databaseMessage(db.lastError()));
+    int written = 0;
+    try {
+        QSet<QString> ready;
+        for (const Line &line : plan.lines) {
+            if (line.outcome == Outcome::Refused || (line.outcome == Outcome::Duplicate && !withDuplicates))
+                continue;
+            if (!ready.contains(line.monthTable)) {
+                LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
+                ready << line.monthTable;
+            }
+            EntryRecord::insert(connection, line.monthTable, line.values);
+            ++written;
+        }
+        if (!db.commit())
+            throw DatabaseError(databaseMessage(db.lastError()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return written;
+}
+
+}

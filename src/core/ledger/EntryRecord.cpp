@@ -1,0 +1,129 @@
+#include "core/ledger/EntryRecord.h"
+
+#include "core/util/Dialogs.h"
+#include "core/util/Exception.h"
+#include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <limits>
+
+namespace EntryRecord {
+
+using LedgerDatabase::quoted;
+
+namespace {
+const QString kColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
+const QString kIntRange = QStringLiteral("（-2147483648 到 2147483647）");
+
+int toInteger(const QString &text, const QString &field)
+{
+    try {
+        return toInt32(text);
+    } catch (const ConversionError &) {
+        throw ConversionError(QStringLiteral("%1必須是整數%2，%3不是。").arg(field, kIntRange, quoteInput(text)));
+    }
+}
+
+void checkWidth(const QString &text, const QString &field, int width)
+{
+    const qsizetype length = LedgerDatabase::textLength(text);
+    if (width > 0 && length > width)
+        throw Exception(QStringLiteral("%1最多只能有 %2 個字，現在有 %3 個字。").arg(field).arg(width).arg(length));
+}
+
+QVariantList binds(const Values &v)
+{
+    return { v.name, v.date, v.type, v.method, v.amount, v.quantity, v.total, v.summary };
+}
+
+// Runs a statement meant for one entry in a transaction that is kept only
+// when it touched no more than that one.
+int changeOne(const QString &connection, const QString &sql, const QVariantList &values, qint64 id)
+{
+    execStatement(connection, QStringLiteral("BEGIN IMMEDIATE"));
+    auto rollback = qScopeGuard([&] { QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("ROLLBACK")); });
+    const int rows = execStatement(connection, sql, values);
+    if (rows > 1)
+        throw Exception(QStringLiteral("資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
+                                       "這個資料表可能是在本程式以外建立的。")
+                            .arg(rows)
+                            .arg(id));
+    execStatement(connection, QStringLiteral("COMMIT"));
+    rollback.dismiss();
+    return rows;
+}
+}
+
+std::optional<Row> currentRow(const SqlQuery &query)
+{
+    if (!query.isActive() || query.fieldIndex(QStringLiteral("ID")) < 0 || query.atEnd())
+        return std::nullopt;
+    Row row;
+    row.id = query.fieldValue(QStringLiteral("ID")).toLongLong();
+    row.date = query.fieldValue(QStringLiteral("日期")).toString();
+    row.type = query.fieldValue(QStringLiteral("帳目類型")).toString();
+    row.name = query.fieldValue(QStringLiteral("帳目名稱")).toString();
+    row.method = query.fieldValue(QStringLiteral("結帳方式")).toString();
+    row.amount = query.fieldValue(QStringLiteral("金額")).toString();
+    row.quantity = query.fieldValue(QStringLiteral("數量")).toString();
+    row.summary = query.fieldValue(QStringLiteral("摘要")).toString();
+    return row;
+}
+
+QString missingField(const Input &input)
+{
+    // Only the empty text counts: blanks go on to the integer check.
+    if (input.amount.isEmpty())
+        return QStringLiteral("請輸入帳目單價");
+    if (input.quantity.isEmpty())
+        return QStringLiteral("請輸入數量");
+    return {};
+}
+
+Values check(const Input &input, int summaryWidth)
+{
+    Values v;
+    v.amount = toInteger(input.amount, QStringLiteral("帳目單價"));
+    v.quantity = toInteger(input.quantity, QStringLiteral("數量"));
+    const qint64 total = qint64(v.amount) * v.quantity;
+    if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
+        throw ConversionError(QStringLiteral("總計（帳目單價 × 數量 = %1）超出範圍%2。").arg(total).arg(kIntRange));
+    v.total = int(total);
+    checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
+    checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);
+    checkWidth(input.method, QStringLiteral("結帳方式"), LedgerDatabase::kMethodWidth);
+    checkWidth(input.summary, QStringLiteral("摘要"), summaryWidth);
+    v.name = input.name;
+    v.date = input.date;
+    v.type = input.type;
+    v.method = input.method;
+    v.summary = input.summary;
+    return v;
+}
+
+void insert(const QString &connection, const QString &monthTable, const Values &values)
+{
+    execStatement(connection,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
+        binds(values));
+}
+
+int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
+{
+    return changeOne(connection,
+        QStringLiteral("UPDATE %1 SET 帳目名稱 = ?, 日期 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, "
+                       "總計 = ?, 摘要 = ? WHERE ID = ?")
+            .arg(quoted(monthTable)),
+        binds(values) << id, id);
+}
+
+int remove(const QString &connection, const QString &monthTable, qint64 id)
+{
+    return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
+}
+
+}

@@ -1,0 +1,62 @@
+#include "core/ledger/Period.h"
+
+#include "core/util/UserText.h"
+
+#include <QRegularExpression>
+
+namespace Period {
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    static const int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+QStringList dayItems(int days)
+{
+    QStringList items { QStringLiteral("整月份") };
+    for (int d = 1; d <= days; ++d)
+        items << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+    return items;
+}
+
+QString monthTableError(const QString &yearItem, const QString &monthItem)
+{
+    // A month table is named yyyymm; anything else would only fail later, after
+    // the selected month had already been given up.
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    static const QRegularExpression month(QStringLiteral("^[0-9]{2}$"));
+    if (yearItem.isEmpty())
+        return QStringLiteral("請先選擇年份。");
+    if (!year.match(yearItem).hasMatch())
+        return QStringLiteral("%1不是有效的年份。").arg(quoteInput(yearItem));
+    if (monthItem.isEmpty())
+        return QStringLiteral("請先選擇月份。");
+    if (!month.match(monthItem).hasMatch())
+        return QStringLiteral("%1不是有效的月份。").arg(quoteInput(monthItem));
+    return QString();
+}
+
+QDate firstDayOf(const QString &monthTable)
+{
+    static const QRegularExpression name(QStringLiteral("^([0-9]{4})([0-9]{2})$"));
+    const auto m = name.match(monthTable);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1) : QDate();
+}
+
+QDate newEntryDate(const QString &monthTable, const QDate &today)
+{
+    const QDate first = firstDayOf(monthTable);
+    if (!first.isValid() || (today.year() == first.year() && today.month() == first.month()))
+        return today;
+    return first;
+}
+
+}

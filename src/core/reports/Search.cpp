@@ -1,0 +1,123 @@
+#include "core/reports/Search.h"
+
+#include "core/util/Exception.h"
+#include "core/util/SqlQuery.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Search {
+
+bool Criteria::isEmpty() const
+{
+    return text.isEmpty() && type.isEmpty() && method.isEmpty() && !minTotal && !maxTotal && !from.isValid()
+        && !to.isValid();
+}
+
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+Statement statement(const QStringList &monthTables, const Criteria &c)
+{
+    QStringList conditions;
+    QVariantList binds;
+    if (!c.text.isEmpty()) {
+        conditions << QStringLiteral("(帳目名稱 LIKE ? ESCAPE '\\' OR 摘要 LIKE ? ESCAPE '\\')");
+        binds << containsPattern(c.text) << containsPattern(c.text);
+    }
+    if (!c.type.isEmpty()) {
+        conditions << QStringLiteral("帳目類型 = ?");
+        binds << c.type;
+    }
+    if (!c.method.isEmpty()) {
+        conditions << QStringLiteral("結帳方式 = ?");
+        binds << c.method;
+    }
+    if (c.minTotal) {
+        conditions << QStringLiteral("總計 >= ?");
+        binds << *c.minTotal;
+    }
+    if (c.maxTotal) {
+        conditions << QStringLiteral("總計 <= ?");
+        binds << *c.maxTotal;
+    }
+    // Dates are ISO texts, so they compare as dates.
+    if (c.from.isValid()) {
+        conditions << QStringLiteral("日期 >= ?");
+        binds << c.from.toString(Qt::ISODate);
+    }
+    if (c.to.isValid()) {
+        conditions << QStringLiteral("日期 <= ?");
+        binds << c.to.toString(Qt::ISODate);
+    }
+    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(" AND ");
+
+    Statement s;
+    QStringList selects;
+    for (const QString &table : monthTables) {
+        selects << QStringLiteral(
+            "SELECT '%1' AS 月份, ID, 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %2%3")
+                       .arg(table, LedgerDatabase::quoted(table), where);
+        s.binds << binds;
+    }
+    if (selects.isEmpty())
+        return s;
+    s.sql = selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 日期, 月份, ID");
+    return s;
+}
+
+QList<Hit> run(const QString &connection, const Criteria &criteria)
+{
+    const Statement s = statement(LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), criteria);
+    QList<Hit> hits;
+    if (s.sql.isEmpty())
+        return hits;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(s.sql))
+        throw DatabaseError(databaseMessage(q.lastError()));
+    for (const QVariant &v : s.binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DatabaseError(databaseMessage(q.lastError()));
+    while (q.next()) {
+        Hit h;
+        h.monthTable = q.value(0).toString();
+        h.id = q.value(1).toLongLong();
+        h.date = q.value(2).toString();
+        h.name = q.value(3).toString();
+        h.type = q.value(4).toString();
+        h.method = q.value(5).toString();
+        h.amount = q.value(6).toLongLong();
+        h.quantity = q.value(7).toLongLong();
+        h.total = q.value(8).toLongLong();
+        h.summary = q.value(9).toString();
+        hits << std::move(h);
+    }
+    return hits;
+}
+
+Summary summarize(const QList<Hit> &hits)
+{
+    Summary s;
+    s.count = int(hits.size());
+    for (const Hit &h : hits) {
+        if (h.type == QStringLiteral("收入"))
+            s.income += h.total;
+        else if (h.type == QStringLiteral("支出"))
+            s.expense += h.total;
+    }
+    return s;
+}
+
+}

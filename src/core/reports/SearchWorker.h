@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/reports/Search.h"
+
+#include <QObject>
+#include <functional>
+
+// Runs searches away from the window's thread on a connection of its own to
+// the ledger file (the write-ahead log lets it read while the window writes).
+// Lives in its own thread; the connection is opened there on first use.
+class SearchWorker : public QObject {
+    Q_OBJECT
+public:
+    // found or failed is called in the receiver's thread with what run gave.
+    using Found = std::function<void(quint64 request, const QList<Search::Hit> &hits)>;
+    using Failed = std::function<void(quint64 request, const QString &message)>;
+
+    SearchWorker(QString databasePath, QObject *receiver, Found found, Failed failed);
+    ~SearchWorker() override;
+
+    // Call in the worker's thread.
+    void run(quint64 request, const Search::Criteria &criteria);
+
+private:
+    QString m_path;
+    QString m_connection;
+    QObject *m_receiver;
+    Found m_found;
+    Failed m_failed;
+};

@@ -1,0 +1,73 @@
+#include "core/reports/Statistics.h"
+
+#include "core/util/SqlQuery.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QDate>
+
+namespace Statistics {
+
+namespace {
+struct Definition {
+    const char16_t *title;
+    const char16_t *label;
+    const char16_t *where;
+    const char16_t *order;
+};
+
+const Definition kDefinitions[kCount] = {
+    { u"本月收支統計", u"帳目類型", u"", u"" },
+    { u"本月單日收入", u"日期", u" WHERE 帳目類型='收入'", u" ORDER BY 日期" },
+    { u"本月單日支出", u"日期", u" WHERE 帳目類型='支出'", u" ORDER BY 日期" },
+    { u"本月收入類型", u"帳目名稱", u" WHERE 帳目類型='收入'", u"" },
+    { u"本月支出類型", u"帳目名稱", u" WHERE 帳目類型='支出'", u"" },
+};
+
+const Definition &definition(int index)
+{
+    Q_ASSERT(exists(index));
+    return kDefinitions[index];
+}
+}
+
+bool exists(int index)
+{
+    return index >= 0 && index < kCount;
+}
+
+QString title(int index)
+{
+    return QString::fromUtf16(definition(index).title);
+}
+
+QString statement(int index, const QString &monthTable)
+{
+    const Definition &d = definition(index);
+    const QString label = QString::fromUtf16(d.label);
+    return QStringLiteral("SELECT %1,SUM(總計) AS 總計 FROM %2%3 GROUP BY %1%4")
+        .arg(label, LedgerDatabase::quoted(monthTable), QString::fromUtf16(d.where), QString::fromUtf16(d.order));
+}
+
+QList<Bar> bars(const SqlQuery &query, int index)
+{
+    const QString labelField = QString::fromUtf16(definition(index).label);
+    const int label = query.fieldIndex(labelField);
+    const int value = query.fieldIndex(QStringLiteral("總計"));
+    QList<Bar> out;
+    if (!query.isActive() || label < 0 || value < 0)
+        return out;
+    const bool isDate = labelField == QStringLiteral("日期");
+    for (int r = 0; r < query.rowCount(); ++r) {
+        QString text = query.value(r, label).toString();
+        if (isDate) {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            // Month and day: the month is the one shown, and a month's 31 bars must each keep a readable label.
+            if (date.isValid())
+                text = date.toString(QStringLiteral("M/d"));
+        }
+        out << Bar { text, query.value(r, value).toLongLong() };
+    }
+    return out;
+}
+
+}

@@ -1,0 +1,54 @@
+#include "core/reports/YearReport.h"
+
+#include "core/store/LedgerDatabase.h"
+
+#include "core/util/SqlQuery.h"
+
+namespace YearReport {
+
+QStringList years(const QStringList &tables)
+{
+    QStringList out;
+    for (const QString &t : LedgerDatabase::monthTables(tables))
+        if (!out.contains(t.left(4)))
+            out << t.left(4);
+    out.sort();
+    return out;
+}
+
+Report compute(const QString &connection, int year)
+{
+    const QStringList tables = LedgerDatabase::tableList(connection);
+    Report r;
+    r.year = year;
+    QStringList expenseSelects;
+    for (int m = 1; m <= 12; ++m) {
+        Month month;
+        month.month = m;
+        const QString table = LedgerDatabase::monthTableName(QDate(year, m, 1));
+        month.hasTable = tables.contains(table);
+        if (month.hasTable) {
+            // The same figures as the month's totals strip.
+            month.totals = computeTotals(connection, table);
+            expenseSelects << QStringLiteral("SELECT 帳目名稱, 總計 FROM %1 WHERE 帳目類型='支出'")
+                                  .arg(LedgerDatabase::quoted(table));
+        }
+        r.yearTotals.income += month.totals.income;
+        r.yearTotals.expense += month.totals.expense;
+        r.yearTotals.cash += month.totals.cash;
+        r.yearTotals.creditCard += month.totals.creditCard;
+        r.months << month;
+    }
+    if (expenseSelects.isEmpty())
+        return r;
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT 帳目名稱, SUM(總計) FROM (%1) GROUP BY 帳目名稱 ORDER BY 2 DESC, 1")
+                 .arg(expenseSelects.join(QStringLiteral(" UNION ALL "))));
+    q.open();
+    for (int row = 0; row < q.rowCount(); ++row)
+        r.expenseByName << ItemTotal { q.value(row, 0).toString(), q.value(row, 1).toLongLong() };
+    return r;
+}
+
+}

@@ -1,0 +1,67 @@
+#include "core/store/DatabaseLock.h"
+
+#include "core/util/Exception.h"
+
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kSharedWaitMs = 10000;
+
+bool sameFile(int fd, const QByteArray &path)
+{
+    struct stat opened { };
+    struct stat named { };
+    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
+}
+}
+
+DatabaseLock::DatabaseLock(QString lockPath, int fd) : m_lockPath(std::move(lockPath)), m_fd(fd) { }
+
+std::unique_ptr<DatabaseLock> DatabaseLock::tryLock(const QString &databasePath, Mode mode)
+{
+    const QString lockPath = databasePath + QStringLiteral(".lock");
+    const QByteArray name = QFile::encodeName(lockPath);
+    const int operation = (mode == Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    for (int waited = 0;;) {
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && (errno == EACCES || errno == EROFS))
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            throw DatabaseError(
+                QStringLiteral("無法在資料庫旁建立鎖定檔 %1，沒有開啟資料庫。請檢查資料夾的寫入權限。（%2）")
+                    .arg(lockPath, qt_error_string(errno)));
+        if (::flock(fd, operation) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error != EWOULDBLOCK)
+                throw DatabaseError(
+                    QStringLiteral("無法鎖定資料庫 %1。（%2）").arg(databasePath, qt_error_string(error)));
+            // An exclusive holder only replaces the file and lets go again.
+            if (mode == Exclusive || waited >= kSharedWaitMs)
+                return nullptr;
+            QThread::msleep(50);
+            waited += 50;
+            continue;
+        }
+        // The last holder may have removed the file between our open and flock.
+        if (sameFile(fd, name))
+            return std::unique_ptr<DatabaseLock>(new DatabaseLock(lockPath, fd));
+        ::close(fd);
+    }
+}
+
+DatabaseLock::~DatabaseLock()
+{
+    // Only while no one else holds it; a copy that opened the file meanwhile
+    // finds it gone after its flock and opens it anew.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && sameFile(m_fd, QFile::encodeName(m_lockPath)))
+        ::unlink(QFile::encodeName(m_lockPath).constData());
+    ::close(m_fd);
+}

@@ -1,0 +1,48 @@
+#include "core/store/TextCollation.h"
+
+#include "core/util/Exception.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace TextCollation {
+
+namespace {
+const QCollator &taiwanCollator()
+{
+    // Opening an ICU collator takes far longer than a comparison: one for the
+    // process, opened at the first text sort rather than at start-up.
+    static const QCollator collator(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
+    return collator;
+}
+
+int compare(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    // SQLite hands both texts over as UTF-16 in the machine's byte order (SQLITE_UTF16).
+    const QStringView textA(static_cast<const char16_t *>(a), lengthA / 2);
+    const QStringView textB(static_cast<const char16_t *>(b), lengthB / 2);
+    // A month repeats a few item names many times over; equal texts need no collator.
+    if (textA == textB)
+        return 0;
+    return taiwanCollator().compare(textA, textB);
+}
+}
+
+void install(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.constData())
+        : nullptr;
+    if (!connection)
+        throw DatabaseError(QStringLiteral("資料庫連線無法設定中文排序。"));
+    const int rc = sqlite3_create_collation_v2(connection, kName, SQLITE_UTF16, nullptr, compare, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(
+            QStringLiteral("資料庫連線無法設定中文排序：%1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+}

@@ -1,0 +1,15 @@
+#include "core/util/Clock.h"
+
+namespace {
+QDate g_fixed;
+}
+
+QDate today()
+{
+    return g_fixed.isValid() ? g_fixed : QDate::currentDate();
+}
+
+void setToday(const QDate &date)
+{
+    g_fixed = date;
+}

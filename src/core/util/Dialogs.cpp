@@ -1,0 +1,76 @@
+#include "core/util/Dialogs.h"
+
+#include "core/util/Exception.h"
+#include "core/util/UserText.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+// Before any dialogs are installed, or after they are gone: boxes go to the log
+// and are answered with their defaults or Cancel, so nothing is overwritten unasked.
+class LogDialogs : public Dialogs {
+public:
+    QString inputBox(const QString &caption, const QString &, const QString &defaultText) override
+    {
+        qWarning("%s", qPrintable(caption));
+        return defaultText;
+    }
+    Result messageBox(const QString &text, const QString &, Buttons, Icon) override
+    {
+        qWarning("%s", qPrintable(text));
+        return IdCancel;
+    }
+    int chooseItem(const QString &caption, const QString &, const QStringList &) override
+    {
+        qWarning("%s", qPrintable(caption));
+        return -1;
+    }
+    void showError(const QString &message) override { qWarning("%s", qPrintable(message)); }
+};
+
+Dialogs *g_dialogs = nullptr;
+}
+
+Dialogs &Dialogs::instance()
+{
+    static LogDialogs fallback;
+    return g_dialogs ? *g_dialogs : fallback;
+}
+
+void Dialogs::install(Dialogs *d)
+{
+    g_dialogs = d;
+}
+
+QString Dialogs::fileName(FileMode, const QString &caption, const QString &, const QString &)
+{
+    return inputBox(caption, QStringLiteral("檔案路徑："), QString()).trimmed();
+}
+
+void showMessage(const QString &text)
+{
+    Dialogs::instance().messageBox(text, QCoreApplication::applicationName(), Dialogs::Ok, Dialogs::NoIcon);
+}
+
+namespace {
+bool isPlainInteger(const QString &t)
+{
+    const qsizetype start = (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
+    if (start == t.size())
+        return false;
+    for (qsizetype i = start; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+}
+
+int toInt32(const QString &text)
+{
+    bool ok = false;
+    const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
+    if (!ok)
+        throw ConversionError(QStringLiteral("%1不是有效的整數").arg(quoteInput(text)));
+    return value;
+}

@@ -1,0 +1,28 @@
+#include "core/util/UserText.h"
+
+#include <QList>
+
+namespace {
+bool isDirectionControl(uint c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+}
+
+QString quoteInput(const QString &text, int maxLength)
+{
+    // Direction marks of the text itself could close the isolation early; a
+    // line break would tear the sentence apart.
+    QList<uint> kept;
+    for (const uint c : text.toUcs4()) {
+        if (isDirectionControl(c))
+            continue;
+        kept << (c == u'\r' || c == u'\n' ? uint(u' ') : c);
+    }
+    QString shown = QString::fromUcs4(
+        reinterpret_cast<const char32_t *>(kept.constData()), qMin<qsizetype>(kept.size(), maxLength));
+    if (kept.size() > maxLength)
+        shown += u'…';
+    // First strong isolate … pop directional isolate.
+    return QStringLiteral("「\u2068%1\u2069」").arg(shown);
+}

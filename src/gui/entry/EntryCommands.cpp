@@ -1,0 +1,116 @@
+#include "gui/entry/EntryCommands.h"
+
+#include "gui/entry/EntryDialog.h"
+#include "core/ledger/Ledger.h"
+#include "core/util/Clock.h"
+#include "core/util/Dialogs.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <memory>
+
+namespace EntryCommands {
+
+namespace {
+const QString kNoEntry = QStringLiteral("請先選擇一筆資料");
+
+// The entry under the grid's cursor; with none the user is told to choose one.
+std::optional<EntryRecord::Row> chosenEntry(const Ledger &ledger)
+{
+    auto row = ledger.currentEntry();
+    if (!row)
+        showMessage(kNoEntry);
+    return row;
+}
+
+class GridKeys : public QObject {
+public:
+    GridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)
+        : QObject(grid), m_delete(std::move(onDelete)), m_edit(std::move(onEdit))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A double click anywhere on the grid edits, below the rows too.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+                return false;
+            m_edit();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Delete:
+            m_delete();
+            return true;
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+            m_edit();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> m_delete;
+    std::function<void()> m_edit;
+};
+}
+
+void newEntries(Ledger &ledger, QWidget *owner)
+{
+    for (;;) {
+        auto dialog = std::make_unique<EntryDialog>(ledger, owner);
+        dialog->prepareNew(today());
+        const int result = dialog->exec();
+        if (dialog->leaveRequested() || result != QDialog::Accepted)
+            return;
+        ledger.showWholeMonth();
+    }
+}
+
+void editEntry(Ledger &ledger, QWidget *owner)
+{
+    const auto row = chosenEntry(ledger);
+    if (!row)
+        return;
+    {
+        EntryDialog dialog(ledger, owner);
+        dialog.prepareEdit(*row);
+        dialog.exec();
+    }
+    ledger.showWholeMonth();
+}
+
+void deleteEntry(Ledger &ledger)
+{
+    const auto row = chosenEntry(ledger);
+    if (!row)
+        return;
+    if (Dialogs::instance().messageBox(QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
+            QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
+        != Dialogs::IdOk)
+        return;
+    if (!ledger.removeEntry(row->id)) {
+        showMessage(EntryRecord::kEntryGone);
+        return;
+    }
+    ledger.listWholeMonth();
+}
+
+void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)
+{
+    auto *filter = new GridKeys(grid, std::move(onDelete), std::move(onEdit));
+    grid->installEventFilter(filter);
+    grid->viewport()->installEventFilter(filter);
+}
+
+}

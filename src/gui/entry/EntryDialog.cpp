@@ -1,0 +1,220 @@
+#include "gui/entry/EntryDialog.h"
+
+#include "gui/widgets/AccessibleNames.h"
+#include "gui/widgets/Colours.h"
+#include "core/util/Dialogs.h"
+#include "gui/widgets/Guard.h"
+#include "core/ledger/Ledger.h"
+#include "core/store/ListFiles.h"
+#include "gui/skin/SkinManager.h"
+#include "ui_EntryDialog.h"
+#include "core/ledger/Listing.h"
+#include "core/ledger/Period.h"
+
+#include <QKeyEvent>
+
+namespace {
+const QString kAddCaption = QStringLiteral("新增資料");
+const QString kEditCaption = QStringLiteral("更新資料");
+}
+
+EntryDialog::EntryDialog(Ledger &ledger, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::EntryDialog>()),
+      m_ledger(ledger)
+{
+    ui->setupUi(this);
+    setFixedSize(406, 147);
+    setModal(true);
+
+    setBackground(this, { QPalette::Window }, kWindowColour);
+    // Qt has no menu-highlight role; the highlight colour is its nearest kin, where it reads on the window colour.
+    for (QLabel *label : { ui->dateLabel, ui->typeLabel, ui->nameLabel, ui->methodLabel, ui->unitPriceLabel, ui->quantityLabel, ui->summaryLabel })
+        setColour(label, { QPalette::WindowText }, readableOn(kWindowColour, label->palette().color(QPalette::Highlight)));
+    ui->datePicker->setDisplayFormat(Listing::shortDateFormat());
+    // Tab leaves the date picker at once instead of walking its year, month and day.
+    ui->datePicker->installEventFilter(this);
+    nameControls(this);
+
+    connect(ui->typeBox, &QComboBox::activated, this, guarded([this] { chooseType(); }));
+    connect(ui->nameBox, &QComboBox::activated, this,
+        guarded([this] { pick(ui->nameBox, m_name, ui->nameBox->currentIndex()); }));
+    connect(ui->methodBox, &QComboBox::activated, this,
+        guarded([this] { pick(ui->methodBox, m_method, ui->methodBox->currentIndex()); }));
+    connect(ui->confirmButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
+    connect(ui->clearButton, &QPushButton::clicked, this, guarded([this] { clearInput(); }));
+    connect(ui->leaveButton, &QPushButton::clicked, this, guarded([this] { leave(); }));
+    m_skin = std::make_unique<SkinManager>(this);
+    m_skin->apply();
+}
+
+EntryDialog::~EntryDialog() = default;
+
+void EntryDialog::prepareNew(const QDate &today)
+{
+    loadLists(false);
+    ui->typeBox->setCurrentIndex(0);
+    pickFirstItems();
+    // The entry goes into the month table shown, so only that month's days can be
+    // picked; fixed now, the dialog keeps its month when left open over midnight.
+    const QDate first = Period::firstDayOf(m_ledger.monthTable());
+    if (first.isValid())
+        ui->datePicker->setDateRange(first, first.addMonths(1).addDays(-1));
+    ui->datePicker->setDate(Period::newEntryDate(m_ledger.monthTable(), today));
+}
+
+void EntryDialog::prepareEdit(const EntryRecord::Row &row)
+{
+    const bool income = row.type != QStringLiteral("支出");
+    ui->typeBox->setCurrentIndex(income ? 1 : 0);
+    ui->datePicker->setDate(QDate::fromString(row.date, Qt::ISODate));
+    ui->datePicker->setEnabled(false);
+    loadLists(income);
+    choose(ui->nameBox, m_name, row.name);
+    choose(ui->methodBox, m_method, row.method);
+    ui->unitPriceEdit->setText(row.amount);
+    ui->quantityEdit->setText(row.quantity);
+    ui->summaryEdit->setText(row.summary);
+    ui->clearButton->setEnabled(false);
+    setWindowTitle(kEditCaption);
+    m_entryId = row.id;
+    m_entryDate = row.date;
+}
+
+bool EntryDialog::isEditMode() const
+{
+    return windowTitle() == kEditCaption;
+}
+
+void EntryDialog::loadLists(bool income)
+{
+    setList(ui->nameBox, m_name, ListFiles::load(income ? ListFiles::NameIn : ListFiles::NameOut));
+    setList(ui->methodBox, m_method, ListFiles::load(income ? ListFiles::MethIn : ListFiles::MethOut));
+}
+
+void EntryDialog::pickFirstItems()
+{
+    pick(ui->nameBox, m_name, 0);
+    pick(ui->methodBox, m_method, 0);
+}
+
+void EntryDialog::setList(QComboBox *box, QString &value, const QStringList &items)
+{
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    value.clear();
+}
+
+void EntryDialog::pick(QComboBox *box, QString &value, int index)
+{
+    box->setCurrentIndex(index);
+    value = box->itemText(index);
+}
+
+void EntryDialog::choose(QComboBox *box, QString &value, const QString &text)
+{
+    // A value no longer in the list stays the entry's value: it joins the list
+    // and shows as chosen, like any other item.
+    int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !text.isEmpty()) {
+        box->addItem(text);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+    value = text;
+}
+
+void EntryDialog::chooseType()
+{
+    setList(ui->nameBox, m_name, {});
+    setList(ui->methodBox, m_method, {});
+    loadLists(ui->typeBox->currentIndex() == 1);
+    pickFirstItems();
+}
+
+void EntryDialog::confirm()
+{
+    const bool edit = isEditMode();
+    EntryRecord::Input input;
+    input.name = m_name;
+    input.date = edit && m_entryId ? m_entryDate : ui->datePicker->date().toString(Qt::ISODate);
+    input.type = ui->typeBox->currentText();
+    input.method = m_method;
+    input.amount = ui->unitPriceEdit->text();
+    input.quantity = ui->quantityEdit->text();
+    input.summary = ui->summaryEdit->text();
+    const QString missing = EntryRecord::missingField(input);
+    if (!missing.isEmpty()) {
+        showMessage(missing);
+        return;
+    }
+
+    // Everything is checked before the listing is touched, so a refused entry
+    // leaves the dialog as typed and the grid as it was.
+    const EntryRecord::Values values = EntryRecord::check(input, m_ledger.summaryWidth());
+    if (edit) {
+        std::optional<qint64> id = m_entryId;
+        if (!id)
+            if (const auto row = m_ledger.currentEntry())
+                id = row->id;
+        if (!id) {
+            showMessage(QStringLiteral("請先選擇一筆資料"));
+            return;
+        }
+        if (!m_ledger.updateEntry(*id, values)) {
+            showMessage(EntryRecord::kEntryGone);
+            done(QDialog::Rejected);
+            return;
+        }
+    } else {
+        m_ledger.addEntry(values);
+    }
+    // The ledger closed the listing, which no longer matches the table; the opener lists it again.
+    accept();
+}
+
+void EntryDialog::clearInput()
+{
+    ui->unitPriceEdit->clear();
+    ui->quantityEdit->setText(QStringLiteral("1"));
+    ui->summaryEdit->clear();
+    ui->typeBox->setCurrentIndex(0);
+    loadLists(false);
+    pickFirstItems();
+}
+
+void EntryDialog::leave()
+{
+    if (windowTitle() == kAddCaption)
+        showMessage(QStringLiteral("注意!!本筆資料並不會新增!!"));
+    m_leaveRequested = true;
+    done(QDialog::Rejected);
+}
+
+void EntryDialog::reject() { }
+
+bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->datePicker && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && shift))
+            return focusNextPrevChild(false);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
+            return focusNextPrevChild(true);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EntryDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,87 @@
+#include "gui/entry/ImportPreviewModel.h"
+
+#include <QColor>
+
+namespace {
+const QStringList kHeaders = { QStringLiteral("行"), QStringLiteral("結果"), QStringLiteral("日期"),
+    QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"),
+    QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要"), QStringLiteral("說明") };
+}
+
+ImportPreviewModel::ImportPreviewModel(QObject *parent) : QAbstractTableModel(parent) { }
+
+void ImportPreviewModel::setPlan(const CsvImport::Plan *plan)
+{
+    beginResetModel();
+    m_plan = plan;
+    endResetModel();
+}
+
+int ImportPreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_plan ? 0 : int(m_plan->lines.size());
+}
+
+int ImportPreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_plan || index.row() >= m_plan->lines.size())
+        return {};
+    const CsvImport::Line &line = m_plan->lines[index.row()];
+    using O = CsvImport::Outcome;
+    if (role == Qt::ForegroundRole) {
+        if (line.outcome == O::Refused)
+            return QColor(Qt::red).darker(130);
+        return line.outcome == O::Duplicate ? QVariant(QColor(Qt::gray)) : QVariant();
+    }
+    if (role == Qt::ToolTipRole)
+        return line.source.join(QStringLiteral(", "));
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case Line:
+        return line.line;
+    case Outcome:
+        return line.outcome == O::Add      ? QStringLiteral("新增")
+            : line.outcome == O::Duplicate ? QStringLiteral("重複")
+                                           : QStringLiteral("拒絕");
+    case Reason:
+        return line.outcome == O::Duplicate ? QStringLiteral("帳簿中已有相同的資料") : line.reason;
+    default:
+        break;
+    }
+    if (line.outcome == O::Refused)
+        return {};
+    const EntryRecord::Values &v = line.values;
+    switch (index.column()) {
+    case Date:
+        return v.date;
+    case Name:
+        return v.name;
+    case Type:
+        return v.type;
+    case Method:
+        return v.method;
+    case Amount:
+        return v.amount;
+    case Quantity:
+        return v.quantity;
+    case Total:
+        return v.total;
+    case Summary:
+        return v.summary;
+    default:
+        return {};
+    }
+}
+
+QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+        return kHeaders.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

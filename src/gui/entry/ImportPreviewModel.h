@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/csv/CsvImport.h"
+
+#include <QAbstractTableModel>
+
+// The lines of an import plan: what each becomes, or why it is refused.
+class ImportPreviewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Line, Outcome, Date, Name, Type, Method, Amount, Quantity, Total, Summary, Reason, ColumnCount };
+
+    explicit ImportPreviewModel(QObject *parent = nullptr);
+
+    void setPlan(const CsvImport::Plan *plan);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const CsvImport::Plan *m_plan = nullptr;
+};

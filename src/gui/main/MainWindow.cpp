@@ -1,0 +1,567 @@
+#include "gui/main/MainWindow.h"
+
+#include "gui/main/TotalsStrip.h"
+#include "gui/main/TrayIcon.h"
+#include "gui/widgets/WindowLayout.h"
+#include "gui/entry/CsvCommands.h"
+#include "gui/entry/EntryCommands.h"
+#include "gui/entry/EntryDialog.h"
+#include "core/ledger/Ledger.h"
+#include "core/ledger/ListingModel.h"
+#include "gui/widgets/AccessibleNames.h"
+#include "core/util/Clock.h"
+#include "gui/widgets/Colours.h"
+#include "core/util/DataDir.h"
+#include "core/util/Dialogs.h"
+#include "core/util/Exception.h"
+#include "gui/widgets/Guard.h"
+#include "core/util/IniFile.h"
+#include "gui/widgets/UserInput.h"
+#include "gui/reports/CalendarPage.h"
+#include "gui/reports/ChartPage.h"
+#include "gui/reports/SearchDialog.h"
+#include "core/reports/Statistics.h"
+#include "gui/reports/StatisticsChart.h"
+#include "gui/reports/YearReportDialog.h"
+#include "gui/settings/CategoryListsDialog.h"
+#include "core/store/Backups.h"
+#include "core/store/LedgerDatabase.h"
+#include "ui_MainWindow.h"
+#include "core/ledger/Period.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QScreen>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QUrl>
+
+namespace {
+const QStringList kGridColumns
+    = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
+          QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
+}
+
+MainWindow::MainWindow(QWidget *owner)
+    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_ledger(new Ledger(this))
+{
+    Q_INIT_RESOURCE(resources);
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    nameControls(this);
+
+    // Each fixed background brings its own text colour, so a dark desktop palette leaves it readable.
+    setBackground(this, { QPalette::Window, QPalette::Base }, kWindowColour);
+    // The menu bar writes its items in the button text colour on the window colour.
+    setBackground(menuBar(), { QPalette::Window, QPalette::Button }, kWindowColour);
+    setColour(ui->periodPanel, { QPalette::WindowText }, Qt::white);
+    setBackground(ui->periodPanel, { QPalette::Window }, ui->periodPanel->palette().color(QPalette::Highlight));
+    m_totals = std::make_unique<TotalsStrip>(ui->totalsStrip,
+        QList<QLabel *> { ui->databaseLabel, ui->incomeLabel, ui->expenseLabel, ui->cashLabel, ui->creditCardLabel,
+            ui->balanceLabel },
+        QList<QLabel *> { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal,
+            ui->balanceTotal });
+
+    m_model = new ListingModel(&m_ledger->listing(), kGridColumns, this);
+    ui->entryGrid->setModel(m_model);
+    setUpGrid();
+    connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            m_ledger->setCurrentRow(current.isValid() ? current.row() : 0);
+            m_model->setMarkedRow(current.isValid() ? current.row() : -1);
+        });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model->rowCount() > 0)
+            ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
+    });
+    connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
+    connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
+    connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+
+    m_sortColumns = new QButtonGroup(this);
+    const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
+    for (int i = 0; i < fieldButtons.size(); ++i)
+        m_sortColumns->addButton(fieldButtons[i], i);
+    auto *sortMode = new QButtonGroup(this);
+    sortMode->addButton(ui->ascendingButton, 0);
+    sortMode->addButton(ui->descendingButton, 1);
+    // The ledger sorts as the buttons show, however they were set; a refresh comes from the handlers.
+    connect(m_sortColumns, &QButtonGroup::idToggled, this, &MainWindow::applySort);
+    connect(sortMode, &QButtonGroup::idToggled, this, &MainWindow::applySort);
+
+    connect(ui->quitAction, &QAction::triggered, this, guarded([this] { close(); }));
+    connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
+    connect(ui->restoreBackupAction, &QAction::triggered, this, guarded([this] { restoreBackup(); }));
+    connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { close(); }));
+    onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
+    onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
+    onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
+
+    connect(m_ledger, &Ledger::statisticShown, this, [this](int index) {
+        if (m_chartPage)
+            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index));
+    });
+    // The chart and calendar pages are built when first shown, however they come up.
+    connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
+    connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { chooseYear(); }));
+    connect(ui->monthBox, &QComboBox::activated, this, guarded([this] { chooseMonth(); }));
+    onUserPick(ui->dayList, guarded([this] { pickDay(); }));
+    connect(ui->newButton, &QToolButton::clicked, this, guarded([this] { newEntries(); }));
+    connect(ui->newAction, &QAction::triggered, this, guarded([this] { newEntries(); }));
+    connect(ui->editButton, &QToolButton::clicked, this, guarded([this] { editEntry(); }));
+    connect(ui->editAction, &QAction::triggered, this, guarded([this] { editEntry(); }));
+    connect(ui->deleteButton, &QToolButton::clicked, this, guarded([this] { deleteEntry(); }));
+    connect(ui->deleteAction, &QAction::triggered, this, guarded([this] { deleteEntry(); }));
+    EntryCommands::installGridKeys(ui->entryGrid, guarded([this] { deleteEntry(); }), guarded([this] { editEntry(); }));
+    connect(ui->searchAction, &QAction::triggered, this, guarded([this] { searchEntries(); }));
+    connect(ui->searchButton, &QToolButton::clicked, this, guarded([this] { searchEntries(); }));
+    connect(ui->yearReportAction, &QAction::triggered, this, guarded([this] { showYearReport(); }));
+    connect(ui->exportMonthAction, &QAction::triggered, this, guarded([this] { exportMonth(); }));
+    connect(ui->exportYearAction, &QAction::triggered, this, guarded([this] { exportYear(); }));
+    connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
+    connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
+    connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
+    createTrayIcon();
+    resize(kDesignClientSize + QSize(0, menuBar()->sizeHint().height()));
+    fitInto(screen()->availableGeometry().size());
+}
+
+void MainWindow::setUpGrid()
+{
+    // The row indicator column marks the current row; rows as high as the font needs.
+    QHeaderView *rows = ui->entryGrid->verticalHeader();
+    rows->setVisible(true);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(0);
+    rows->setDefaultSectionSize(ui->entryGrid->fontMetrics().height() + 4);
+    rows->setFixedWidth(rows->fontMetrics().horizontalAdvance(ListingModel::kRowMarker) + 6);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    ui->entryGrid->setAccessibleName(QStringLiteral("帳目明細"));
+}
+
+void MainWindow::fitInto(const QSize &available)
+{
+    // What the window system adds around the window, once it is known.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = available - frame;
+    const QSize menu(0, menuBar()->sizeHint().height());
+    setMinimumSize(minimumClientSize(room - menu) + menu);
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    runGuarded([this] { fitInto(screen()->availableGeometry().size()); });
+}
+
+void MainWindow::createTrayIcon()
+{
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    m_trayShowHide = m_trayMenu->addAction(QStringLiteral("隱藏(&H)"));
+    m_trayShowHide->setObjectName(QStringLiteral("trayShowHideAction"));
+    m_trayQuit = m_trayMenu->addAction(QStringLiteral("離開"));
+    m_trayQuit->setObjectName(QStringLiteral("trayQuitAction"));
+    m_tray = new TrayIcon(this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    m_tray->setHint(QStringLiteral("個人記帳簿"));
+    m_tray->setPopupMenu(m_trayMenu);
+    m_tray->setHideWhenMinimized(true);
+    m_tray->setRestoreOn(TrayIcon::DoubleClick);
+    m_tray->setPopupMenuOn(TrayIcon::RightClickUp);
+    connect(m_tray, &TrayIcon::minimized, this, guarded([this] { minimizedToTray(); }));
+    connect(m_tray, &TrayIcon::restored, this, guarded([this] { restoredFromTray(); }));
+    connect(m_trayShowHide, &QAction::triggered, this, guarded([this] { hideOrShowFromTray(); }));
+    connect(m_trayQuit, &QAction::triggered, this, guarded([this] { quitFromTray(); }));
+    m_tray->setVisible(true);
+}
+
+MainWindow::~MainWindow()
+{
+    m_tray->setVisible(false);
+}
+
+void MainWindow::openLedger()
+{
+    IniFile ini(settingsPath());
+    m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
+    LedgerSetup setup(ini, *this, m_ledger->connectionName());
+    setup.start(m_ledger->monthTable());
+    // A backup that fails is reported and the ledger opens all the same.
+    runGuarded([this] { Backups::daily(m_ledger->connectionName()); });
+    fillPeriodBoxes();
+    applySort();
+    m_ledger->listWholeMonth();
+    for (int i = 0; i < kGridColumns.size(); ++i)
+        ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+}
+
+void MainWindow::createDialogs()
+{
+    // Made at start like the other windows but never shown: each entry command makes its own.
+    new EntryDialog(*m_ledger, this);
+    m_categoryLists = new CategoryListsDialog(this);
+    // A list it cannot read is reported and the dialog still opens.
+    runGuarded([this] { m_categoryLists->loadLists(); });
+}
+
+void MainWindow::fillPeriodBoxes()
+{
+    const QStringList tables = m_ledger->monthTables();
+    const QString month = m_ledger->monthTable();
+    QStringList years;
+    for (const QString &t : tables)
+        if (!years.contains(t.left(4)))
+            years << t.left(4);
+    ui->yearBox->clear();
+    ui->yearBox->addItems(years);
+    ui->yearBox->setCurrentIndex(int(years.indexOf(month.left(4))));
+    fillMonthBox(tables, month.left(4));
+    // The month listed, also when later months have tables.
+    if (const int shown = ui->monthBox->findText(month.mid(4, 2)); shown >= 0)
+        ui->monthBox->setCurrentIndex(shown);
+}
+
+void MainWindow::fillMonthBox(const QStringList &tables, const QString &year)
+{
+    ui->monthBox->clear();
+    for (const QString &t : tables)
+        if (t.left(4) == year)
+            ui->monthBox->addItem(t.mid(4, 2));
+    ui->monthBox->setCurrentIndex(ui->monthBox->count() - 1);
+}
+
+void MainWindow::showDatabaseName(const QString &name)
+{
+    m_totals->setDatabaseName(name);
+}
+
+void MainWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void MainWindow::showTotals()
+{
+    m_totals->setTotals(m_ledger->totals());
+    setWindowTitle(captionForMonth(windowTitle(), m_ledger->monthTable()));
+}
+
+void MainWindow::applySort()
+{
+    const QAbstractButton *column = m_sortColumns->checkedButton();
+    m_ledger->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
+}
+
+void MainWindow::refreshPickedDay()
+{
+    const QList<QListWidgetItem *> picked = ui->dayList->selectedItems();
+    m_ledger->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
+    m_ledger->refresh();
+}
+
+void MainWindow::showLedgerPage(int page)
+{
+    switch (Listing::Page(page)) {
+    case Listing::Page::All:
+        return setActivePage(ui->monthPage);
+    case Listing::Page::Income:
+        return setActivePage(ui->incomePage);
+    case Listing::Page::Expense:
+        return setActivePage(ui->expensePage);
+    }
+}
+
+void MainWindow::setActivePage(QWidget *page)
+{
+    ui->pages->setCurrentWidget(page);
+    if (page == ui->monthPage || page == ui->incomePage || page == ui->expensePage)
+        moveGridTo(page);
+}
+
+void MainWindow::moveGridTo(QWidget *page)
+{
+    if (ui->entryGrid->parentWidget() != page)
+        page->layout()->addWidget(ui->entryGrid);
+}
+
+void MainWindow::openDataFolder()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir())))
+        throw Exception(QStringLiteral("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
+                            .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath())));
+}
+
+void MainWindow::pageChosen()
+{
+    QWidget *page = ui->pages->currentWidget();
+    Listing::Page filter;
+    if (page == ui->monthPage)
+        filter = Listing::Page::All;
+    else if (page == ui->incomePage)
+        filter = Listing::Page::Income;
+    else if (page == ui->expensePage)
+        filter = Listing::Page::Expense;
+    else if (page == ui->chartPage)
+        return enterChartPage();
+    else
+        return;
+    m_ledger->showPage(filter);
+    moveGridTo(page);
+}
+
+void MainWindow::chooseSortColumn()
+{
+    refreshPickedDay();
+}
+
+void MainWindow::chooseSortOrder()
+{
+    refreshPickedDay();
+}
+
+void MainWindow::chooseYear()
+{
+    fillMonthBox(m_ledger->monthTables(), ui->yearBox->currentText());
+}
+
+void MainWindow::chooseMonth()
+{
+    const QString year = ui->yearBox->currentText();
+    const QString month = ui->monthBox->currentText();
+    // Checked before anything changes, so a bad choice keeps the month that is listed.
+    if (const QString problem = Period::monthTableError(year, month); !problem.isEmpty()) {
+        showMessage(problem);
+        return;
+    }
+    ui->dayList->clear();
+    m_ledger->setMonthTable(year + month);
+    m_ledger->listWholeMonth();
+    if (ui->pages->currentWidget() == ui->chartPage)
+        drawStatistic();
+    fillDayList(year, month);
+}
+
+void MainWindow::fillDayList(const QString &year, const QString &month)
+{
+    ui->dayList->clear();
+    const int days = Period::daysInMonth(year.toInt(), month.toInt());
+    ui->dayList->setEnabled(days > 0);
+    ui->dayList->addItems(Period::dayItems(days));
+    ui->dayList->setCurrentRow(0);
+}
+
+void MainWindow::pickDay()
+{
+    refreshPickedDay();
+}
+
+void MainWindow::pickStatistic()
+{
+    drawStatistic();
+}
+
+void MainWindow::drawStatistic()
+{
+    if (!m_chartPage)
+        return;
+    const QListWidget *list = m_chartPage->statisticsList();
+    const QListWidgetItem *item = list->currentItem();
+    const int index = item && item->isSelected() ? list->row(item) : -1;
+    if (!Statistics::exists(index))
+        return;
+    m_chartPage->chart().setTitle(Statistics::title(index));
+    m_ledger->showStatistic(index, true);
+}
+
+void MainWindow::enterChartPage()
+{
+    buildShownPage();
+    m_chartPage->statisticsList()->setCurrentRow(0);
+    m_chartPage->chart().setTitle(Statistics::title(0));
+    m_ledger->showStatistic(0, false);
+}
+
+void MainWindow::newEntries()
+{
+    EntryCommands::newEntries(*m_ledger, this);
+}
+
+void MainWindow::deleteEntry()
+{
+    EntryCommands::deleteEntry(*m_ledger);
+}
+
+void MainWindow::editEntry()
+{
+    EntryCommands::editEntry(*m_ledger, this);
+}
+
+void MainWindow::restoreBackup()
+{
+    // By the name shown: a database that could not be opened is restored too.
+    const QString name = ui->databaseName->text();
+    if (name.isEmpty() || !LedgerDatabase::nameError(name).isEmpty()) {
+        showMessage(QStringLiteral("沒有可以還原的資料庫。"));
+        return;
+    }
+    const QString databasePath = LedgerDatabase::filePath(name);
+    const QList<Backups::Backup> backups = Backups::list(databasePath);
+    if (backups.isEmpty()) {
+        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(name));
+        return;
+    }
+    QStringList labels;
+    for (const Backups::Backup &b : backups)
+        labels << Backups::label(b);
+    const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
+    if (chosen < 0)
+        return;
+    if (Dialogs::instance().messageBox(QStringLiteral("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。")
+                                           .arg(labels[chosen]),
+            QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
+        != Dialogs::IdOk)
+        return;
+    const QString kept
+        = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    fillPeriodBoxes();
+    m_ledger->showWholeMonth();
+    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
+}
+
+void MainWindow::editCategoryLists()
+{
+    if (m_categoryLists)
+        m_categoryLists->exec();
+}
+
+namespace {
+// A window that stays open beside the main window, in front.
+void bringUp(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+}
+
+void MainWindow::searchEntries()
+{
+    if (!m_search)
+        m_search = new SearchDialog(*m_ledger, this);
+    bringUp(m_search);
+}
+
+void MainWindow::showYearReport()
+{
+    if (!m_yearReport)
+        m_yearReport = new YearReportDialog(*m_ledger, this);
+    bringUp(m_yearReport);
+}
+
+void MainWindow::exportMonth()
+{
+    CsvCommands::exportMonth(*m_ledger);
+}
+
+void MainWindow::exportYear()
+{
+    CsvCommands::exportYear(*m_ledger);
+}
+
+void MainWindow::exportAll()
+{
+    CsvCommands::exportAll(*m_ledger);
+}
+
+void MainWindow::importCsv()
+{
+    CsvCommands::importCsv(*m_ledger, this);
+}
+
+void MainWindow::entryShown(qint64 id)
+{
+    fillPeriodBoxes();
+    fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
+    const int row = m_ledger->listedRow(id);
+    if (row >= 0) {
+        ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
+        ui->entryGrid->scrollTo(m_model->index(row, 0));
+    }
+    raise();
+    activateWindow();
+}
+
+void MainWindow::minimizedToTray()
+{
+    m_trayShowHide->setText(QStringLiteral("顯示(&S)"));
+}
+
+void MainWindow::restoredFromTray()
+{
+    m_trayShowHide->setText(QStringLiteral("隱藏(&H)"));
+}
+
+void MainWindow::hideOrShowFromTray()
+{
+    if (m_trayShowHide->text() == QStringLiteral("顯示(&S)"))
+        m_tray->restore();
+    else
+        m_tray->minimize();
+}
+
+void MainWindow::quitFromTray()
+{
+    close();
+    // Qt ends the program when the last visible window closes; a window hidden
+    // in the notification area is not visible, so end it here.
+    QCoreApplication::quit();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    runGuarded([this] { layOutPanels(); });
+}
+
+void MainWindow::layOutPanels()
+{
+    // The layout counts the designed frame around the client area, so at the
+    // designed size every block stays where it was placed.
+    const WindowLayout l = windowLayout(outerSize(centralWidget()->size()), ui->periodPanel->width());
+    ui->totalsStrip->setGeometry(ui->totalsStrip->x(), l.totalsStripTop, l.totalsStripWidth, ui->totalsStrip->height());
+    m_totals->layOut();
+    ui->periodPanel->setGeometry(
+        l.periodPanelLeft, ui->periodPanel->y(), ui->periodPanel->width(), l.periodPanelHeight);
+    const PeriodPanelLayout p = periodPanelLayout(l.periodPanelHeight);
+    ui->dayList->resize(ui->dayList->width(), p.dayListHeight);
+    ui->sortColumnGroup->move(ui->sortColumnGroup->x(), p.sortColumnTop);
+    ui->sortOrderGroup->move(ui->sortOrderGroup->x(), p.sortOrderTop);
+    ui->pages->resize(l.pagesWidth, l.pagesHeight);
+}
+
+void MainWindow::buildShownPage()
+{
+    QWidget *page = ui->pages->currentWidget();
+    if (page == ui->chartPage && !m_chartPage) {
+        m_chartPage = new ChartPage(page);
+        page->layout()->addWidget(m_chartPage);
+        page->layout()->activate();
+        m_chartPage->show();
+        onUserPick(m_chartPage->statisticsList(), guarded([this] { pickStatistic(); }));
+    } else if (page == ui->calendarPage && !m_calendarPage) {
+        m_calendarPage = new CalendarPage(page);
+        page->layout()->addWidget(m_calendarPage);
+        page->layout()->activate();
+        m_calendarPage->show();
+    }
+}

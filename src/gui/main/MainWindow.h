@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/store/LedgerSetup.h"
+
+#include <QMainWindow>
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+class Ledger;
+class ListingModel;
+class QButtonGroup;
+class QAction;
+class QMenu;
+class ChartPage;
+class CalendarPage;
+class TrayIcon;
+class TotalsStrip;
+class EntryDialog;
+class CategoryListsDialog;
+class SearchDialog;
+class YearReportDialog;
+
+// The main window: the month's entries, totals and pages.
+class MainWindow : public QMainWindow, public SetupView {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *owner = nullptr);
+    ~MainWindow() override;
+
+    // Brings up the ledger; runs once, after construction.
+    void openLedger();
+    // The dialogs that live as long as the window; the settings dialog reads
+    // the list files the ledger's first run has written.
+    void createDialogs();
+    // Makes a page active without running the page handler.
+    void setActivePage(QWidget *page);
+
+    Ledger &ledger() const { return *m_ledger; }
+    CategoryListsDialog *categoryListsDialog() const { return m_categoryLists; }
+    TrayIcon *trayIcon() const { return m_tray; }
+    QMenu *trayMenu() const { return m_trayMenu; }
+    QAction *trayShowHideAction() const { return m_trayShowHide; }
+    QAction *trayQuitAction() const { return m_trayQuit; }
+
+    // SetupView
+    void showDatabaseName(const QString &name) override;
+    void setCaption(const QString &caption) override;
+
+    // Shows the folder of the ledger and its files in the file manager.
+    void openDataFolder();
+    void pageChosen();
+    void chooseSortColumn();
+    void chooseSortOrder();
+    void chooseYear();
+    void chooseMonth();
+    void pickDay();
+    void pickStatistic();
+    // Draws the statistic selected in the statistics list for the month shown.
+    void drawStatistic();
+    void newEntries();
+    void deleteEntry();
+    void editEntry();
+    void editCategoryLists();
+    void searchEntries();
+    void showYearReport();
+    void exportMonth();
+    void exportYear();
+    void exportAll();
+    void importCsv();
+    // The ledger shows another month with one entry to choose.
+    void entryShown(qint64 id);
+    // Lists the database's backups and puts the chosen one in its place once the user agrees.
+    void restoreBackup();
+    void minimizedToTray();
+    void restoredFromTray();
+    void hideOrShowFromTray();
+    void quitFromTray();
+    void layOutPanels();
+    // Keeps the window within a screen area of the given size, with a
+    // minimum size no larger than the area.
+    void fitInto(const QSize &available);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setUpGrid();
+    void moveGridTo(QWidget *page);
+    void fillPeriodBoxes();
+    // The months of one year's tables, the last one chosen.
+    void fillMonthBox(const QStringList &tables, const QString &year);
+    void fillDayList(const QString &year, const QString &month);
+    void createTrayIcon();
+    // Builds the chart or calendar page when it is the one shown and not built yet.
+    void buildShownPage();
+    void enterChartPage();
+    void showTotals();
+    void showLedgerPage(int page);
+    // The sort the period panel's buttons show goes to the ledger.
+    void applySort();
+    // Lists the month sorted and narrowed to the day picked in the day list.
+    void refreshPickedDay();
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    Ledger *m_ledger;
+    ListingModel *m_model;
+    QButtonGroup *m_sortColumns = nullptr;
+    std::unique_ptr<TotalsStrip> m_totals;
+    ChartPage *m_chartPage = nullptr;
+    CalendarPage *m_calendarPage = nullptr;
+    TrayIcon *m_tray = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    QAction *m_trayShowHide = nullptr;
+    QAction *m_trayQuit = nullptr;
+    CategoryListsDialog *m_categoryLists = nullptr;
+    SearchDialog *m_search = nullptr;
+    YearReportDialog *m_yearReport = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "gui/main/Startup.h"
+
+#include "gui/main/MainWindow.h"
+#include "gui/widgets/Fonts.h"
+#include "gui/widgets/Guard.h"
+#include "core/util/TerminationSignals.h"
+
+#include <QApplication>
+
+void initApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("個人記帳簿"));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
+    app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    installFontSubstitutions();
+    installTranslations();
+    quitOnTerminationSignals();
+}
+
+MainWindow *createWindows()
+{
+    auto *window = new MainWindow;
+    // An error stops the creation handler; the window still opens with what was reached.
+    runGuarded([window] { window->openLedger(); });
+    window->createDialogs();
+    return window;
+}

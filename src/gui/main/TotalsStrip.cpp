@@ -1,0 +1,95 @@
+#include "gui/main/TotalsStrip.h"
+
+#include "gui/widgets/WindowLayout.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace {
+// The strip keeps this much free at its right end, as designed.
+constexpr int kRightMargin = 6;
+
+// The largest size, up to the design font's, at which text fits width.
+QFont fittedFont(const QFont &design, const QString &text, int width)
+{
+    QFont font = design;
+    int pixels = QFontInfo(design).pixelSize();
+    while (pixels > 1 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(--pixels);
+    return font;
+}
+
+// A caption's text as a screen reader says it before the value: "本月支出：".
+QString spoken(const QLabel *caption, const QString &value)
+{
+    return caption->text() + value;
+}
+}
+
+TotalsStrip::TotalsStrip(QWidget *strip, QList<QLabel *> captions, QList<QLabel *> values)
+    : m_strip(strip), m_captions(std::move(captions)), m_values(std::move(values)), m_font(m_values.first()->font()),
+      m_designWidth(m_values.first()->width())
+{
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        m_texts << m_values[i]->text();
+        m_captions[i]->setBuddy(m_values[i]);
+        m_values[i]->setAccessibleName(spoken(m_captions[i], m_texts[i]));
+    }
+}
+
+void TotalsStrip::setDatabaseName(const QString &name)
+{
+    setValue(0, name);
+    m_values[0]->setToolTip(name);
+}
+
+void TotalsStrip::setTotals(const MonthTotals &t)
+{
+    const qint64 figures[] = { t.income, t.expense, t.cash, t.creditCard, t.surplus() };
+    for (int i = 0; i < 5; ++i)
+        setValue(i + 1, QString::number(figures[i]));
+}
+
+void TotalsStrip::setValue(int index, const QString &text)
+{
+    m_texts[index] = text;
+    m_values[index]->setText(text);
+    m_values[index]->setAccessibleName(spoken(m_captions[index], text));
+    layOut();
+}
+
+int TotalsStrip::neededWidth(int index) const
+{
+    const QLabel *box = m_values[index];
+    const int frame = box->width() - box->contentsRect().width();
+    // One pixel each side, so a figure never touches the sunken frame.
+    return QFontMetrics(m_font).horizontalAdvance(m_texts[index]) + frame + 2;
+}
+
+void TotalsStrip::layOut()
+{
+    int room = m_strip->width() - kRightMargin;
+    for (const QLabel *caption : m_captions)
+        room -= caption->width();
+    QList<int> needed;
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        needed << neededWidth(int(i));
+    const QList<int> widths = totalsBoxWidths(room, m_designWidth, needed);
+
+    int x = m_captions.first()->x();
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        QLabel *caption = m_captions[i];
+        QLabel *box = m_values[i];
+        caption->move(x, caption->y());
+        x += caption->width();
+        box->setGeometry(x, box->y(), widths[i], box->height());
+        x += widths[i];
+        const int inside = box->contentsRect().width() - 2;
+        if (i == 0) {
+            box->setText(QFontMetrics(m_font).elidedText(m_texts[i], Qt::ElideRight, inside));
+        } else {
+            box->setFont(fittedFont(m_font, m_texts[i], inside));
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/store/Totals.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The strip at the bottom of the main window: six captions, each followed by
+// its value box (the database name, then the month's five figures). Every
+// figure is shown whole: the boxes widen and, where the strip has no room,
+// the figure's font shrinks; a long database name is elided, in full in its tooltip.
+class TotalsStrip {
+public:
+    TotalsStrip(QWidget *strip, QList<QLabel *> captions, QList<QLabel *> values);
+
+    void setDatabaseName(const QString &name);
+    void setTotals(const MonthTotals &totals);
+    // Places captions and boxes for the strip's current width.
+    void layOut();
+
+private:
+    void setValue(int index, const QString &text);
+    int neededWidth(int index) const;
+
+    QWidget *m_strip;
+    QList<QLabel *> m_captions;
+    QList<QLabel *> m_values;
+    QList<QString> m_texts;
+    QFont m_font;
+    int m_designWidth;
+};

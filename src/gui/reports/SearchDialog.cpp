@@ -1,0 +1,175 @@
+#include "gui/reports/SearchDialog.h"
+
+#include "core/ledger/Ledger.h"
+#include "core/util/Clock.h"
+#include "gui/widgets/Guard.h"
+#include "core/reports/SearchResultsModel.h"
+#include "core/reports/SearchWorker.h"
+#include "core/store/ListFiles.h"
+#include "ui_SearchDialog.h"
+
+#include <QHeaderView>
+#include <QSqlDatabase>
+
+namespace {
+// An empty bound is no bound; anything else must be a whole number.
+bool readBound(const QString &text, std::optional<qint64> &bound)
+{
+    const QString t = text.trimmed();
+    bound.reset();
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    const qint64 value = t.toLongLong(&ok);
+    if (ok)
+        bound = value;
+    return ok;
+}
+}
+
+SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), m_ledger(ledger),
+      m_results(new SearchResultsModel(this)),
+      m_worker(new SearchWorker(
+          QSqlDatabase::database(ledger.connectionName(), false).databaseName(), this,
+          [this](quint64 request, const QList<Search::Hit> &hits) { runGuarded([&] { showResults(request, hits); }); },
+          [this](quint64 request, const QString &message) { showFailure(request, message); }))
+{
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+
+    ui->setupUi(this);
+    ui->resultGrid->setModel(m_results);
+    ui->resultGrid->horizontalHeader()->setSortIndicatorShown(true);
+    ui->resultGrid->sortByColumn(SearchResultsModel::Date, Qt::AscendingOrder);
+    ui->resultGrid->verticalHeader()->setDefaultSectionSize(ui->resultGrid->fontMetrics().height() + 6);
+    const QDate now = today();
+    ui->fromDate->setDate(QDate(now.year(), 1, 1));
+    ui->toDate->setDate(now);
+    ui->methodBox->lineEdit()->setPlaceholderText(QStringLiteral("全部"));
+
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(kTypingPauseMs);
+    connect(&m_typingPause, &QTimer::timeout, this, guarded([this] { search(); }));
+    connect(ui->textEdit, &QLineEdit::textEdited, this, &SearchDialog::searchSoon);
+    connect(ui->textEdit, &QLineEdit::returnPressed, this, guarded([this] { search(); }));
+    connect(ui->typeBox, &QComboBox::activated, this, &SearchDialog::searchSoon);
+    connect(ui->methodBox, &QComboBox::activated, this, &SearchDialog::searchSoon);
+    connect(ui->methodBox->lineEdit(), &QLineEdit::textEdited, this, &SearchDialog::searchSoon);
+    connect(ui->minTotalEdit, &QLineEdit::textEdited, this, &SearchDialog::searchSoon);
+    connect(ui->maxTotalEdit, &QLineEdit::textEdited, this, &SearchDialog::searchSoon);
+    connect(ui->fromCheck, &QCheckBox::toggled, ui->fromDate, &QWidget::setEnabled);
+    connect(ui->toCheck, &QCheckBox::toggled, ui->toDate, &QWidget::setEnabled);
+    connect(ui->fromCheck, &QCheckBox::clicked, this, &SearchDialog::searchSoon);
+    connect(ui->toCheck, &QCheckBox::clicked, this, &SearchDialog::searchSoon);
+    connect(ui->fromDate, &QDateEdit::userDateChanged, this, &SearchDialog::searchSoon);
+    connect(ui->toDate, &QDateEdit::userDateChanged, this, &SearchDialog::searchSoon);
+    // Enter and a double click both activate a row.
+    connect(ui->resultGrid, &QAbstractItemView::activated, this, guarded([this] { showChosen(); }));
+    connect(ui->showButton, &QPushButton::clicked, this, guarded([this] { showChosen(); }));
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+SearchDialog::~SearchDialog()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void SearchDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Entries may have changed since the dialog was last up.
+    runGuarded([this] {
+        loadMethods();
+        search();
+    });
+    ui->textEdit->setFocus();
+    ui->textEdit->selectAll();
+}
+
+void SearchDialog::loadMethods()
+{
+    QStringList methods = ListFiles::load(ListFiles::MethOut);
+    for (const QString &m : ListFiles::load(ListFiles::MethIn))
+        if (!methods.contains(m))
+            methods << m;
+    const QString typed = ui->methodBox->currentText();
+    ui->methodBox->clear();
+    ui->methodBox->addItem(QString());
+    ui->methodBox->addItems(methods);
+    ui->methodBox->setEditText(typed);
+}
+
+void SearchDialog::searchSoon()
+{
+    m_typingPause.start();
+}
+
+std::optional<Search::Criteria> SearchDialog::criteria()
+{
+    Search::Criteria c;
+    c.text = ui->textEdit->text();
+    c.type = ui->typeBox->currentIndex() > 0 ? ui->typeBox->currentText() : QString();
+    c.method = ui->methodBox->currentText().trimmed();
+    if (!readBound(ui->minTotalEdit->text(), c.minTotal) || !readBound(ui->maxTotalEdit->text(), c.maxTotal)) {
+        ui->summaryLabel->setText(QStringLiteral("總計的範圍必須是整數。"));
+        return std::nullopt;
+    }
+    if (ui->fromCheck->isChecked())
+        c.from = ui->fromDate->date();
+    if (ui->toCheck->isChecked())
+        c.to = ui->toDate->date();
+    return c;
+}
+
+void SearchDialog::search()
+{
+    m_typingPause.stop();
+    const auto c = criteria();
+    if (!c)
+        return;
+    const quint64 request = ++m_request;
+    if (c->isEmpty()) {
+        // Every entry of every year is no answer to anything; it would only take time.
+        m_results->setHits({});
+        ui->summaryLabel->setText(QStringLiteral("輸入名稱、摘要或其他條件後開始搜尋。"));
+        emit resultsShown();
+        return;
+    }
+    ui->summaryLabel->setText(QStringLiteral("搜尋中…"));
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, request, criteria = *c] { worker->run(request, criteria); });
+}
+
+void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits)
+{
+    if (request != m_request)
+        return;
+    m_results->setHits(hits);
+    const Search::Summary s = Search::summarize(hits);
+    ui->summaryLabel->setText(QStringLiteral("共 %1 筆　收入 %2　支出 %3　結餘 %4")
+                                  .arg(s.count)
+                                  .arg(s.income)
+                                  .arg(s.expense)
+                                  .arg(s.balance()));
+    if (m_results->rowCount() > 0)
+        ui->resultGrid->setCurrentIndex(m_results->index(0, 0));
+    emit resultsShown();
+}
+
+void SearchDialog::showFailure(quint64 request, const QString &message)
+{
+    if (request == m_request)
+        ui->summaryLabel->setText(message);
+}
+
+void SearchDialog::showChosen()
+{
+    const QModelIndex current = ui->resultGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    const Search::Hit &hit = m_results->hit(current.row());
+    m_ledger.showEntry(hit.monthTable, hit.id);
+}

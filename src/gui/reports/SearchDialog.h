@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/reports/Search.h"
+
+#include <QDialog>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class SearchDialog;
+}
+class Ledger;
+class SearchResultsModel;
+class SearchWorker;
+
+// Finds entries in every month as the user types; a chosen result is shown in
+// the main window through the ledger. The query runs in a thread of its own,
+// so typing never waits for it.
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Typing waits this long for the next key before it searches.
+    static constexpr int kTypingPauseMs = 150;
+
+    SearchDialog(Ledger &ledger, QWidget *owner = nullptr);
+    ~SearchDialog() override;
+
+    // Starts a search with what the controls show; resultsShown follows.
+    void search();
+    // Shows the chosen result's month with that entry chosen.
+    void showChosen();
+    const SearchResultsModel &results() const { return *m_results; }
+
+signals:
+    // The results of the latest search are in the grid.
+    void resultsShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The criteria the controls show; nothing, with the reason shown, when a
+    // bound is not a whole number.
+    std::optional<Search::Criteria> criteria();
+    void searchSoon();
+    void loadMethods();
+    void showResults(quint64 request, const QList<Search::Hit> &hits);
+    void showFailure(quint64 request, const QString &message);
+
+    std::unique_ptr<Ui::SearchDialog> ui;
+    Ledger &m_ledger;
+    SearchResultsModel *m_results;
+    QTimer m_typingPause;
+    QThread m_thread;
+    SearchWorker *m_worker;
+    // Only the answer to the latest request is shown.
+    quint64 m_request = 0;
+};

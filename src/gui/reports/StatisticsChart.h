@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/reports/Statistics.h"
+
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QString>
+
+class QChart;
+class QChartView;
+class QBarSeries;
+class QBarSet;
+class QBarCategoryAxis;
+class QValueAxis;
+class QGraphicsSimpleTextItem;
+
+// The chart page's bar chart: a title and one series of bars, each labelled on
+// the category axis and carrying its value above it.
+class StatisticsChart {
+public:
+    static inline const QColor kBarColour { 128, 128, 255 };
+
+    // Builds the chart inside the view; the view owns it.
+    explicit StatisticsChart(QChartView *view);
+
+    void setTitle(const QString &title);
+    QString title() const;
+    // Replaces every bar.
+    void setBars(const QList<Statistics::Bar> &bars);
+
+private:
+    void setValueRange(qint64 low, qint64 high);
+    // Labels wider than a bar's slot turn upright, so each bar keeps its own.
+    void fitLabels();
+
+    QChart *m_chart;
+    QBarSeries *m_series;
+    QBarSet *m_set;
+    QBarCategoryAxis *m_categories;
+    QValueAxis *m_values;
+    QMargins m_margins;
+    // Upright labels below the bars, where the axis has no room for them.
+    QList<QGraphicsSimpleTextItem *> m_marks;
+};

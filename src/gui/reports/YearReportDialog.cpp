@@ -1,0 +1,169 @@
+#include "gui/reports/YearReportDialog.h"
+
+#include "core/ledger/Ledger.h"
+#include "core/util/Dialogs.h"
+#include "core/util/Exception.h"
+#include "gui/widgets/Guard.h"
+#include "core/util/TextCodec.h"
+#include "ui_YearReportDialog.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QValueAxis>
+
+namespace {
+const QStringList kMonthColumns = { QStringLiteral("月份"), QStringLiteral("收入"), QStringLiteral("支出"),
+    QStringLiteral("現金支出"), QStringLiteral("信用卡支出"), QStringLiteral("結餘") };
+const QStringList kItemColumns = { QStringLiteral("帳目名稱"), QStringLiteral("支出"), QStringLiteral("占全年支出") };
+
+QTableWidgetItem *cell(const QString &text, bool number)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+    return item;
+}
+
+void fillRow(QTableWidget *table, int row, const QString &label, const MonthTotals &t)
+{
+    table->setItem(row, 0, cell(label, false));
+    const qint64 figures[] = { t.income, t.expense, t.cash, t.creditCard, t.surplus() };
+    for (int i = 0; i < 5; ++i)
+        table->setItem(row, i + 1, cell(QString::number(figures[i]), true));
+}
+}
+
+YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_ledger(ledger), m_chart(new QChart),
+      m_income(new QBarSet(QStringLiteral("收入"))), m_expense(new QBarSet(QStringLiteral("支出"))),
+      m_months(new QBarCategoryAxis), m_values(new QValueAxis)
+{
+    ui->setupUi(this);
+    ui->monthTable->setColumnCount(int(kMonthColumns.size()));
+    ui->monthTable->setHorizontalHeaderLabels(kMonthColumns);
+    ui->itemTable->setColumnCount(int(kItemColumns.size()));
+    ui->itemTable->setHorizontalHeaderLabels(kItemColumns);
+
+    m_income->setColor(QColor(70, 150, 90));
+    m_expense->setColor(QColor(200, 80, 70));
+    auto *series = new QBarSeries;
+    series->append(m_income);
+    series->append(m_expense);
+    m_chart->addSeries(series);
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << QStringLiteral("%1月").arg(m);
+    m_months->append(months);
+    m_values->setLabelFormat(QStringLiteral("%.0f"));
+    m_chart->addAxis(m_months, Qt::AlignBottom);
+    m_chart->addAxis(m_values, Qt::AlignLeft);
+    series->attachAxis(m_months);
+    series->attachAxis(m_values);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    ui->yearChart->setChart(m_chart);
+    ui->yearChart->setRenderHint(QPainter::Antialiasing);
+
+    connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { showYear(); }));
+    connect(ui->saveChartButton, &QPushButton::clicked, this, guarded([this] { saveChart(); }));
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+YearReportDialog::~YearReportDialog() = default;
+
+void YearReportDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Entries may have changed since the dialog was last up.
+    runGuarded([this] {
+        fillYears();
+        showYear();
+    });
+}
+
+void YearReportDialog::fillYears()
+{
+    const QString chosen = ui->yearBox->currentText();
+    ui->yearBox->clear();
+    ui->yearBox->addItems(YearReport::years(m_ledger.monthTables()));
+    const int shown = ui->yearBox->findText(chosen.isEmpty() ? m_ledger.monthTable().left(4) : chosen);
+    ui->yearBox->setCurrentIndex(shown >= 0 ? shown : ui->yearBox->count() - 1);
+}
+
+void YearReportDialog::showYear()
+{
+    if (ui->yearBox->currentIndex() < 0)
+        return;
+    m_report = YearReport::compute(m_ledger.connectionName(), ui->yearBox->currentText().toInt());
+    setWindowTitle(QStringLiteral("%1 年度報表").arg(m_report.year));
+    fillMonthTable();
+    fillItemTable();
+    fillChart();
+}
+
+void YearReportDialog::fillMonthTable()
+{
+    QTableWidget *table = ui->monthTable;
+    table->setRowCount(13);
+    for (const YearReport::Month &m : m_report.months)
+        fillRow(table, m.month - 1, QStringLiteral("%1月").arg(m.month), m.totals);
+    fillRow(table, 12, QStringLiteral("全年"), m_report.yearTotals);
+    QFont bold = table->font();
+    bold.setBold(true);
+    for (int c = 0; c < table->columnCount(); ++c)
+        table->item(12, c)->setFont(bold);
+    table->resizeRowsToContents();
+}
+
+void YearReportDialog::fillItemTable()
+{
+    QTableWidget *table = ui->itemTable;
+    table->setRowCount(int(m_report.expenseByName.size()));
+    const qint64 year = m_report.yearTotals.expense;
+    for (int row = 0; row < m_report.expenseByName.size(); ++row) {
+        const YearReport::ItemTotal &item = m_report.expenseByName[row];
+        table->setItem(row, 0, cell(item.name, false));
+        table->setItem(row, 1, cell(QString::number(item.total), true));
+        table->setItem(
+            row, 2, cell(year ? QStringLiteral("%1%").arg(100.0 * item.total / year, 0, 'f', 1) : QString(), true));
+    }
+    table->resizeColumnToContents(0);
+}
+
+void YearReportDialog::fillChart()
+{
+    m_income->remove(0, m_income->count());
+    m_expense->remove(0, m_expense->count());
+    qreal low = 0;
+    qreal high = 0;
+    for (const YearReport::Month &m : m_report.months) {
+        m_income->append(qreal(m.totals.income));
+        m_expense->append(qreal(m.totals.expense));
+        low = std::min({ low, qreal(m.totals.income), qreal(m.totals.expense) });
+        high = std::max({ high, qreal(m.totals.income), qreal(m.totals.expense) });
+    }
+    m_values->setRange(low, std::max(high, qreal(1)));
+    m_values->applyNiceNumbers();
+    m_chart->setTitle(QStringLiteral("%1 年每月收入與支出").arg(m_report.year));
+}
+
+void YearReportDialog::saveChart()
+{
+    const QString suggested = QDir::home().filePath(QStringLiteral("年度報表-%1.png").arg(m_report.year));
+    QString path = Dialogs::instance().fileName(
+        Dialogs::SaveFile, QStringLiteral("圖表存成 PNG"), suggested, QStringLiteral("PNG 圖片 (*.png)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    ui->reportTabs->setCurrentWidget(ui->monthsPage);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!ui->yearChart->grab().save(&png, "PNG"))
+        throw FileCreateError(QStringLiteral("無法把圖表轉成 PNG 圖片，沒有寫入 %1。").arg(path));
+    writeFileAtomically(path, png.data());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/reports/YearReport.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class YearReportDialog;
+}
+class Ledger;
+class QBarCategoryAxis;
+class QBarSet;
+class QChart;
+class QValueAxis;
+
+// A year at a glance: the twelve months' totals with a bar chart of income and
+// expense, and the year's expenses by item name.
+class YearReportDialog : public QDialog {
+    Q_OBJECT
+public:
+    YearReportDialog(const Ledger &ledger, QWidget *owner = nullptr);
+    ~YearReportDialog() override;
+
+    // Reports the year chosen in the year box.
+    void showYear();
+    // Saves the chart as a PNG file the user names.
+    void saveChart();
+    const YearReport::Report &report() const { return m_report; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The years with month tables, the shown month's year chosen.
+    void fillYears();
+    void fillMonthTable();
+    void fillItemTable();
+    void fillChart();
+
+    std::unique_ptr<Ui::YearReportDialog> ui;
+    const Ledger &m_ledger;
+    YearReport::Report m_report;
+    QChart *m_chart;
+    QBarSet *m_income;
+    QBarSet *m_expense;
+    QBarCategoryAxis *m_months;
+    QValueAxis *m_values;
+};

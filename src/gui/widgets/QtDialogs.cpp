@@ -1,0 +1,85 @@
+#include "gui/widgets/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+
+namespace {
+// A word wraps only where it may break; a long run of digits or letters gets
+// break chances of its own so it cannot widen the box past the screen.
+QString breakable(const QString &text)
+{
+    constexpr int kLongestRun = 30;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The window manager writes the title across the top of the box, beside its
+// icon and buttons; a box narrower than that cuts the title to "…".
+void makeRoomForTitle(QMessageBox &box, const QString &title)
+{
+    constexpr int kTitleBarAllowance = 140;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 800;
+    const int width = std::min(widest, box.fontMetrics().horizontalAdvance(title) + kTitleBarAllowance);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+        grid->columnCount());
+}
+}
+
+QString QtDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : defaultText;
+}
+
+Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical};
+    QMessageBox box(icons[icon], title, breakable(text),
+                    buttons == OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(buttons == OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    makeRoomForTitle(box, title);
+    return box.exec() == QMessageBox::Ok ? IdOk : IdCancel;
+}
+
+int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const QStringList &items)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, prompt, items, 0, false, &ok);
+    return ok ? int(items.indexOf(item)) : -1;
+}
+
+void QtDialogs::showError(const QString &message)
+{
+    messageBox(message, QApplication::applicationName(), Ok, Critical);
+}
+
+QString QtDialogs::fileName(FileMode mode, const QString &caption, const QString &suggested, const QString &filter)
+{
+    QWidget *owner = QApplication::activeWindow();
+    return mode == SaveFile ? QFileDialog::getSaveFileName(owner, caption, suggested, filter)
+                            : QFileDialog::getOpenFileName(owner, caption, suggested, filter);
+}

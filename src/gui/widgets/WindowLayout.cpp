@@ -1,0 +1,74 @@
+#include "gui/widgets/WindowLayout.h"
+
+#include <algorithm>
+#include <numeric>
+
+QSize outerSize(const QSize &client)
+{
+    return client + (kDesignOuterSize - kDesignClientSize);
+}
+
+QSize minimumClientSize(const QSize &room)
+{
+    return kDesignClientSize.boundedTo(room).expandedTo(kSmallestClientSize);
+}
+
+PeriodPanelLayout periodPanelLayout(int panelHeight)
+{
+    // As designed: a 473-pixel panel, the day list at 128 and 116 high, the
+    // sort column group 6 below it and 170 high, the sort order group 4 below that.
+    const int dayList = std::clamp(116 + panelHeight - 473, 40, 116);
+    const int sortColumnTop = 128 + dayList + 6;
+    return { dayList, sortColumnTop, sortColumnTop + 170 + 4 };
+}
+
+int notesPanelWidth(int pageWidth)
+{
+    return pageWidth - 280;
+}
+
+int chartPanelWidth(int pageWidth)
+{
+    return pageWidth - 144;
+}
+
+WindowLayout windowLayout(const QSize &outer, int periodPanelWidth)
+{
+    const int w = outer.width();
+    const int h = outer.height();
+    WindowLayout l {};
+    l.totalsStripTop = h - 86;
+    l.totalsStripWidth = w;
+    l.periodPanelHeight = h - 109;
+    l.periodPanelLeft = w - periodPanelWidth;
+    l.pagesWidth = w - periodPanelWidth;
+    l.pagesHeight = l.periodPanelHeight - 7;
+    return l;
+}
+
+QList<int> totalsBoxWidths(int room, int designWidth, const QList<int> &needed)
+{
+    QList<int> widths;
+    for (int need : needed)
+        widths << std::max(designWidth, need);
+    const auto sum = [](const QList<int> &l, qsizetype from) { return std::accumulate(l.begin() + from, l.end(), 0); };
+    if (needed.isEmpty() || sum(widths, 0) <= room)
+        return widths;
+    // The database name may be elided; it keeps its designed width, or what is left beyond it.
+    widths[0] = std::max(designWidth, room - sum(widths, 1));
+    if (sum(widths, 0) <= room)
+        return widths;
+    const int figuresRoom = std::max(0, room - designWidth);
+    const int figuresNeed = sum(needed, 1);
+    widths[0] = designWidth;
+    if (figuresNeed <= figuresRoom) {
+        // Short figures give up the room they do not use; what is left is shared out.
+        const int share = (figuresRoom - figuresNeed) / int(needed.size() - 1);
+        for (qsizetype i = 1; i < needed.size(); ++i)
+            widths[i] = needed[i] + share;
+        return widths;
+    }
+    for (qsizetype i = 1; i < needed.size(); ++i)
+        widths[i] = int(qint64(needed[i]) * figuresRoom / figuresNeed);
+    return widths;
+}

@@ -1,0 +1,138 @@
+#include "Fixture.h"
+
+#include "app/CommandLine.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("dataDir");
+        using A = CommandLine::Action;
+        QTest::addRow("nothing") << QStringList {} << int(A::Run) << QString();
+        QTest::addRow("help") << QStringList { "--help" } << int(A::Help) << QString();
+        QTest::addRow("short help") << QStringList { "-h" } << int(A::Help) << QString();
+        QTest::addRow("version") << QStringList { "--version" } << int(A::Version) << QString();
+        QTest::addRow("data dir") << QStringList { "--data-dir", "/tmp/帳簿" } << int(A::Run) << "/tmp/帳簿";
+        QTest::addRow("data dir with =") << QStringList { "--data-dir=/srv/x" } << int(A::Run) << "/srv/x";
+        QTest::addRow("data dir without value") << QStringList { "--data-dir" } << int(A::Error) << QString();
+        QTest::addRow("empty data dir") << QStringList { "--data-dir=" } << int(A::Error) << QString();
+        QTest::addRow("unknown option") << QStringList { "--bogus" } << int(A::Error) << QString();
+        QTest::addRow("stray argument") << QStringList { "file.db" } << int(A::Error) << QString();
+        QTest::addRow("export") << QStringList { "--export-csv", "out.csv" } << int(A::ExportCsv) << QString();
+        QTest::addRow("export without file") << QStringList { "--export-csv" } << int(A::Error) << QString();
+        QTest::addRow("months without export") << QStringList { "--from", "2025-01" } << int(A::Error) << QString();
+        QTest::addRow("month not a month")
+            << QStringList { "--export-csv", "x.csv", "--to", "2025-13" } << int(A::Error) << QString();
+        QTest::addRow("month in another form")
+            << QStringList { "--export-csv", "x.csv", "--from", "01/2025" } << int(A::Error) << QString();
+        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to", "2025-01" }
+                                         << int(A::Error) << QString();
+    }
+
+    void exportMonths_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addRow("everything") << QStringList {} << QString() << QString();
+        QTest::addRow("from") << QStringList { "--from", "2025-3" } << "202503" << QString();
+        QTest::addRow("to") << QStringList { "--to=2025-12" } << QString() << "202512";
+        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502" << "202502";
+    }
+
+    void exportMonths()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const CommandLine c = parseCommandLine(QStringList { "ledger", "--export-csv", "a.csv" } + arguments);
+        QCOMPARE(int(c.action), int(CommandLine::Action::ExportCsv));
+        QCOMPARE(c.exportPath, "a.csv");
+        QCOMPARE(c.fromMonth, from);
+        QCOMPARE(c.toMonth, to);
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(QString, dataDir);
+        const CommandLine c = parseCommandLine(QStringList { "ledger" } + arguments);
+        QCOMPARE(int(c.action), action);
+        QCOMPARE(c.dataDir, dataDir);
+        if (c.action != CommandLine::Action::Run && c.action != CommandLine::Action::ExportCsv)
+            QVERIFY(!c.text.isEmpty());
+    }
+
+    // The real program with no display at all: it answers and ends, never opening a window.
+    void answersWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("help") << QStringList { "--help" } << 0 << "--data-dir";
+        QTest::addRow("version") << QStringList { "--version" } << 0 << LEDGER_VERSION;
+        QTest::addRow("unknown") << QStringList { "--no-such-option" } << kUsageExitCode << "no-such-option";
+    }
+
+    void answersWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        const QString out = runWithoutDisplay(arguments, exitCode);
+        QVERIFY2(out.contains(expected), qPrintable(out));
+    }
+
+    // The export runs the real program on a ledger, with no display.
+    void exportsWithoutDisplay()
+    {
+        DataFixture f;
+        f.makeLedger("Default", { "202501", "202502", "202503" }, "202503");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        f.addEntry("202502", "2025-02-05", "支出", "午餐, 便當", "現金", 90, 1, "同事\n請客");
+        f.addEntry("202503", "2025-03-05", "收入", "薪水", "匯款", 30000);
+        const QString out = runWithoutDisplay(
+            { "--data-dir", f.dir(), "--export-csv", f.path("feb.csv"), "--from", "2025-02", "--to", "2025-02" }, 0);
+        QVERIFY2(out.contains("1"), qPrintable(out));
+        QCOMPARE(f.readFile("feb.csv"),
+            "\xEF\xBB\xBF"
+                + QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
+                                 "2025-02-05,\"午餐, 便當\",支出,現金,90,1,90,\"同事\n請客\"\r\n")
+                      .toUtf8());
+
+        // No ledger in the folder: said, and nothing written.
+        DataFixture empty;
+        const QString missing = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
+        QVERIFY2(missing.contains("找不到帳簿"), qPrintable(missing));
+        QVERIFY(!QFile::exists(empty.path("x.csv")));
+    }
+
+private:
+    static QString runWithoutDisplay(const QStringList &arguments, int exitCode)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LEDGER_EXECUTABLE), arguments);
+        if (!p.waitForFinished(20000))
+            qFatal("the program did not end");
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != exitCode)
+            qFatal("exit code %d, expected %d: %s", p.exitCode(), exitCode, qPrintable(out));
+        return out;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

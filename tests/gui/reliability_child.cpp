@@ -1,0 +1,196 @@
+// A copy of the program that the reliability tests start, kill and restart.
+// It brings up the real windows on the data directory it is given and does one
+// kind of work over and over, printing a line once each step has returned:
+//
+//   reliability_child start   <dir> <yyyy-MM-dd>
+//   reliability_child entries <dir> <yyyy-MM-dd> <tag> <count>
+//   reliability_child lists   <dir> <yyyy-MM-dd> <count>
+//   reliability_child journal <dir> <yyyy-MM-dd>
+//   reliability_child serve   <dir> <yyyy-MM-dd> <count>
+//
+// "serve" confirms count entries, prints "ready" and runs the event loop until
+// something ends it; "closed" follows once the windows are gone.
+//
+// "journal" starts nothing: it opens Default.db, changes it inside a
+// transaction big enough to reach the file, prints "holding" and waits to be
+// killed, which leaves the database's log behind as a crash does.
+//
+// Every box the program shows is answered with its default (OK, or the default
+// text); an error display prints "error: <text>" and ends the process with 2.
+
+#include "gui/main/Startup.h"
+#include "gui/main/MainWindow.h"
+#include "core/ledger/Ledger.h"
+#include "gui/entry/EntryDialog.h"
+#include "core/util/Clock.h"
+#include "core/util/DataDir.h"
+#include "core/util/Dialogs.h"
+#include "gui/widgets/Guard.h"
+#include "gui/settings/CategoryListsDialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+void say(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class AnsweringDialogs : public Dialogs {
+public:
+    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
+    Result messageBox(const QString &text, const QString &, Buttons, Icon) override
+    {
+        say(QStringLiteral("message: ") + text);
+        return IdOk;
+    }
+    int chooseItem(const QString &, const QString &, const QStringList &) override { return -1; }
+    void showError(const QString &message) override
+    {
+        say(QStringLiteral("error: ") + message);
+        std::_Exit(2);
+    }
+};
+
+template <class T> T *child(QObject *parent, const char *name)
+{
+    auto *w = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!w) {
+        say(QStringLiteral("error: no control ") + QString::fromLatin1(name));
+        std::_Exit(3);
+    }
+    return w;
+}
+
+// What the new command does for one entry: a fresh dialog owned by the main
+// window, the fields typed, 確認, and the listing opened again.
+void confirmEntries(MainWindow &form, const QString &tag, int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        std::unique_ptr<EntryDialog> dialog(new EntryDialog(form.ledger(), &form));
+        dialog->prepareNew(today());
+        child<QLineEdit>(dialog.get(), "unitPriceEdit")->setText(QString::number(n));
+        child<QLineEdit>(dialog.get(), "summaryEdit")->setText(QStringLiteral("%1 n=%2").arg(tag).arg(n));
+        runGuarded([&] { dialog->confirm(); });
+        if (dialog->result() != QDialog::Accepted) {
+            say(QStringLiteral("error: entry %1 was not confirmed").arg(n));
+            std::_Exit(2);
+        }
+        dialog.reset();
+        runGuarded([&] { form.ledger().listWholeMonth(); });
+        say(QStringLiteral("confirmed %1 n=%2").arg(tag).arg(n));
+    }
+}
+
+// Odd rounds add "項目<n>" to every list, even rounds take it off again; each
+// round ends with 套用, so the files alternate between two contents.
+void saveLists(MainWindow &form, int count)
+{
+    CategoryListsDialog *dialog = form.categoryListsDialog();
+    auto *edit1 = child<QLineEdit>(dialog, "newNameEdit");
+    auto *edit2 = child<QLineEdit>(dialog, "newMethodEdit");
+    for (int n = 1; n <= count; ++n) {
+        if (n % 2 == 1) {
+            const QString item = QStringLiteral("項目%1").arg(n);
+            edit1->setText(item);
+            edit2->setText(item);
+            runGuarded([&] {
+                dialog->addIncomeName();
+                dialog->addExpenseName();
+                dialog->addExpenseMethod();
+                dialog->addIncomeMethod();
+            });
+        } else {
+            for (const char *name : { "expenseNameList", "incomeNameList", "expenseMethodList", "incomeMethodList" }) {
+                auto *box = child<QListWidget>(dialog, name);
+                box->setCurrentRow(box->count() - 1);
+            }
+            runGuarded([&] {
+                dialog->removeExpenseName();
+                dialog->removeIncomeName();
+                dialog->removeExpenseMethod();
+                dialog->removeIncomeMethod();
+            });
+        }
+        runGuarded([&] { dialog->applyLists(); });
+        say(QStringLiteral("saved %1").arg(n));
+    }
+}
+
+[[noreturn]] void holdTransaction(const QString &dir)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(dir + QStringLiteral("/Default.db"));
+    if (!db.open()) {
+        say(QStringLiteral("error: cannot open the database"));
+        std::_Exit(2);
+    }
+    QSqlQuery q(db);
+    for (const char *sql : { "PRAGMA cache_size=10", "BEGIN", "CREATE TABLE filler (x TEXT)" })
+        q.exec(QString::fromLatin1(sql));
+    const QString row(2000, u'x');
+    for (int i = 0; i < 2000; ++i) {
+        q.prepare(QStringLiteral("INSERT INTO filler VALUES (?)"));
+        q.addBindValue(row);
+        q.exec();
+    }
+    say(QStringLiteral("holding"));
+    for (;;)
+        QThread::sleep(1);
+}
+}
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        say(QStringLiteral("error: usage: start|entries|lists <dir> <yyyy-MM-dd> ..."));
+        return 1;
+    }
+    const QString mode = args[1];
+    if (mode == QStringLiteral("journal"))
+        holdTransaction(args[2]);
+    AnsweringDialogs dialogs;
+    Dialogs::install(&dialogs);
+    setDataDir(args[2]);
+    setToday(QDate::fromString(args[3], Qt::ISODate));
+    initApplication(app);
+
+    // When start-up begins and ends, from the start of main: where a kill hits start-up.
+    say(QStringLiteral("creating at %1").arg(clock.elapsed()));
+    std::unique_ptr<MainWindow> form(createWindows());
+    say(QStringLiteral("started at %1").arg(clock.elapsed()));
+    if (mode == QStringLiteral("entries") && args.size() >= 6)
+        confirmEntries(*form, args[4], args[5].toInt());
+    else if (mode == QStringLiteral("lists") && args.size() >= 5)
+        saveLists(*form, args[4].toInt());
+    else if (mode == QStringLiteral("serve") && args.size() >= 5) {
+        confirmEntries(*form, QStringLiteral("S"), args[4].toInt());
+        say(QStringLiteral("ready"));
+        QApplication::exec();
+        form.reset();
+        say(QStringLiteral("closed"));
+        return 0;
+    }
+    else if (mode != QStringLiteral("start")) {
+        say(QStringLiteral("error: unknown mode ") + mode);
+        return 1;
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}

@@ -1,0 +1,274 @@
+#include "GuiFixture.h"
+#include "Gui.h"
+
+#include "gui/main/MainWindow.h"
+#include "gui/entry/EntryDialog.h"
+#include "core/ledger/Ledger.h"
+#include "core/util/DataDir.h"
+#include "gui/widgets/Guard.h"
+#include "core/store/Backups.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+QString daily(const QDateTime &at, const QString &name = QStringLiteral("Default"))
+{
+    return QStringLiteral("%1-%2.db").arg(name, at.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
+
+QString daily(const QDate &day, const QString &name = QStringLiteral("Default"))
+{
+    return daily(QDateTime(day, QTime(9, 30)), name);
+}
+
+QStringList backupFiles(Fixture &f)
+{
+    return QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*.db") });
+}
+
+// Rows of a backup file, as Fixture::rows gives them.
+QStringList backupRows(Fixture &f, const QString &file, const QString &sql)
+{
+    return f.rows(sql, QStringLiteral("backups/") + file.chopped(3));
+}
+
+void confirmEntry(MainWindow *form, const QString &summary)
+{
+    EntryDialog dialog(form->ledger(), form);
+    dialog.prepareNew(QDate(2005, 10, 15));
+    child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("10"));
+    child<QLineEdit>(&dialog, "summaryEdit")->setText(summary);
+    runGuarded([&] { dialog.confirm(); });
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    form->ledger().listWholeMonth();
+}
+
+const QString kSummaries = QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID");
+}
+
+class TestBackups : public QObject {
+    Q_OBJECT
+private slots:
+    void rotation_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("kept");
+
+        QStringList fewDays;
+        for (int d = 1; d <= 5; ++d)
+            fewDays << daily(QDate(2005, 10, d));
+        QTest::addRow("fewer than 14 days") << QDate(2005, 10, 20) << fewDays << fewDays;
+
+        QStringList twenty;
+        QStringList lastFourteen;
+        for (int d = 1; d <= 20; ++d) {
+            twenty << daily(QDate(2005, 10, d));
+            if (d > 6)
+                lastFourteen << daily(QDate(2005, 10, d));
+        }
+        QTest::addRow("20 days of one month") << QDate(2005, 10, 20) << twenty << lastFourteen;
+
+        // Every day since August, and two older month ends.
+        QStringList months;
+        for (QDate d(2005, 8, 1); d <= QDate(2005, 10, 20); d = d.addDays(1))
+            months << daily(d);
+        months << daily(QDate(2004, 11, 30)) << daily(QDate(2004, 10, 31));
+        QStringList monthsKept;
+        for (int d = 7; d <= 20; ++d)
+            monthsKept << daily(QDate(2005, 10, d));
+        monthsKept << daily(QDate(2005, 9, 30)) << daily(QDate(2005, 8, 31)) << daily(QDate(2004, 11, 30));
+        QTest::addRow("one a month for twelve months") << QDate(2005, 10, 20) << months << monthsKept;
+
+        // Two copies started on the same day each made one.
+        const QStringList twice = { daily(QDateTime(QDate(2005, 10, 15), QTime(8, 0))),
+            daily(QDateTime(QDate(2005, 10, 15), QTime(20, 0))) };
+        QTest::addRow("two on one day") << QDate(2005, 10, 20) << twice << QStringList { twice[1] };
+
+        // Not a daily copy of this database: never removed.
+        QStringList others;
+        for (int y = 1990; y < 2000; ++y)
+            others << QStringLiteral("Default-%10101-000000-replaced.db").arg(y)
+                   << QStringLiteral("Default-%10101-000000-before-restore.db").arg(y)
+                   << daily(QDate(y, 1, 1), QStringLiteral("Other"))
+                   << daily(QDate(y, 1, 1), QStringLiteral("Default-19800101-000000"));
+        others << QStringLiteral("Default-20051301-000000.db") << QStringLiteral("notes.txt")
+               << QStringLiteral(".Default-19900101-000000.db.part");
+        QTest::addRow("other files") << QDate(2005, 10, 20) << others << others;
+    }
+    void rotation()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, kept);
+        QStringList left = files;
+        for (const QString &gone : Backups::expired(files, QStringLiteral("Default"), today))
+            QVERIFY2(left.removeOne(gone), qPrintable(gone));
+        left.sort();
+        kept.sort();
+        QCOMPARE(left, kept);
+    }
+
+    void dailyCopyAtMostOnceADay()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("舊資料"));
+        f.start();
+        f.start();
+        QStringList files = backupFiles(f);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files[0].startsWith(QStringLiteral("Default-20051015-")), qPrintable(files[0]));
+        QCOMPARE(backupRows(f, files[0], kSummaries), QStringList { QStringLiteral("舊資料") });
+        f.setToday(QDate(2005, 10, 16));
+        f.start();
+        QCOMPARE(backupFiles(f).size(), 2);
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    }
+
+    void failedBackupIsReportedOnceAndTheLedgerOpens()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45);
+        f.writeFile(QStringLiteral("backups"), "a file where the folder belongs");
+        MainWindow *form = f.start();
+        const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("備份")), qPrintable(errors[0]));
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(f.readFile(QStringLiteral("backups")), QByteArray("a file where the folder belongs"));
+    }
+
+    void restoreRoundTrip()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200509", "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份前"));
+        MainWindow *form = f.start();
+        confirmEntry(form, QStringLiteral("備份後"));
+        // The month shown is made again when the backup lacks it.
+        f.rows("DROP TABLE \"200509\"");
+        QCOMPARE(gridRows(form).size(), 2);
+
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.dialogs.texts(QStringLiteral("choice")).size(), 1);
+        QVERIFY(f.dialogs.texts(QStringLiteral("choice"))[0].contains(QStringLiteral("每日備份")));
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份前") });
+        QCOMPARE(items(child<QComboBox>(form, "monthBox")), (QStringList { "09", "10" }));
+
+        // The database it replaced is one more backup, and the box says where.
+        const QStringList kept
+            = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") });
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(
+            backupRows(f, kept[0], kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("備份後") }));
+        const QStringList messages = f.dialogs.texts(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[1].contains(kept[0]), qPrintable(messages[1]));
+
+        // The ledger goes on: an entry after the restore, and a later start.
+        confirmEntry(form, QStringLiteral("還原後"));
+        f.start();
+        QCOMPARE(f.rows(kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("還原後") }));
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    }
+
+    void cancelledRestoreChangesNothing()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        MainWindow *form = f.start();
+        confirmEntry(form, QStringLiteral("留著"));
+        const QStringList files = backupFiles(f);
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdCancel };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        f.dialogs.choiceAnswers = { -1 };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("留著") });
+        QCOMPARE(backupFiles(f), files);
+    }
+
+    void restoreRefusedWhileAnotherCopyHasTheDatabase()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        MainWindow *form = f.start();
+        confirmEntry(form, QStringLiteral("留著"));
+        MainWindow other;
+        other.openLedger();
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("另一個執行中的個人記帳簿")), qPrintable(errors[0]));
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("留著") });
+        // Both windows go on with the database as it was.
+        confirmEntry(form, QStringLiteral("之後"));
+        other.ledger().listWholeMonth();
+        QCOMPARE(gridRows(&other).size(), 2);
+    }
+
+    // What the corrupt-file message points to: a database that cannot be read
+    // is set aside as it is and the backup takes its place.
+    void damagedDatabaseIsRestored()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份前"));
+        f.start();
+        const QByteArray damaged = f.readFile(QStringLiteral("Default.db")).left(1500);
+        f.writeFile(QStringLiteral("Default.db"), damaged);
+        f.dialogs.shown.clear();
+        MainWindow *form = f.start();
+        QVERIFY(!f.dialogs.texts(QStringLiteral("error")).isEmpty());
+        f.dialogs.shown.clear();
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份前") });
+        QCOMPARE(gridRows(form).size(), 1);
+        const QStringList kept
+            = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") });
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(f.readFile(QStringLiteral("backups/") + kept[0]), damaged);
+    }
+
+    // The database an overwrite set aside comes back through the same menu.
+    void overwrittenDatabaseCanBeRestored()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("覆蓋前"));
+        QVERIFY(QFile::remove(settingsPath()));
+        f.dialogs.inputAnswers.push_back(std::nullopt);
+        f.dialogs.messageAnswers = { Dialogs::IdOk };
+        MainWindow *form = f.start();
+        QCOMPARE(f.rows(kSummaries), QStringList());
+        const QList<Backups::Backup> backups = Backups::list(LedgerDatabase::filePath(QStringLiteral("Default")));
+        QCOMPARE(backups.size(), 2);
+        const qsizetype replaced = backups[0].kind == Backups::Kind::Replaced ? 0 : 1;
+        QCOMPARE(backups[replaced].kind, Backups::Kind::Replaced);
+        f.dialogs.choiceAnswers = { int(replaced) };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("覆蓋前") });
+        QCOMPARE(gridRows(form).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestBackups)
+#include "tst_backups.moc"

@@ -1,0 +1,397 @@
+#include "GuiFixture.h"
+#include "Gui.h"
+
+#include "gui/main/MainWindow.h"
+#include "gui/entry/CsvImportDialog.h"
+#include "core/ledger/Ledger.h"
+#include "core/util/Exception.h"
+#include "core/csv/Csv.h"
+#include "core/csv/CsvExport.h"
+#include "core/csv/CsvImport.h"
+#include "core/store/LedgerDatabase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+const QString kConnection = QStringLiteral("csv");
+const QString kAllRows
+    = QStringLiteral("SELECT 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"%1\" ORDER BY ID");
+
+// The ledger's database open on kConnection while it lives.
+struct Open {
+    explicit Open(const QString &name = QStringLiteral("Default"))
+    {
+        LedgerDatabase::open(kConnection, LedgerDatabase::filePath(name), true);
+    }
+    ~Open() { LedgerDatabase::close(kConnection); }
+};
+
+CsvImport::Options columnsInOrder(std::initializer_list<CsvImport::Field> fields)
+{
+    CsvImport::Options o;
+    int column = 0;
+    for (CsvImport::Field f : fields)
+        o.columns[f] = column++;
+    return o;
+}
+
+QStringList outcomes(const CsvImport::Plan &plan)
+{
+    QStringList out;
+    for (const CsvImport::Line &l : plan.lines)
+        out << QStringLiteral("%1:%2").arg(l.line).arg(l.outcome == CsvImport::Outcome::Add ? "add"
+                : l.outcome == CsvImport::Outcome::Duplicate                                ? "duplicate"
+                                                                                            : l.reason);
+    return out;
+}
+
+QByteArray big5(const QString &text)
+{
+    QStringEncoder encoder("cp950");
+    return encoder.encode(text);
+}
+}
+
+class TestCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void writeFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::addRow("plain") << "早餐"
+                               << "早餐";
+        QTest::addRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::addRow("quote") << "說\"好\""
+                               << "\"說\"\"好\"\"\"";
+        QTest::addRow("line feed") << "一\n二"
+                                   << "\"一\n二\"";
+        QTest::addRow("carriage return") << "一\r二"
+                                         << "\"一\r二\"";
+        QTest::addRow("spaces kept") << " x "
+                                     << " x ";
+        QTest::addRow("empty") << ""
+                               << "";
+    }
+
+    void writeFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(Csv::field(text), written);
+        const QList<Csv::Record> back = Csv::parse(Csv::record({ text, "x" }));
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back[0].fields, QStringList({ text, "x" }));
+    }
+
+    void parseRecords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected"); // line: fields joined by '|'
+        QTest::addRow("lines of every end") << "a,b\r\nc,d\ne,f\rg" << QStringList { "1:a|b", "2:c|d", "3:e|f", "4:g" };
+        QTest::addRow("blank lines are no records") << "a\n\n\nb\n" << QStringList { "1:a", "4:b" };
+        QTest::addRow("empty fields") << ",,\n\"\"" << QStringList { "1:||", "2:" };
+        QTest::addRow("a line break inside quotes") << "x,\"一\r\n二\"\ny" << QStringList { "1:x|一\r\n二", "3:y" };
+        QTest::addRow("doubled quotes") << "\"a\"\"b\",c" << QStringList { "1:a\"b|c" };
+        QTest::addRow("a quote inside a plain field is kept") << "5\"x,y" << QStringList { "1:5\"x|y" };
+    }
+
+    void parseRecords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QStringList got;
+        for (const Csv::Record &r : Csv::parse(text))
+            got << QStringLiteral("%1:%2").arg(r.line).arg(r.fields.join(u'|'));
+        QCOMPARE(got, expected);
+    }
+
+    void unclosedQuoteNamesItsLine()
+    {
+        try {
+            Csv::parse("a,b\nc,\"d\ne\n");
+            QFAIL("no error");
+        } catch (const Exception &e) {
+            QVERIFY2(e.message().contains("第 2 行"), qPrintable(e.message()));
+        }
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::addRow("ISO") << "2026-12-17" << QDate(2026, 12, 17);
+        QTest::addRow("slashes, no zeros") << "2026/1/5" << QDate(2026, 1, 5);
+        QTest::addRow("dots") << "2026.01.05" << QDate(2026, 1, 5);
+        QTest::addRow("ROC with its name") << "民國 115/12/17" << QDate(2026, 12, 17);
+        QTest::addRow("ROC name, no space") << "民國115/12/17" << QDate(2026, 12, 17);
+        QTest::addRow("ROC three digits") << "115/12/17" << QDate(2026, 12, 17);
+        QTest::addRow("ROC two digits") << "99/1/2" << QDate(2010, 1, 2);
+        QTest::addRow("spaces around") << " 2026-12-17 " << QDate(2026, 12, 17);
+        QTest::addRow("no such day") << "2026-02-30" << QDate();
+        QTest::addRow("no such month") << "115/13/1" << QDate();
+        QTest::addRow("day first") << "17/12/2026" << QDate();
+        QTest::addRow("words") << "昨天" << QDate();
+        QTest::addRow("empty") << "" << QDate();
+    }
+
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(CsvImport::parseDate(text), date);
+    }
+
+    // Export, then import into an empty ledger: the same rows in the same months.
+    void roundTrip()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501", "202502" }, "202502");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐, 午餐", "現金", 60, 2, "說 \"好\"，還有 , 逗號");
+        f.addEntry("202501", "2025-01-06", "收入", "😀紅包", "匯款", 600, 1, "第一行\r\n第二行\n第三行");
+        f.addEntry("202502", "2025-02-01", "支出", "飲料", "信用卡", -35, 1, "退款 100% _ \\");
+        f.addEntry("202502", "2025-02-02", "支出", "  空白  ", "", 0, 1, "");
+        f.addEntry("202502", "2025-02-02", "支出", "  空白  ", "", 0, 1, "");
+        QString csv;
+        {
+            Open db;
+            QCOMPARE(CsvExport::toFile(kConnection, f.path("all.csv"), {}, {}), 5);
+            csv = CsvExport::text(kConnection, { "202501", "202502" });
+        }
+        const QByteArray bytes = f.readFile("all.csv");
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"));
+        QCOMPARE(Csv::decode(bytes, Csv::Encoding::Automatic), csv);
+        QVERIFY(csv.contains("2025-01-05,\"早餐, 午餐\",支出,現金,60,2,120,\"說 \"\"好\"\"，還有 , 逗號\"\r\n"));
+
+        f.makeLedger("Empty", { "202412" }, "202412");
+        {
+            Open db("Empty");
+            const QList<Csv::Record> records = Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic));
+            const auto own = CsvImport::ownColumns(records.first().fields);
+            QVERIFY(own);
+            CsvImport::Options o;
+            o.columns = *own;
+            const CsvImport::Plan plan = CsvImport::plan(kConnection, records, o);
+            QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "6:add", "7:add", "8:add" }));
+            QCOMPARE(CsvImport::apply(kConnection, plan, false), 5);
+            QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202412", "202501", "202502" }));
+            QCOMPARE(LedgerDatabase::summaryWidth(kConnection, "202501"), LedgerDatabase::kLaterSummaryWidth);
+        }
+        for (const QString table : { "202501", "202502" })
+            QCOMPARE(f.rows(kAllRows.arg(table), "Empty"), f.rows(kAllRows.arg(table)));
+
+        // The same file again: every row is there already.
+        Open db;
+        CsvImport::Options o;
+        o.columns = *CsvImport::ownColumns(CsvExport::columns());
+        const CsvImport::Plan again = CsvImport::plan(kConnection, Csv::parse(csv), o);
+        QCOMPARE(again.count(CsvImport::Outcome::Duplicate), 5);
+        QCOMPARE(CsvImport::apply(kConnection, again, false), 0);
+    }
+
+    // A bank's file: Big5, its own header, one signed amount with grouping.
+    void big5BankFile()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        const QByteArray bytes = big5(QStringLiteral("交易日期,說明,金額,備註\r\n"
+                                                     "2025/1/5,早餐店,-85,\r\n"
+                                                     "2025/01/25,薪資轉入,\"52,000\",一月薪水\r\n"
+                                                     "2025/2/3,信用卡費,\"-1,234.00\",自動扣款\r\n"));
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        for (const auto encoding : { Csv::Encoding::Automatic, Csv::Encoding::Big5 }) {
+            const QList<Csv::Record> records = Csv::parse(Csv::decode(bytes, encoding));
+            QCOMPARE(records.first().fields, QStringList({ "交易日期", "說明", "金額", "備註" }));
+            CsvImport::Options o
+                = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Amount, CsvImport::Summary });
+            o.method = "轉帳";
+            Open db;
+            const CsvImport::Plan plan = CsvImport::plan(kConnection, records, o);
+            QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add" }));
+            const EntryRecord::Values &card = plan.lines[2].values;
+            QCOMPARE(card.date, "2025-02-03");
+            QCOMPARE(card.name, "信用卡費");
+            QCOMPARE(card.type, "支出");
+            QCOMPARE(card.method, "轉帳");
+            QCOMPARE(card.amount, 1234);
+            QCOMPARE(card.total, 1234);
+            QCOMPARE(plan.lines[2].monthTable, "202502");
+            QCOMPARE(plan.lines[1].values.type, "收入");
+            QCOMPARE(plan.lines[1].values.amount, 52000);
+        }
+    }
+
+    void rocDateFile()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202612" }, "202612");
+        const QString text = QStringLiteral("日期,名稱,類型,金額\n"
+                                            "民國 115/12/17,午餐,支出,120\n"
+                                            "115/1/2,紅包,收入,600\n"
+                                            "114.03.04,書籍,支出,300\n");
+        CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Type, CsvImport::Amount });
+        Open db;
+        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(text), o);
+        QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add" }));
+        QStringList dates;
+        for (const CsvImport::Line &l : plan.lines)
+            dates << l.values.date + u'>' + l.monthTable;
+        QCOMPARE(dates, QStringList({ "2026-12-17>202612", "2026-01-02>202601", "2025-03-04>202503" }));
+        QCOMPARE(CsvImport::apply(kConnection, plan, false), 3);
+        QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202503", "202601", "202612" }));
+    }
+
+    // Every line is checked as the entry dialog checks; a refusal says why and where.
+    void refusalsWithLineNumbers()
+    {
+        Fixture f;
+        f.makeLedger("Default", {}, "202501");
+        {
+            Open db;
+            LedgerDatabase::ensureMonthTable(kConnection, "202501", LedgerDatabase::kFirstSummaryWidth);
+        }
+        const QString text
+            = QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\n"
+                             "2025-01-01,早餐,支出,現金,50,1,50,\"兩行\n的摘要\"\n" // lines 2-3
+                             "2025-02-30,早餐,支出,現金,50,1,50,\n" // 4
+                             "2025-01-02,早餐,支出,現金,12.5,1,12.5,\n" // 5
+                             "2025-01-03,一二三四五六七八九十一,支出,現金,50,1,50,\n" // 6
+                             "2025-01-04,早餐,其他,現金,50,1,50,\n" // 7
+                             "2025-01-05,早餐,支出,現金,,1,,\n" // 8
+                             "2025-01-06,早餐,支出,現金,50,2,50,\n" // 9
+                             "2025-01-07,早餐,支出,現金,2147483647,2,-2,\n" // 10
+                             "2025-01-08,早餐,支出\n" // 11
+                             "2025-01-09,早餐,支出,信用卡支付,50,1,50,\n" // 12
+                             "2025-01-10,早餐,支出,現金,50,1,50,%1\n" // 13: 41 characters in the first table
+                             "2025-02-10,早餐,支出,現金,50,1,50,%1\n" // 14: a later table allows 100
+                             "0999-01-01,早餐,支出,現金,50,1,50,\n") // 15
+                  .arg(QString(41, u'字'));
+        Open db;
+        const CsvImport::Plan plan
+            = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()) });
+        const QStringList got = outcomes(plan);
+        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:帳目單價必須是整數",
+            "6:帳目名稱最多只能有 10 個字", "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價",
+            "9:總計「50」不等於單價 × 數量（100）", "10:總計（帳目單價 × 數量 = 4294967294）超出範圍",
+            "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
+            "15:日期「0999-01-01」超出可記帳的年份" };
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(got[i].startsWith(expected[i]), qPrintable(got[i] + " / " + expected[i]));
+        try {
+            CsvImport::plan(kConnection, Csv::parse(text), columnsInOrder({ CsvImport::Date, CsvImport::Name }));
+            QFAIL("planned without an amount column");
+        } catch (const Exception &e) {
+            QCOMPARE(e.message(), "請指定「金額」在哪一欄。");
+        }
+    }
+
+    // Identical rows count: one already there is skipped once, the second is new.
+    void duplicatesAsOftenAsTheLedgerHoldsThem()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        const QString text = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,\n"
+                                            "2025-01-05,早餐,支出,現金,60,1,60,\n"
+                                            "2025-01-05,早餐,支出,現金,60,1,60,不同的摘要\n");
+        CsvImport::Options o { *CsvImport::ownColumns(CsvExport::columns()), false };
+        Open db;
+        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(text), o);
+        QCOMPARE(outcomes(plan), QStringList({ "1:duplicate", "2:add", "3:add" }));
+        QCOMPARE(CsvImport::apply(kConnection, plan, true), 3);
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "4");
+    }
+
+    // The dialog shows every line's outcome and writes nothing until confirmed;
+    // the main window then offers the new year.
+    void importDialogPreviewsThenWrites()
+    {
+        Fixture f(QDate(2025, 1, 20));
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        f.writeFile("in.csv",
+            "\xEF\xBB\xBF"
+                + QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
+                                 "2025-01-05,早餐,支出,現金,60,1,60,\r\n"
+                                 "2023-05-01,書籍,支出,信用卡,450,1,450,舊帳\r\n"
+                                 "2025-01-06,午餐,支出,現金,abc,1,0,\r\n"
+                                 "2025-01-07,晚餐,支出,現金,200,1,200,\r\n")
+                      .toUtf8());
+        MainWindow *form = f.startShown();
+        CsvImportDialog dialog(form->ledger(), form);
+        f.dialogs.inputAnswers.push_back(f.path("in.csv"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
+        QCOMPARE(child<QComboBox>(&dialog, "amountColumnBox")->currentText(), "第 5 欄：金額");
+        QCOMPARE(child<QComboBox>(&dialog, "summaryColumnBox")->currentText(), "第 8 欄：摘要");
+        QCOMPARE(child<QTableView>(&dialog, "previewGrid")->model()->rowCount(), 4);
+        QCOMPARE(outcomes(dialog.plan()).mid(0, 2), QStringList({ "2:duplicate", "3:add" }));
+        QVERIFY(outcomes(dialog.plan())[2].startsWith("4:帳目單價必須是整數"));
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(),
+            "將新增 2 筆；重複 1 筆（略過）；拒絕 1 筆（原因見「說明」欄）。");
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "1");
+
+        // Choosing no amount column plans nothing and says why.
+        pick(child<QComboBox>(&dialog, "amountColumnBox"), "（無）");
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(), "請指定「金額」在哪一欄。");
+        QVERIFY(!child<QPushButton>(&dialog, "importButton")->isEnabled());
+        pick(child<QComboBox>(&dialog, "amountColumnBox"), "第 5 欄：金額");
+
+        QTest::mouseClick(child<QPushButton>(&dialog, "importButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("message"), QStringList({ "已匯入 2 筆資料。" }));
+        QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202501\" ORDER BY ID"), QStringList({ "早餐", "晚餐" }));
+        QCOMPARE(f.rows("SELECT 帳目名稱, 摘要 FROM \"202305\""), QStringList({ "書籍|舊帳" }));
+        QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList({ "2023", "2025" }));
+        QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), "01");
+        QCOMPARE(gridRows(form).size(), 2);
+    }
+
+    void exportCommands()
+    {
+        Fixture f(QDate(2025, 2, 10));
+        f.makeLedger("Default", { "202412", "202501", "202502" }, "202502");
+        f.addEntry("202412", "2024-12-31", "支出", "晚餐", "現金", 500);
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
+        MainWindow *form = f.startShown();
+        const auto lines = [&f](const QString &file) {
+            return Csv::decode(f.readFile(file), Csv::Encoding::Utf8).split("\r\n", Qt::SkipEmptyParts).mid(1);
+        };
+
+        f.dialogs.inputAnswers.push_back(f.path("month"));
+        child<QAction>(form, "exportMonthAction")->trigger();
+        QCOMPARE(lines("month.csv"), QStringList({ "2025-02-05,薪水,收入,匯款,30000,1,30000," }));
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("month.csv") + "。");
+
+        f.dialogs.inputAnswers.push_back(QString("2024"));
+        f.dialogs.inputAnswers.push_back(f.path("year.csv"));
+        child<QAction>(form, "exportYearAction")->trigger();
+        QCOMPARE(lines("year.csv"), QStringList({ "2024-12-31,晚餐,支出,現金,500,1,500," }));
+
+        f.dialogs.inputAnswers.push_back(QString("2023"));
+        child<QAction>(form, "exportYearAction")->trigger();
+        QCOMPARE(f.dialogs.texts("message").last(), "帳簿中沒有「2023」年的帳。");
+
+        f.dialogs.inputAnswers.push_back(f.path("all.csv"));
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(lines("all.csv").size(), 3);
+
+        // A cancelled file choice writes nothing.
+        const int shown = int(f.dialogs.shown.size());
+        f.dialogs.inputAnswers.push_back(std::nullopt);
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(f.dialogs.shown.size(), shown + 1);
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCsv)
+#include "tst_csv.moc"

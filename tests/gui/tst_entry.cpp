@@ -1,0 +1,1039 @@
+#include "GuiFixture.h"
+#include "Gui.h"
+
+#include "gui/main/MainWindow.h"
+#include "core/ledger/Ledger.h"
+#include "gui/entry/EntryDialog.h"
+#include "core/ledger/EntryRecord.h"
+#include "core/util/Exception.h"
+#include "core/util/SqlQuery.h"
+#include "core/store/ListFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <deque>
+#include <functional>
+
+namespace {
+// The program's first run: database "Default", month table 200510, default lists.
+MainWindow *startLedger(Fixture &f)
+{
+    f.dialogs.inputAnswers.push_back(std::nullopt);
+    MainWindow *form = f.startShown();
+    f.dialogs.shown.clear();
+    return form;
+}
+
+// Lists the month again after entries were added behind the window's back.
+void relist(MainWindow *form)
+{
+    form->ledger().listWholeMonth();
+}
+
+QStringList entries(Fixture &f)
+{
+    return f.rows("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"200510\" ORDER BY ID");
+}
+
+QTableView *grid(MainWindow *form)
+{
+    return child<QTableView>(form, "entryGrid");
+}
+
+void selectRow(MainWindow *form, int row)
+{
+    QTableView *g = grid(form);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+    QCOMPARE(g->currentIndex().row(), row);
+}
+
+int rowContaining(MainWindow *form, const QString &text)
+{
+    const QStringList rows = gridRows(form);
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].contains(text))
+            return r;
+    return -1;
+}
+
+// Types like a keyboard; characters beyond ASCII arrive as text, as an input method sends them.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->clear();
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Picks an item the way a user does with the keyboard, so the box reports it as picked.
+void userPick(QComboBox *box, int index)
+{
+    if (box->currentIndex() < 0)
+        QTest::keyClick(box, Qt::Key_Home);
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void press(EntryDialog *dialog, const char *button)
+{
+    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+// Answers the entry dialogs that become modal, one step per dialog, in order.
+// A dialog nobody expected, or one a failed step left open, is closed so a
+// failing test cannot hang.
+class DialogDriver {
+public:
+    using Step = std::function<void(EntryDialog *)>;
+
+    explicit DialogDriver(std::deque<Step> steps) : m_steps(std::move(steps)) { m_poll.start(); }
+
+    int seen = 0;
+    bool finished() const { return m_steps.empty(); }
+
+private:
+    void answer(QWidget *modal)
+    {
+        auto *dialog = qobject_cast<EntryDialog *>(modal);
+        if (!dialog)
+            return;
+        if (dialog == m_current) {
+            if (m_shownFor.elapsed() > 5000) {
+                QTest::qFail("an entry dialog stayed open", __FILE__, __LINE__);
+                dialog->done(QDialog::Rejected);
+            }
+            return;
+        }
+        m_current = dialog;
+        m_shownFor.start();
+        ++seen;
+        if (m_steps.empty() || QTest::currentTestFailed()) {
+            dialog->done(QDialog::Rejected);
+            return;
+        }
+        const Step step = m_steps.front();
+        m_steps.pop_front();
+        step(dialog);
+        if (m_current && m_current->isVisible() && QTest::currentTestFailed())
+            m_current->done(QDialog::Rejected);
+    }
+
+    std::deque<Step> m_steps;
+    QPointer<EntryDialog> m_current;
+    QElapsedTimer m_shownFor;
+    ModalPoll m_poll { [this](QWidget *modal) { answer(modal); } };
+};
+
+// Whether the last dialog left with 離開 asked for the series to end.
+bool g_leaveRequested = false;
+
+void leave(EntryDialog *dialog)
+{
+    press(dialog, "leaveButton");
+    g_leaveRequested = dialog->leaveRequested();
+}
+
+const QString kLeaveMessage = QStringLiteral("注意!!本筆資料並不會新增!!");
+const QString kNoEntry = QStringLiteral("請先選擇一筆資料");
+const QString kSorted = QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\"");
+}
+
+class TestEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void seriesOfNewEntriesUntilLeave()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        // Started from the income page with a day picked: the series lists the whole month on the first page.
+        form->setActivePage(child<QWidget>(form, "incomePage"));
+        child<QListWidget>(form, "dayList")->setCurrentRow(3);
+        QList<QStringList> gridSeen, totalsSeen;
+        auto seeMainWindow = [&] {
+            gridSeen << gridRows(form);
+            totalsSeen << totals(form);
+        };
+
+        DialogDriver driver({
+            [&](EntryDialog *d) {
+                seeMainWindow();
+                QCOMPARE(entryDialog(), d);
+                QCOMPARE(d->windowTitle(), QStringLiteral("新增資料"));
+                QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), QStringLiteral("支出"));
+                QCOMPARE(items(child<QComboBox>(d, "nameBox")), ListFiles::defaults(ListFiles::NameOut));
+                QCOMPARE(items(child<QComboBox>(d, "methodBox")), ListFiles::defaults(ListFiles::MethOut));
+                QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
+                QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 15));
+                QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
+                userPick(child<QComboBox>(d, "nameBox"), 2);
+                QCOMPARE(d->chosenName(), QStringLiteral("晚餐"));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                seeMainWindow();
+                userPick(child<QComboBox>(d, "typeBox"), 1);
+                QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
+                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 10, 5));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "3000");
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                seeMainWindow();
+                QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), QStringLiteral("支出"));
+                userPick(child<QComboBox>(d, "methodBox"), 1);
+                QCOMPARE(d->chosenMethod(), QStringLiteral("信用卡"));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "40");
+                type(child<QLineEdit>(d, "quantityEdit"), "3");
+                type(child<QLineEdit>(d, "summaryEdit"), "三天");
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                seeMainWindow();
+                type(child<QLineEdit>(d, "unitPriceEdit"), "99");
+                leave(d);
+            },
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(driver.seen, 4);
+
+        QCOMPARE(entries(f),
+            (QStringList { "晚餐|2005-10-15|支出|現金|35|1|35|", "薪水|2005-10-05|收入|現金|3000|1|3000|",
+                "早餐|2005-10-15|支出|信用卡|40|3|120|三天" }));
+        QCOMPARE(gridSeen[0].size(), 0);
+        QCOMPARE(gridSeen[1].size(), 1);
+        QCOMPARE(gridSeen[2].size(), 2);
+        QCOMPARE(gridSeen[3].size(), 3);
+        QCOMPARE(totalsSeen[1], (QStringList { "0", "35", "35", "0", "-35" }));
+        QCOMPARE(totalsSeen[2], (QStringList { "3000", "35", "35", "0", "2965" }));
+        QCOMPARE(totalsSeen[3], (QStringList { "3000", "155", "35", "120", "2845" }));
+        QCOMPARE(gridRows(form), gridSeen[3]);
+        QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(child<QTabWidget>(form, "pages")->currentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(child<QListWidget>(form, "dayList")->currentRow(), 3);
+        // The instance made at start is the current dialog again; the command's own are gone.
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->parent(), form);
+        QVERIFY(!entryDialog()->isVisible());
+        QCOMPARE(form->findChildren<EntryDialog *>().size(), 1);
+    }
+
+    // An entry is stored in the month table shown, so its date must lie in that month.
+    void newEntriesStayInTheMonthShown()
+    {
+        Fixture f(QDate(2005, 10, 31));
+        f.makeLedger("Default", { "200509", "200510" }, "200510");
+        MainWindow *form = f.startShown();
+        auto checkRange = [](EntryDialog *d, QDate first, QDate last) {
+            auto *picker = child<QDateEdit>(d, "datePicker");
+            QCOMPARE(picker->minimumDate(), first);
+            QCOMPARE(picker->maximumDate(), last);
+            picker->setDate(last.addDays(1));
+            QVERIFY(picker->date() <= last);
+            picker->setDate(first.addDays(-1));
+            QVERIFY(picker->date() >= first);
+        };
+        {
+        DialogDriver driver({
+            [&](EntryDialog *d) {
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 31));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                // Midnight passes while the dialog is open: it keeps its month and day.
+                f.setToday(QDate(2005, 11, 1));
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                // The next one is for the same month, which today no longer lies in.
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 1));
+                checkRange(d, QDate(2005, 10, 1), QDate(2005, 10, 31));
+                leave(d);
+            },
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        }
+        QCOMPARE(f.rows("SELECT 日期 FROM \"200510\""), QStringList { "2005-10-31" });
+
+        // September shown in November: the 1st of September, and no other month's day.
+        QVERIFY(pick(child<QComboBox>(form, "monthBox"), "09"));
+        DialogDriver september({
+            [&](EntryDialog *d) {
+                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 9, 1));
+                checkRange(d, QDate(2005, 9, 1), QDate(2005, 9, 30));
+                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 9, 30));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "20");
+                press(d, "confirmButton");
+            },
+            leave,
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(september.finished());
+        QCOMPARE(f.rows("SELECT 日期 FROM \"200509\""), QStringList { "2005-09-30" });
+        // The day list finds it.
+        clickRow(child<QListWidget>(form, "dayList"), 30);
+        QCOMPARE(gridRows(form).size(), 1);
+    }
+
+    // From the top with Tab and Enter alone: Tab leaves the date in one step,
+    // Enter on the focused 確認 confirms, and the skin shows where the focus is.
+    void keyboardOnlySeriesOfEntries()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        const auto tabs = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                key(Qt::Key_Tab);
+        };
+        const auto entry = [&](const char *price, const char *summary) {
+            return [=](EntryDialog *d) {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("datePicker"));
+                tabs(1);
+                QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "typeBox"));
+                tabs(3);
+                QTest::keyClicks(QApplication::focusWidget(), price);
+                tabs(2);
+                QTest::keyClicks(QApplication::focusWidget(), summary);
+                tabs(1);
+                auto *confirm = child<QPushButton>(d, "confirmButton");
+                QCOMPARE(QApplication::focusWidget(), confirm);
+                // The focused skinned button shows its focus frame after any repaint.
+                confirm->repaint();
+                const QImage face = confirm->grab().toImage();
+                QCOMPARE(face.pixelColor(5, confirm->height() / 2), QColor(230, 230, 230));
+                key(Qt::Key_Return);
+            };
+        };
+        DialogDriver driver({ entry("35", "a"), entry("120", "b"), entry("40", "c"),
+            [&](EntryDialog *d) {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                tabs(9);
+                QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "leaveButton"));
+                key(Qt::Key_Enter);
+                g_leaveRequested = d->leaveRequested();
+            } });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(entries(f),
+            (QStringList { "早餐|2005-10-15|支出|現金|35|1|35|a", "早餐|2005-10-15|支出|現金|120|1|120|b",
+                "早餐|2005-10-15|支出|現金|40|1|40|c" }));
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
+    }
+
+    void leaveAtOnceAddsAndRefreshesNothing()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+        relist(form);
+        // Written behind the window's back: a refresh would show it.
+        f.addEntry("200510", "2005-10-02", "支出", "中餐", "現金", 80);
+        DialogDriver driver({ leave });
+        child<QAction>(form, "newAction")->trigger();
+        QVERIFY(driver.finished());
+        QCOMPARE(driver.seen, 1);
+        QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
+        QCOMPARE(entries(f).size(), 2);
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(totals(form)[1], QStringLiteral("50"));
+        QVERIFY(g_leaveRequested);
+    }
+
+    void confirmChecksNumbers_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("stored"); // 金額|數量|總計 of the new row; empty when refused
+        QTest::addColumn<QString>("message"); // a plain message box
+        QTest::addColumn<QString>("error"); // part of the error shown
+
+        QTest::addRow("quantity left at 1") << "35"
+                                            << "1"
+                                            << "35|1|35"
+                                            << ""
+                                            << "";
+        QTest::addRow("35 x 3") << "35"
+                                << "3"
+                                << "35|3|105"
+                                << ""
+                                << "";
+        QTest::addRow("negative price") << "-20"
+                                        << "2"
+                                        << "-20|2|-40"
+                                        << ""
+                                        << "";
+        QTest::addRow("zero quantity") << "35"
+                                       << "0"
+                                       << "35|0|0"
+                                       << ""
+                                       << "";
+        QTest::addRow("largest total") << "2147483647"
+                                       << "1"
+                                       << "2147483647|1|2147483647"
+                                       << ""
+                                       << "";
+        QTest::addRow("both empty") << ""
+                                    << ""
+                                    << ""
+                                    << "請輸入帳目單價"
+                                    << "";
+        QTest::addRow("quantity empty") << "35"
+                                        << ""
+                                        << ""
+                                        << "請輸入數量"
+                                        << "";
+        QTest::addRow("blank price") << " "
+                                     << "1"
+                                     << ""
+                                     << ""
+                                     << "帳目單價必須是整數";
+        QTest::addRow("decimal price") << "12.5"
+                                       << "1"
+                                       << ""
+                                       << ""
+                                       << "帳目單價必須是整數（-2147483648 到 2147483647）";
+        QTest::addRow("letters in quantity") << "35"
+                                             << "3個"
+                                             << ""
+                                             << ""
+                                             << "數量必須是整數";
+        QTest::addRow("price beyond 32 bits") << "2147483648"
+                                              << "1"
+                                              << ""
+                                              << ""
+                                              << "帳目單價必須是整數";
+        QTest::addRow("quantity beyond 32 bits") << "1"
+                                                 << "-2147483649"
+                                                 << ""
+                                                 << ""
+                                                 << "數量必須是整數";
+        QTest::addRow("total beyond 32 bits") << "65536"
+                                              << "32768"
+                                              << ""
+                                              << ""
+                                              << "總計";
+    }
+
+    void confirmChecksNumbers()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+        relist(form);
+        const QStringList listing = gridRows(form);
+
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), price);
+                                 type(child<QLineEdit>(d, "quantityEdit"), quantity);
+                                 type(child<QLineEdit>(d, "summaryEdit"), "備註");
+                                 press(d, "confirmButton");
+                                 if (!stored.isEmpty())
+                                     return;
+                                 QVERIFY(d->isVisible());
+                                 QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), price);
+                                 QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), quantity);
+                                 QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("備註"));
+                                 QVERIFY(form->ledger().listing().isActive());
+                                 QCOMPARE(gridRows(form), listing);
+                                 leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QCOMPARE(driver.seen, stored.isEmpty() ? 1 : 2);
+
+        const QStringList rows = f.rows("SELECT 金額, 數量, 總計 FROM \"200510\" ORDER BY ID");
+        if (stored.isEmpty()) {
+            QCOMPARE(rows, QStringList { "50|1|50" });
+            const QStringList messages = f.dialogs.texts("message");
+            QCOMPARE(messages.first(), message.isEmpty() ? kLeaveMessage : message);
+            QCOMPARE(messages.size(), message.isEmpty() ? 1 : 2);
+            const QStringList errors = f.dialogs.texts("error");
+            QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+            if (!error.isEmpty())
+                QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
+        } else {
+            QCOMPARE(rows, (QStringList { "50|1|50", stored }));
+            QVERIFY(f.dialogs.texts("error").isEmpty());
+            QCOMPARE(gridRows(form).size(), 2);
+        }
+    }
+
+    void typeChangeAndClearReloadTheLists()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        // The lists are read afresh for every dialog.
+        ListFiles::save(ListFiles::NameIn, { "獎金", "紅包" });
+        DialogDriver driver({ [&](EntryDialog *d) {
+            auto *kind = child<QComboBox>(d, "typeBox");
+            auto *names = child<QComboBox>(d, "nameBox");
+            auto *methods = child<QComboBox>(d, "methodBox");
+            // A change made by code runs no handler.
+            kind->setCurrentIndex(1);
+            QCOMPARE(items(names), ListFiles::defaults(ListFiles::NameOut));
+            kind->setCurrentIndex(0);
+
+            userPick(kind, 1);
+            QCOMPARE(items(names), (QStringList { "獎金", "紅包" }));
+            QCOMPARE(items(methods), ListFiles::defaults(ListFiles::MethIn));
+            QCOMPARE(d->chosenName(), QStringLiteral("獎金"));
+            QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
+            userPick(names, 1);
+            userPick(kind, 0);
+            QCOMPARE(items(names), ListFiles::defaults(ListFiles::NameOut));
+            QCOMPARE(items(methods), ListFiles::defaults(ListFiles::MethOut));
+            QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
+
+            userPick(kind, 1);
+            auto *date = child<QDateEdit>(d, "datePicker");
+            date->setDate(QDate(2005, 10, 3));
+            type(child<QLineEdit>(d, "unitPriceEdit"), "12");
+            type(child<QLineEdit>(d, "quantityEdit"), "5");
+            type(child<QLineEdit>(d, "summaryEdit"), "x");
+            press(d, "clearButton");
+            QCOMPARE(kind->currentText(), QStringLiteral("支出"));
+            QCOMPARE(items(names), ListFiles::defaults(ListFiles::NameOut));
+            QCOMPARE(items(methods), ListFiles::defaults(ListFiles::MethOut));
+            QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
+            QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
+            QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QString());
+            QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
+            QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QString());
+            QCOMPARE(date->date(), QDate(2005, 10, 3));
+            leave(d);
+        } });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QVERIFY(entries(f).isEmpty());
+    }
+
+    void missingListFileOpensNoDialog()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        QFile::remove(f.path("MethOut"));
+        DialogDriver driver({});
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QCOMPARE(driver.seen, 0);
+        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        QVERIFY(f.dialogs.texts("error").first().contains("MethOut"));
+    }
+
+    void editShowsTheIncomeEntry()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3);
+        f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000, 1, "十月");
+        relist(form);
+        selectRow(form, rowContaining(form, "薪水"));
+        DialogDriver driver({ [&](EntryDialog *d) {
+            QCOMPARE(entryDialog(), d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("更新資料"));
+            QVERIFY(d->isEditMode());
+            QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), QStringLiteral("收入"));
+            QCOMPARE(items(child<QComboBox>(d, "nameBox")), ListFiles::defaults(ListFiles::NameIn));
+            QCOMPARE(items(child<QComboBox>(d, "methodBox")), ListFiles::defaults(ListFiles::MethIn));
+            QCOMPARE(child<QComboBox>(d, "nameBox")->currentText(), QStringLiteral("薪水"));
+            QCOMPARE(child<QComboBox>(d, "methodBox")->currentText(), QStringLiteral("匯款"));
+            QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
+            QCOMPARE(d->chosenMethod(), QStringLiteral("匯款"));
+            QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 5));
+            QVERIFY(!child<QDateEdit>(d, "datePicker")->isEnabled());
+            QVERIFY(!child<QPushButton>(d, "clearButton")->isEnabled());
+            QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("3000"));
+            QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
+            QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("十月"));
+            type(child<QLineEdit>(d, "quantityEdit"), "2");
+            press(d, "confirmButton");
+        } });
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(entries(f),
+            (QStringList { "早餐|2005-10-03|支出|現金|40|3|120|", "薪水|2005-10-05|收入|匯款|3000|2|6000|十月" }));
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(totals(form)[0], QStringLiteral("6000"));
+        QCOMPARE(form->ledger().listing().sql(), kSorted);
+    }
+
+    void editWritesBackWhatWasNotTouched_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("shownKind");
+
+        QTest::addRow("item and method no longer listed, by double click") << "double click"
+                                                                           << "支出"
+                                                                           << "舊的項目"
+                                                                           << "轉帳"
+                                                                           << "支出";
+        QTest::addRow("by double click below the rows") << "double click below"
+                                                       << "支出"
+                                                       << "早餐"
+                                                       << "現金"
+                                                       << "支出";
+        QTest::addRow("empty type, by Enter on the grid") << "enter"
+                                                          << ""
+                                                          << "早餐"
+                                                          << "現金"
+                                                          << "收入";
+        QTest::addRow("income, by the menu") << "menu"
+                                             << "收入"
+                                             << "已刪項目"
+                                             << "現金"
+                                             << "收入";
+    }
+
+    void editWritesBackWhatWasNotTouched()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, method);
+        QFETCH(QString, shownKind);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "中餐", "現金", 90);
+        f.addEntry("200510", "2005-10-07", kind, name, method, 10, 2, "原本");
+        relist(form);
+        const int row = rowContaining(form, "原本");
+        selectRow(form, row);
+        DialogDriver driver({ [&](EntryDialog *d) {
+            QCOMPARE(child<QComboBox>(d, "typeBox")->currentText(), shownKind);
+            QCOMPARE(d->chosenName(), name);
+            QCOMPARE(d->chosenMethod(), method);
+            // A value no longer listed shows as the chosen one, in the box's normal text.
+            for (const char *box : { "nameBox", "methodBox" }) {
+                QVERIFY(child<QComboBox>(d, box)->currentIndex() >= 0);
+                QVERIFY(child<QComboBox>(d, box)->placeholderText().isEmpty());
+            }
+            QCOMPARE(child<QComboBox>(d, "nameBox")->currentText(), name);
+            QCOMPARE(child<QComboBox>(d, "methodBox")->currentText(), method);
+            type(child<QLineEdit>(d, "unitPriceEdit"), "15");
+            press(d, "confirmButton");
+        } });
+        QTableView *g = grid(form);
+        if (opener == "double click") {
+            const QPoint cell = g->visualRect(g->model()->index(row, 2)).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+        } else if (opener == "double click below") {
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(10, g->viewport()->height() - 5));
+        } else if (opener == "enter")
+            QTest::keyClick(g, Qt::Key_Return);
+        else
+            child<QAction>(form, "editAction")->trigger();
+        QCOMPARE(driver.seen, 1);
+        QVERIFY(driver.finished());
+        QCOMPARE(entries(f),
+            (QStringList { "中餐|2005-10-01|支出|現金|90|1|90|",
+                QStringList { name, "2005-10-07", shownKind, method, "15", "2", "30", "原本" }.join(u'|') }));
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void editLeftReopensTheListing()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-05", "收入", "薪水", "匯款", 3000);
+        f.addEntry("200510", "2005-10-06", "支出", "早餐", "現金", 30);
+        relist(form);
+        auto *pages = child<QTabWidget>(form, "pages");
+        clickTab(pages, 1);
+        QCOMPARE(gridRows(form).size(), 1);
+        const QStringList before = entries(f);
+        DialogDriver driver({ [&](EntryDialog *d) {
+            type(child<QLineEdit>(d, "unitPriceEdit"), "1");
+            leave(d);
+        } });
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(entries(f), before);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(pages->currentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
+        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(gridRows(form).size(), 2);
+    }
+
+    void deleteAsksFirst()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+        f.addEntry("200510", "2005-10-02", "支出", "晚餐", "信用卡", 200);
+        f.addEntry("200510", "2005-10-03", "收入", "薪水", "匯款", 3000);
+        f.addEntry("200510", "2005-10-04", "支出", "書籍", "現金", 120);
+        child<QRadioButton>(form, "sortByUnitPrice")->setChecked(true);
+        child<QRadioButton>(form, "descendingButton")->setChecked(true);
+        relist(form);
+        selectRow(form, rowContaining(form, "書籍"));
+        const QString sql = form->ledger().listing().sql();
+
+        f.dialogs.messageAnswers = { Dialogs::IdCancel };
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("刪除資料"));
+        QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"));
+        QCOMPARE(entries(f).size(), 4);
+        QCOMPARE(gridRows(form).size(), 4);
+        QCOMPARE(form->ledger().listing().sql(), sql);
+
+        f.dialogs.messageAnswers = { Dialogs::IdOk };
+        QTest::keyClick(grid(form), Qt::Key_Delete);
+        QCOMPARE(f.dialogs.shown.size(), 2);
+        QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"200510\" ORDER BY ID"), (QStringList { "早餐", "晚餐", "薪水" }));
+        QStringList amounts;
+        for (const QString &r : gridRows(form))
+            amounts << r.split(u'|')[4];
+        QCOMPARE(amounts, (QStringList { "3000", "200", "50" }));
+        QCOMPARE(totals(form), (QStringList { "3000", "250", "50", "200", "2750" }));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+    }
+
+    // Another window or copy of the program deleted the chosen entry.
+    void vanishedEntryIsReported_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addRow("edit") << true;
+        QTest::addRow("delete") << false;
+    }
+    void vanishedEntryIsReported()
+    {
+        QFETCH(bool, edit);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+        f.addEntry("200510", "2005-10-02", "支出", "晚餐", "現金", 200);
+        relist(form);
+        selectRow(form, rowContaining(form, "晚餐"));
+        const auto deleteElsewhere = [&] { f.rows("DELETE FROM \"200510\" WHERE 帳目名稱 = '晚餐'"); };
+        if (edit) {
+            DialogDriver driver({ [&](EntryDialog *d) {
+                deleteElsewhere();
+                type(child<QLineEdit>(d, "unitPriceEdit"), "300");
+                press(d, "confirmButton");
+            } });
+            QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+            QVERIFY(driver.finished());
+        } else {
+            deleteElsewhere();
+            QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        }
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QVERIFY(!f.dialogs.texts("message").isEmpty());
+        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::kEntryGone);
+        QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200510\""), QStringList { "早餐|50" });
+        QCOMPARE(gridRows(form).size(), 1);
+    }
+
+    // A month table made outside the program may repeat an ID: neither entry is touched.
+    void entriesSharingAnIdAreLeftAlone_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addRow("edit") << true;
+        QTest::addRow("delete") << false;
+    }
+    void entriesSharingAnIdAreLeftAlone()
+    {
+        QFETCH(bool, edit);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.rows("DROP TABLE \"200510\"");
+        f.rows("CREATE TABLE \"200510\" (ID INTEGER, 帳目名稱 TEXT, 日期 TEXT, 帳目類型 TEXT, 結帳方式 TEXT, "
+               "金額 INTEGER, 數量 INTEGER, 總計 INTEGER, 摘要 TEXT)");
+        f.rows("INSERT INTO \"200510\" VALUES (7, '早餐', '2005-10-01', '支出', '現金', 50, 1, 50, ''), "
+               "(7, '晚餐', '2005-10-02', '支出', '現金', 200, 1, 200, '')");
+        relist(form);
+        selectRow(form, 0);
+        const QStringList before = entries(f);
+        if (edit) {
+            DialogDriver driver({ [&](EntryDialog *d) {
+                type(child<QLineEdit>(d, "unitPriceEdit"), "999");
+                press(d, "confirmButton");
+                leave(d);
+            } });
+            QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+            QVERIFY(driver.finished());
+        } else {
+            QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        }
+        const QStringList errors = f.dialogs.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("2 筆") && errors[0].contains("沒有變更"), qPrintable(errors[0]));
+        QCOMPARE(entries(f), before);
+    }
+
+    void deleteRemovesOnlyTheChosenTwin()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-02", "支出", "飲料", "現金", 25, 1, "第一杯");
+        f.addEntry("200510", "2005-10-02", "支出", "飲料", "現金", 25, 1, "第二杯");
+        f.addEntry("200510", "2005-10-02", "支出", "飲料", "現金", 25, 1, "第一杯");
+        relist(form);
+        selectRow(form, 2);
+        const QStringList before = f.rows("SELECT ID FROM \"200510\" ORDER BY ID");
+        const QString chosen = form->ledger().listing().fieldValue("ID").toString();
+        child<QAction>(form, "deleteAction")->trigger();
+        QStringList expected = before;
+        expected.removeOne(chosen);
+        QCOMPARE(f.rows("SELECT ID FROM \"200510\" ORDER BY ID"), expected);
+        QCOMPARE(gridRows(form).size(), 2);
+    }
+
+    void summaryIsStoredExactly_data()
+    {
+        QTest::addColumn<QString>("summary");
+        QTest::addRow("apostrophe") << "Joe's 咖啡";
+        QTest::addRow("quotation marks") << "\"特價\" 品";
+        QTest::addRow("statement words") << "x'); DROP TABLE \"200510\"; --";
+        QTest::addRow("always true") << "' OR '1'='1";
+        QTest::addRow("empty") << "";
+    }
+
+    void summaryIsStoredExactly()
+    {
+        QFETCH(QString, summary);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "10");
+                                 type(child<QLineEdit>(d, "summaryEdit"), summary);
+                                 QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), summary);
+                                 press(d, "confirmButton");
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(f.rows("SELECT 摘要, 摘要 IS NULL FROM \"200510\""), QStringList { summary + "|0" });
+        QVERIFY(gridRows(form).first().endsWith(u'|' + summary));
+    }
+
+    void tooLongTextsAreRefused_data()
+    {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("methods");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("error");
+
+        QTest::addRow("item name of 11") << "一二三四五六七八九十一"
+                                         << "現金"
+                                         << ""
+                                         << "帳目名稱最多只能有 10 個字";
+        QTest::addRow("method of 4") << "早餐"
+                                     << "行動支付"
+                                     << ""
+                                     << "結帳方式最多只能有 3 個字";
+        QTest::addRow("summary of 41") << "早餐"
+                                       << "現金" << QString(41, u'記') << "摘要最多只能有 40 個字";
+        QTest::addRow("all at their limits") << "一二三四五六七八九十"
+                                             << "行動付" << QString(40, u'記') << "";
+    }
+
+    void tooLongTextsAreRefused()
+    {
+        QFETCH(QString, names);
+        QFETCH(QString, methods);
+        QFETCH(QString, summary);
+        QFETCH(QString, error);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        ListFiles::save(ListFiles::NameOut, { names });
+        ListFiles::save(ListFiles::MethOut, { methods });
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "10");
+                                 type(child<QLineEdit>(d, "summaryEdit"), summary);
+                                 press(d, "confirmButton");
+                                 if (error.isEmpty())
+                                     return;
+                                 QVERIFY(d->isVisible());
+                                 QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), summary);
+                                 QCOMPARE(d->chosenName(), names);
+                                 leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QCOMPARE(driver.seen, error.isEmpty() ? 2 : 1);
+        const QStringList errors = f.dialogs.texts("error");
+        if (error.isEmpty()) {
+            QVERIFY(errors.isEmpty());
+            const QString row
+                = QStringList { names, "2005-10-15", "支出", methods, "10", "1", "10", summary }.join(u'|');
+            QCOMPARE(entries(f), QStringList { row });
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
+            QVERIFY(entries(f).isEmpty());
+        }
+    }
+
+    void refusedStatementKeepsDialogAndListing()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+        relist(form);
+        const QStringList listing = gridRows(form);
+        // A month whose table has gone: the database refuses the insert.
+        form->ledger().setMonthTable("200511");
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "10");
+                                 press(d, "confirmButton");
+                                 QVERIFY(d->isVisible());
+                                 QCOMPARE(f.dialogs.texts("error").size(), 1);
+                                 QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("10"));
+                                 QCOMPARE(gridRows(form), listing);
+                                 // The month is back: the same dialog confirms.
+                                 form->ledger().setMonthTable("200510");
+                                 press(d, "confirmButton");
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QVERIFY(f.dialogs.texts("error").first().contains("200511"));
+        QCOMPARE(entries(f).size(), 2);
+    }
+
+    void noChosenEntryChangesNothing_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addRow("empty listing") << "empty";
+        QTest::addRow("closed query") << "closed";
+        QTest::addRow("chart statistic") << "statistic";
+    }
+
+    void noChosenEntryChangesNothing()
+    {
+        QFETCH(QString, situation);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        if (situation != "empty") {
+            f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
+            f.addEntry("200510", "2005-10-02", "收入", "薪水", "現金", 900);
+            relist(form);
+        }
+        if (situation == "closed") {
+            // A refresh that fails leaves the listing closed.
+            form->ledger().setMonthTable("209901");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().refresh());
+            form->ledger().setMonthTable("200510");
+        }
+        if (situation == "statistic")
+            form->ledger().showStatistic(3, false);
+        const QStringList before = entries(f);
+        const QString sql = form->ledger().listing().sql();
+
+        DialogDriver driver({});
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(driver.seen, 0);
+        QCOMPARE(f.dialogs.texts("message"), (QStringList { kNoEntry, kNoEntry }));
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QCOMPARE(entries(f), before);
+        QCOMPARE(form->ledger().listing().sql(), sql);
+    }
+
+    void dialogKeyboardAndLook()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->parent(), form);
+        QVERIFY(!entryDialog()->isVisible());
+
+        DialogDriver driver(
+            { [&](EntryDialog *d) {
+                 QCOMPARE(d->size(), QSize(406, 147));
+                 QCOMPARE(d->minimumSize(), d->maximumSize());
+                 const Qt::WindowFlags flags = d->windowFlags();
+                 QVERIFY(!(flags
+                     & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                         | Qt::WindowSystemMenuHint)));
+                 QCOMPARE(d->palette().color(QPalette::Window), QColor(216, 228, 248));
+                 QStringList labels, buttons;
+                 for (const char *name : { "dateLabel", "typeLabel", "nameLabel", "methodLabel", "unitPriceLabel", "quantityLabel", "summaryLabel" })
+                     labels << child<QLabel>(d, name)->text();
+                 QCOMPARE(labels,
+                     (QStringList { "交易日期：", "帳目類型：", "帳目名稱：", "結帳方式：", "帳目單價：",
+                         "數     量    ：", "摘     要    ：" }));
+                 for (const char *name : { "confirmButton", "clearButton", "leaveButton" }) {
+                     auto *b = child<QPushButton>(d, name);
+                     QCOMPARE(b->metaObject()->className(), "SkinnablePushButton");
+                     QVERIFY(!b->isDefault() && !b->autoDefault());
+                     buttons << b->text();
+                 }
+                 QCOMPARE(buttons, (QStringList { "確認", "清除", "離開" }));
+                 QVERIFY(child<QDateEdit>(d, "datePicker")->calendarPopup());
+
+                 // The focus order, from the date to 離開.
+                 QStringList order;
+                 const QStringList controls = { "datePicker", "typeBox", "methodBox", "nameBox", "unitPriceEdit", "quantityEdit",
+                     "summaryEdit", "confirmButton", "clearButton", "leaveButton" };
+                 QWidget *w = child<QWidget>(d, "datePicker");
+                 for (int i = 0; i < 40 && order.size() < controls.size(); ++i, w = w->nextInFocusChain())
+                     if (controls.contains(w->objectName()) && !order.contains(w->objectName()))
+                         order << w->objectName();
+                 QCOMPARE(order, controls);
+
+                 QVERIFY(QTest::qWaitForWindowActive(d));
+                 auto *price = child<QLineEdit>(d, "unitPriceEdit");
+                 type(price, "35");
+                 child<QLineEdit>(d, "summaryEdit")->setFocus();
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                 QCOMPARE(QApplication::focusWidget(), child<QPushButton>(d, "confirmButton"));
+
+                 // Neither Enter nor Esc nor a close request ends the dialog.
+                 QTest::keyClick(price, Qt::Key_Return);
+                 QTest::keyClick(child<QLineEdit>(d, "summaryEdit"), Qt::Key_Enter);
+                 QTest::keyClick(d, Qt::Key_Escape);
+                 d->close();
+                 QVERIFY(d->isVisible());
+                 QVERIFY(entries(f).isEmpty());
+                 QVERIFY(f.dialogs.shown.isEmpty());
+                 // Space on the focused 確認 confirms.
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+             },
+                leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(entries(f).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestEntry)
+#include "tst_entry.moc"

@@ -1,0 +1,124 @@
+#include "GuiFixture.h"
+#include "Gui.h"
+
+#include "gui/main/MainWindow.h"
+#include "core/reports/YearReport.h"
+#include "gui/reports/YearReportDialog.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/Totals.h"
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+// Two years; 2025 has January, February and April, March has no table.
+void makeYears(Fixture &f)
+{
+    f.makeLedger("Default", { "202412", "202501", "202502", "202504" }, "202504");
+    f.addEntry("202412", "2024-12-24", "支出", "晚餐", "信用卡", 2000);
+    f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60, 3);
+    f.addEntry("202501", "2025-01-10", "收入", "薪水", "匯款", 30000);
+    f.addEntry("202501", "2025-01-20", "支出", "書籍", "信用卡", 450);
+    f.addEntry("202502", "2025-01-31", "支出", "早餐", "現金", 70);
+    f.addEntry("202502", "2025-02-03", "支出", "飲料", "現金", -50);
+    f.addEntry("202502", "2025-02-14", "支出", "晚餐", "匯款", 1200, 2);
+    f.addEntry("202504", "2025-04-01", "收入", "其他收入", "現金", 100);
+    f.addEntry("202504", "2025-04-02", "支出", "書籍", "現金", 300);
+}
+}
+
+class TestYearReport : public QObject {
+    Q_OBJECT
+private slots:
+    void figuresAgainstMonthlyTotals()
+    {
+        Fixture f;
+        makeYears(f);
+        const QString c = "report";
+        LedgerDatabase::open(c, LedgerDatabase::filePath("Default"), false);
+        const YearReport::Report r = YearReport::compute(c, 2025);
+        QCOMPARE(r.months.size(), 12);
+        MonthTotals sum;
+        for (const YearReport::Month &m : r.months) {
+            const QString table = QStringLiteral("2025%1").arg(m.month, 2, 10, QLatin1Char('0'));
+            QCOMPARE(m.hasTable, LedgerDatabase::tableExists(c, table));
+            const MonthTotals expected = m.hasTable ? computeTotals(c, table) : MonthTotals();
+            QCOMPARE(m.totals.income, expected.income);
+            QCOMPARE(m.totals.expense, expected.expense);
+            QCOMPARE(m.totals.cash, expected.cash);
+            QCOMPARE(m.totals.creditCard, expected.creditCard);
+            sum.income += expected.income;
+            sum.expense += expected.expense;
+            sum.cash += expected.cash;
+            sum.creditCard += expected.creditCard;
+        }
+        LedgerDatabase::close(c);
+        QCOMPARE(r.months[1].totals.expense, 70 - 50 + 2400);
+        QCOMPARE(r.months[2].totals.expense, 0);
+        QCOMPARE(r.yearTotals.income, sum.income);
+        QCOMPARE(r.yearTotals.expense, sum.expense);
+        QCOMPARE(r.yearTotals.cash, sum.cash);
+        QCOMPARE(r.yearTotals.creditCard, sum.creditCard);
+        QCOMPARE(r.yearTotals.surplus(), 30100 - (180 + 450 + 70 - 50 + 2400 + 300));
+        // December 2024 belongs to the other year.
+        const QList<YearReport::ItemTotal> byName
+            = { { "晚餐", 2400 }, { "書籍", 750 }, { "早餐", 250 }, { "飲料", -50 } };
+        QCOMPARE(r.expenseByName, byName);
+        QCOMPARE(
+            YearReport::years({ "202504", "202412", "sqlite_sequence", "202501" }), QStringList({ "2024", "2025" }));
+    }
+
+    void dialogShowsTheYearAndSavesTheChart()
+    {
+        Fixture f(QDate(2025, 4, 15));
+        makeYears(f);
+        MainWindow *form = f.startShown();
+        child<QAction>(form, "yearReportAction")->trigger();
+        auto *dialog = child<YearReportDialog>(form, "YearReportDialog");
+        QVERIFY(dialog->isVisible());
+        auto *years = child<QComboBox>(dialog, "yearBox");
+        QCOMPARE(items(years), QStringList({ "2024", "2025" }));
+        QCOMPARE(years->currentText(), "2025");
+        auto *table = child<QTableWidget>(dialog, "monthTable");
+        const auto row = [table](int r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(r, c)->text();
+            return cells.join(u'|');
+        };
+        QCOMPARE(row(0), "1月|30000|630|180|450|29370");
+        QCOMPARE(row(2), "3月|0|0|0|0|0");
+        QCOMPARE(row(12), "全年|30100|3350|500|450|26750");
+        auto *series = qobject_cast<QBarSeries *>(child<QChartView>(dialog, "yearChart")->chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets().size(), 2);
+        QCOMPARE(series->barSets()[0]->at(0), 30000.0);
+        QCOMPARE(series->barSets()[1]->at(1), 2420.0);
+        QCOMPARE(series->barSets()[1]->count(), 12);
+        auto *items = child<QTableWidget>(dialog, "itemTable");
+        QCOMPARE(items->rowCount(), 4);
+        QCOMPARE(items->item(0, 0)->text(), "晚餐");
+
+        pick(years, "2024");
+        QCOMPARE(row(11), "12月|0|2000|0|2000|-2000");
+        QCOMPARE(dialog->report().year, 2024);
+
+        f.dialogs.inputAnswers.push_back(f.path("chart"));
+        QTest::mouseClick(child<QPushButton>(dialog, "saveChartButton"), Qt::LeftButton);
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+        QVERIFY(f.readFile("chart.png").startsWith("\x89PNG"));
+        // A folder that cannot be written is said, not ignored.
+        f.dialogs.inputAnswers.push_back(f.path("no-such-folder/chart.png"));
+        QTest::mouseClick(child<QPushButton>(dialog, "saveChartButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("error").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestYearReport)
+#include "tst_yearreport.moc"

@@ -1,0 +1,205 @@
+#include "Fixture.h"
+
+#include "core/util/Clock.h"
+#include "core/util/DataDir.h"
+#include "core/util/IniFile.h"
+#include "core/util/SqlQuery.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/ListFiles.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+QString ScriptedDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    shown << Shown{QStringLiteral("input"), prompt, caption};
+    if (inputAnswers.empty())
+        return defaultText;
+    const auto answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer ? *answer : defaultText;
+}
+
+Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &title, Buttons, Icon)
+{
+    shown << Shown{QStringLiteral("message"), text, title};
+    if (messageAnswers.empty())
+        return IdOk;
+    const Result r = messageAnswers.front();
+    messageAnswers.pop_front();
+    return r;
+}
+
+int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &items)
+{
+    shown << Shown{QStringLiteral("choice"), items.join(u'\n'), caption};
+    if (choiceAnswers.empty())
+        return -1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::showError(const QString &message)
+{
+    shown << Shown{QStringLiteral("error"), message, QString()};
+}
+
+QStringList ScriptedDialogs::texts(const QString &kind) const
+{
+    QStringList out;
+    for (const Shown &s : shown)
+        if (s.kind == kind)
+            out << s.text;
+    return out;
+}
+
+DataFixture::DataFixture(QDate date)
+{
+    setDataDir(m_dir.path());
+    Dialogs::install(&dialogs);
+    ::setToday(date);
+}
+
+DataFixture::~DataFixture()
+{
+    Dialogs::install(nullptr);
+    setDataDir(QString());
+    ::setToday(QDate());
+}
+
+QString DataFixture::dir() const
+{
+    return m_dir.path() + u'/';
+}
+
+QString DataFixture::path(const QString &name) const
+{
+    return dir() + name;
+}
+
+void DataFixture::setToday(QDate date)
+{
+    ::setToday(date);
+}
+
+namespace {
+template <class F>
+void withDatabase(const QString &path, F f)
+{
+    const QString name = QStringLiteral("fixture");
+    LedgerDatabase::open(name, path, true);
+    f(name);
+    LedgerDatabase::close(name);
+}
+}
+
+void DataFixture::makeLedger(const QString &name, const QStringList &tables, const QString &majorTable)
+{
+    withDatabase(LedgerDatabase::filePath(name), [&](const QString &c) {
+        for (const QString &t : tables)
+            LedgerDatabase::ensureMonthTable(c, t, LedgerDatabase::kLaterSummaryWidth);
+    });
+    IniFile(settingsPath()).writeString(name, QStringLiteral("MajorTable"), majorTable);
+    // A ledger's first run leaves the category lists beside it.
+    ListFiles::writeDefaults(ListFiles::DefaultsMode::OnlyMissing);
+}
+
+void DataFixture::addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
+                       const QString &method, int amount, int quantity, const QString &summary,
+                       const QString &databaseName)
+{
+    withDatabase(LedgerDatabase::filePath(databaseName), [&](const QString &c) {
+        execStatement(c,
+                      QStringLiteral("INSERT INTO %1 (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                          .arg(LedgerDatabase::quoted(table)),
+                      {name, date, type, method, amount, quantity, amount * quantity, summary});
+    });
+}
+
+QStringList DataFixture::rows(const QString &sql, const QString &databaseName) const
+{
+    QStringList out;
+    withDatabase(LedgerDatabase::filePath(databaseName), [&](const QString &c) {
+        SqlQuery q;
+        q.setConnectionName(c);
+        q.setSql(sql);
+        q.open();
+        for (int r = 0; r < q.rowCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < q.fieldNames().size(); ++f)
+                cells << q.value(r, f).toString();
+            out << cells.join(u'|');
+        }
+    });
+    return out;
+}
+
+QByteArray DataFixture::readFile(const QString &name) const
+{
+    QFile f(path(name));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void DataFixture::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(path(name));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+SmallFilesystem::SmallFilesystem(qint64 bytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0)
+        m_mounted = true;
+    else
+        m_why = QStringLiteral("cannot mount a small tmpfs (%1); a real full disk needs root").arg(qt_error_string(errno));
+}
+
+SmallFilesystem::~SmallFilesystem()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+QString SmallFilesystem::path() const
+{
+    return m_dir.path() + u'/';
+}
+
+void SmallFilesystem::fill()
+{
+    const int fd = ::open(QFile::encodeName(path() + QStringLiteral("filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const QByteArray block(512, 'x');
+    while (::write(fd, block.constData(), block.size()) > 0) { }
+    ::close(fd);
+}
+
+FileSizeLimit::FileSizeLimit(quint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_soft = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_soft;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}

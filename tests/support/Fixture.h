@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/util/Dialogs.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <deque>
+#include <memory>
+#include <optional>
+
+// Answers input and message boxes from queues and records every box shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind; // "input", "message", "choice" or "error"
+        QString text;
+        QString title;
+    };
+
+    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
+    Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    int chooseItem(const QString &caption, const QString &prompt, const QStringList &items) override;
+    void showError(const QString &message) override;
+
+    // nullopt answers Cancel.
+    std::deque<std::optional<QString>> inputAnswers;
+    // With no answer queued a box gets OK.
+    std::deque<Result> messageAnswers;
+    // With no answer queued a choice is cancelled; "choice" records the items shown.
+    std::deque<int> choiceAnswers;
+    QList<Shown> shown;
+
+    QStringList texts(const QString &kind) const;
+};
+
+// A fresh data directory, scripted dialogs and a fixed date for one test.
+class DataFixture {
+public:
+    explicit DataFixture(QDate today = QDate(2005, 10, 15));
+    virtual ~DataFixture();
+
+    QString dir() const;
+    QString path(const QString &name) const;
+    ScriptedDialogs dialogs;
+
+    void setToday(QDate date);
+
+    // A ledger prepared outside the program: database name in the settings file,
+    // month tables created with the program's own schema, the default category
+    // lists where there are none.
+    void makeLedger(const QString &name, const QStringList &tables, const QString &majorTable);
+    // Inserts an entry straight into a month table; date "yyyy-MM-dd".
+    void addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
+                  const QString &method, int amount, int quantity = 1, const QString &summary = QString(),
+                  const QString &databaseName = QStringLiteral("Default"));
+    // Rows of a statement run on the database file, each row's values joined by '|'.
+    QStringList rows(const QString &sql, const QString &databaseName = QStringLiteral("Default")) const;
+
+    QByteArray readFile(const QString &name) const;
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A tmpfs of a given size mounted on a fresh folder, for writes that meet a
+// full disk. Mounting needs root; without it mounted() is false and why() says
+// what stopped it. Unmounted at the end.
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(qint64 bytes);
+    ~SmallFilesystem();
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // With a trailing '/'.
+    QString path() const;
+    // Writes a filler file until the file system has no room left.
+    void fill();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// While it lives, no file of this process may grow past the given size: a
+// write beyond it fails with EFBIG at the moment the bytes reach the file, as
+// on a full disk, and needs no privilege.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(quint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    quint64 m_soft = 0;
+};
