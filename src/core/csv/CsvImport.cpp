@@ -5,6 +5,7 @@
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -18,6 +19,8 @@ namespace CsvImport {
 namespace {
 const QString kIncome = QStringLiteral("收入");
 const QString kExpense = QStringLiteral("支出");
+const QString kOtherExpense = QStringLiteral("其他支出");
+const QString kOtherIncome = QStringLiteral("其他收入");
 constexpr int kRocYearOffset = 1911;
 
 QString key(const EntryRecord::Values &v)
@@ -52,8 +55,8 @@ QHash<QString, int> entryCounts(const QString &connection, const QString &table)
 }
 
 // The checked values of one record; throws Exception with the reason it is refused.
-EntryRecord::Values checkRecord(
-    const QStringList &fields, const Options &options, const std::function<int(const QString &)> &summaryWidthOf)
+EntryRecord::Values checkRecord(const QStringList &fields, const Options &options,
+    const std::function<int(const QString &)> &summaryWidthOf, Line &line)
 {
     const Columns &col = options.columns;
     int needed = 0;
@@ -76,6 +79,16 @@ EntryRecord::Values checkRecord(
     input.date = date.toString(Qt::ISODate);
     input.name = value(Name);
     input.method = value(Method, options.method);
+    // A name the file carries stands; rules name the rest.
+    line.ruleSubject = fields.join(u' ');
+    line.ruleHint = value(Summary).trimmed().isEmpty() ? value(Name).trimmed() : value(Summary).trimmed();
+    const Rules::Rule *rule = input.name.trimmed().isEmpty() ? Rules::match(options.rules, line.ruleSubject) : nullptr;
+    if (rule) {
+        input.name = rule->name;
+        if (col[Method] < 0 && !rule->method.isEmpty())
+            input.method = rule->method;
+        line.rule = Rules::label(*rule);
+    }
     input.amount = plainNumber(value(Amount));
     input.quantity = plainNumber(value(Quantity, QStringLiteral("1")));
     input.summary = value(Summary);
@@ -91,6 +104,8 @@ EntryRecord::Values checkRecord(
     } else {
         input.type = options.typeRule == TypeRule::AllExpense ? kExpense : kIncome;
     }
+    if (col[Name] < 0 && !rule)
+        input.name = input.type == kExpense ? kOtherExpense : kOtherIncome;
 
     if (const QString missing = EntryRecord::missingField(input); !missing.isEmpty())
         throw Exception(missing + QStringLiteral("。"));
@@ -129,7 +144,7 @@ std::optional<Columns> ownColumns(const QStringList &header)
 
 QString missingColumn(const Columns &columns)
 {
-    for (Field f : { Date, Name, Amount })
+    for (Field f : { Date, Amount })
         if (columns[f] < 0)
             return QStringLiteral("請指定「%1」在哪一欄。").arg(fieldName(f));
     return {};
@@ -186,7 +201,7 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
         line.line = records[i].line;
         line.source = records[i].fields;
         try {
-            line.values = checkRecord(records[i].fields, options, summaryWidthOf);
+            line.values = checkRecord(records[i].fields, options, summaryWidthOf, line);
         } catch (const Exception &e) {
             line.reason = e.message();
             p.lines << std::move(line);
@@ -209,23 +224,71 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
     return p;
 }
 
+void ensureInvoiceTable(const QString &connection)
+{
+    execStatement(connection,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (發票號碼 TEXT PRIMARY KEY, 月份 TEXT NOT NULL, ID INTEGER, "
+                       "匯入時間 TEXT NOT NULL)")
+            .arg(LedgerDatabase::quoted(kInvoiceTable)));
+}
+
+QSet<QString> importedInvoices(const QString &connection)
+{
+    QSet<QString> numbers;
+    if (!LedgerDatabase::tableExists(connection, kInvoiceTable))
+        return numbers;
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT 發票號碼 FROM %1").arg(LedgerDatabase::quoted(kInvoiceTable)));
+    q.open();
+    for (int r = 0; r < q.rowCount(); ++r)
+        numbers << q.value(r, 0).toString();
+    q.close();
+    return numbers;
+}
+
 int apply(const QString &connection, const Plan &plan, bool withDuplicates)
+{
+    return int(write(connection, plan, withDuplicates).size());
+}
+
+QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.transaction())
         throw DatabaseError(databaseMessage(db.lastError()));
-    int written = 0;
+    QList<Written> written;
     try {
         QSet<QString> ready;
+        bool invoiceTableReady = false;
+        const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
         for (const Line &line : plan.lines) {
-            if (line.outcome == Outcome::Refused || (line.outcome == Outcome::Duplicate && !withDuplicates))
+            if (line.outcome == Outcome::Refused || line.outcome == Outcome::Skipped
+                || (line.outcome == Outcome::Duplicate && !withDuplicates))
                 continue;
+            if (!line.invoice.isEmpty()) {
+                if (!invoiceTableReady) {
+                    ensureInvoiceTable(connection);
+                    invoiceTableReady = true;
+                }
+                // Another copy may have imported the same invoice since the preview.
+                if (execStatement(connection,
+                        QStringLiteral("INSERT OR IGNORE INTO %1 (發票號碼, 月份, 匯入時間) VALUES (?, ?, ?)")
+                            .arg(LedgerDatabase::quoted(kInvoiceTable)),
+                        { line.invoice, line.monthTable, now })
+                    == 0)
+                    continue;
+            }
             if (!ready.contains(line.monthTable)) {
                 LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
                 ready << line.monthTable;
             }
-            EntryRecord::insert(connection, line.monthTable, line.values);
-            ++written;
+            const qint64 id = EntryRecord::insert(connection, line.monthTable, line.values);
+            if (!line.invoice.isEmpty())
+                execStatement(connection,
+                    QStringLiteral("UPDATE %1 SET ID = ? WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(kInvoiceTable)),
+                    { id, line.invoice });
+            written << Written { line.monthTable, id, line.values, line.invoice };
         }
         if (!db.commit())
             throw DatabaseError(databaseMessage(db.lastError()));

@@ -2,9 +2,11 @@
 
 #include "core/ledger/EntryRecord.h"
 #include "core/csv/Csv.h"
+#include "core/rules/Rules.h"
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <optional>
@@ -33,9 +35,12 @@ struct Options {
     TypeRule typeRule = TypeRule::BySign;
     // The method of every line when the file has no method column.
     QString method;
+    // Name lines whose name column is missing or empty; a rule's method
+    // applies when the file has no method column.
+    QList<Rules::Rule> rules;
 };
 
-// The message for a required column (date, name, amount) not chosen, or an empty text.
+// The message for a required column (date, amount) not chosen, or an empty text.
 QString missingColumn(const Columns &columns);
 
 // yyyy-mm-dd, yyyy/m/d (also with dots), and the ROC calendar's year
@@ -45,15 +50,20 @@ QDate parseDate(const QString &text);
 // text the entry checks read; anything else comes back as it was.
 QString plainNumber(const QString &text);
 
-enum class Outcome { Add, Duplicate, Refused };
+// Skipped: nothing to write and nothing wrong (a voided invoice).
+enum class Outcome { Add, Duplicate, Refused, Skipped };
 
 struct Line {
     int line = 0;
     Outcome outcome = Outcome::Refused;
-    QString reason; // why it was refused
+    QString reason; // why it was refused or skipped; a note for a line added
     QString monthTable;
     EntryRecord::Values values;
     QStringList source;
+    QString rule; // the label of the rule that named it
+    QString ruleSubject; // the text rules looked at
+    QString ruleHint; // what a new rule made from this line would look for
+    QString invoice; // an e-invoice's number, recorded so it is never imported twice
 };
 
 struct Plan {
@@ -66,8 +76,21 @@ struct Plan {
 // the month holds it). Throws Exception when a required column is not chosen.
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
 
+struct Written {
+    QString monthTable;
+    qint64 id = 0;
+    EntryRecord::Values values;
+    QString invoice;
+};
 // Writes the lines to add, and the duplicates when asked, in one transaction,
-// creating the month tables that are missing; returns the number written.
+// creating the month tables that are missing; returns what was written. An
+// invoice another copy recorded meanwhile is left out.
+QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates);
+// The same, returning the number of entries written.
 int apply(const QString &connection, const Plan &plan, bool withDuplicates);
+
+// The invoices imported so far, in a table of their own (made on first use).
+inline const QString kInvoiceTable = QStringLiteral("已匯入發票");
+QSet<QString> importedInvoices(const QString &connection);
 
 }

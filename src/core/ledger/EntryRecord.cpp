@@ -105,11 +105,12 @@ Values check(const Input &input, int summaryWidth)
     return v;
 }
 
-void insert(const QString &connection, const QString &monthTable, const Values &values)
+qint64 insert(const QString &connection, const QString &monthTable, const Values &values)
 {
     execStatement(connection,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
         binds(values));
+    return LedgerDatabase::firstRow(connection, QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)

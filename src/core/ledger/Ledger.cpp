@@ -25,7 +25,8 @@ Ledger::~Ledger()
 
 QStringList Ledger::monthTables() const
 {
-    return LedgerDatabase::tableList(m_connection);
+    // Other tables (rules, imported invoices) are not months.
+    return LedgerDatabase::monthTables(LedgerDatabase::tableList(m_connection));
 }
 
 void Ledger::setSort(const QString &column, bool descending)
@@ -151,6 +152,8 @@ QString Ledger::restoreBackup(const QString &databasePath, const QString &backup
 int Ledger::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
 {
     const qsizetype tablesBefore = monthTables().size();
+    // An import writes many entries at once: the state before it stays at hand.
+    Backups::copy(m_connection, Backups::Kind::BeforeImport);
     const int imported = CsvImport::apply(m_connection, plan, withDuplicates);
     LedgerDatabase::checkpoint(m_connection);
     if (monthTables().size() != tablesBefore)

@@ -79,7 +79,8 @@ public:
     // shows monthTable, made if the backup lacks it. Returns where the
     // database it replaced went.
     QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
-    // Writes an import in one transaction, then shows the whole month again;
+    // Copies the database into the backups, writes an import in one
+    // transaction, then shows the whole month again;
     // returns the number of entries written.
     int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
 

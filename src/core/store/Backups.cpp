@@ -39,6 +39,8 @@ QString suffixOf(Kind kind)
         return QStringLiteral("-replaced");
     case Kind::BeforeRestore:
         return QStringLiteral("-before-restore");
+    case Kind::BeforeImport:
+        return QStringLiteral("-before-import");
     }
     return QString();
 }
@@ -50,7 +52,7 @@ struct Parsed {
 
 std::optional<Parsed> parse(const QString &fileName, const QString &databaseName)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore)?\\.db$")
+    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore|-before-import)?\\.db$")
                                          .arg(QRegularExpression::escape(databaseName)));
     const auto m = pattern.match(fileName);
     if (!m.hasMatch())
@@ -59,9 +61,10 @@ std::optional<Parsed> parse(const QString &fileName, const QString &databaseName
     p.taken = QDateTime::fromString(m.captured(1), kStampFormat);
     if (!p.taken.isValid())
         return std::nullopt;
-    p.kind = m.captured(2).isEmpty()                ? Kind::Daily
-        : m.captured(2) == suffixOf(Kind::Replaced) ? Kind::Replaced
-                                                    : Kind::BeforeRestore;
+    p.kind = m.captured(2).isEmpty()                     ? Kind::Daily
+        : m.captured(2) == suffixOf(Kind::Replaced)      ? Kind::Replaced
+        : m.captured(2) == suffixOf(Kind::BeforeImport) ? Kind::BeforeImport
+                                                         : Kind::BeforeRestore;
     return p;
 }
 
@@ -157,6 +160,8 @@ QString label(const Backup &backup)
         return QStringLiteral("%1（覆蓋前的資料庫）").arg(when);
     case Kind::BeforeRestore:
         return QStringLiteral("%1（還原前的資料庫）").arg(when);
+    case Kind::BeforeImport:
+        return QCoreApplication::translate("Backups", "%1（匯入前的資料庫）").arg(when);
     }
     return when;
 }

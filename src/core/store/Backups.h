@@ -9,10 +9,11 @@
 // Copies of a database in the "backups" folder beside it, named
 // "<name>-yyyyMMdd-HHmmss.db" for the daily copies; a database set aside by an
 // overwrite or a restore carries "-replaced" or "-before-restore" after the
-// time and is never removed by the rotation.
+// time, a copy taken before an import "-before-import"; those are never
+// removed by the rotation.
 namespace Backups {
 
-enum class Kind { Daily, Replaced, BeforeRestore };
+enum class Kind { Daily, Replaced, BeforeRestore, BeforeImport };
 
 struct Backup {
     QString path;

@@ -1,6 +1,10 @@
 #include "gui/entry/CsvImportDialog.h"
 
 #include "gui/entry/ImportPreviewModel.h"
+#include "gui/entry/RuleDialog.h"
+#include "gui/entry/RulesDialog.h"
+#include "core/categories/CategoryLists.h"
+#include "core/rules/Rules.h"
 #include "core/ledger/Ledger.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
@@ -35,6 +39,8 @@ CsvImportDialog::CsvImportDialog(Ledger &ledger, QWidget *owner)
     connect(ui->defaultMethodEdit, &QLineEdit::textEdited, this, guarded([this] { replan(); }));
     connect(ui->duplicatesCheck, &QCheckBox::clicked, this, guarded([this] { showOutcome(); }));
     connect(ui->importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
+    connect(ui->rulesButton, &QPushButton::clicked, this, guarded([this] { editRules(); }));
+    connect(ui->addRuleButton, &QPushButton::clicked, this, guarded([this] { addRuleFromRow(); }));
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -132,6 +138,7 @@ CsvImport::Options CsvImportDialog::options() const
     o.hasHeader = ui->headerCheck->isChecked();
     o.typeRule = CsvImport::TypeRule(ui->typeRuleBox->currentIndex());
     o.method = ui->defaultMethodEdit->text().trimmed();
+    o.rules = Rules::load(m_ledger.connectionName());
     return o;
 }
 
@@ -146,9 +153,12 @@ void CsvImportDialog::replan()
         ui->importButton->setEnabled(false);
         return;
     }
+    const int chosen = ui->previewGrid->currentIndex().row();
     m_plan = CsvImport::plan(m_ledger.connectionName(), m_records, o);
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
+    if (chosen >= 0 && chosen < m_plan.lines.size())
+        ui->previewGrid->setCurrentIndex(m_preview->index(chosen, ImportPreviewModel::Name));
     showOutcome();
 }
 
@@ -173,4 +183,31 @@ void CsvImportDialog::confirm()
     const int written = m_ledger.importEntries(m_plan, ui->duplicatesCheck->isChecked());
     showMessage(QStringLiteral("已匯入 %1 筆資料。").arg(written));
     accept();
+}
+
+void CsvImportDialog::addRuleFromRow()
+{
+    const int row = ui->previewGrid->currentIndex().row();
+    if (row < 0 || row >= m_plan.lines.size() || m_plan.lines[row].outcome == CsvImport::Outcome::Refused) {
+        showMessage(tr("請先在預覽中選一行要匯入的資料。"));
+        return;
+    }
+    const CsvImport::Line &line = m_plan.lines[row];
+    CategoryLists lists;
+    runGuarded([&] { lists.load(); });
+    const bool income = line.values.type == QStringLiteral("收入");
+    RuleDialog dialog({ line.ruleHint, line.values.name, QString() },
+        lists.items(income ? CategoryLists::IncomeNames : CategoryLists::ExpenseNames),
+        lists.items(income ? CategoryLists::IncomeMethods : CategoryLists::ExpenseMethods), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Rules::put(m_ledger.connectionName(), dialog.rule());
+    replan();
+}
+
+void CsvImportDialog::editRules()
+{
+    RulesDialog dialog(m_ledger.connectionName(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        replan();
 }

@@ -31,6 +31,9 @@ public:
     void replan();
     // Writes the plan through the ledger and closes.
     void confirm();
+    // Asks for a rule made from the chosen preview row, stores it and plans again.
+    void addRuleFromRow();
+    void editRules();
     const CsvImport::Plan &plan() const { return m_plan; }
 
 private:

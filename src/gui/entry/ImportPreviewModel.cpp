@@ -5,7 +5,7 @@
 namespace {
 const QStringList kHeaders = { QStringLiteral("行"), QStringLiteral("結果"), QStringLiteral("日期"),
     QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"),
-    QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要"), QStringLiteral("說明") };
+    QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要"), QString(), QStringLiteral("說明") };
 }
 
 ImportPreviewModel::ImportPreviewModel(QObject *parent) : QAbstractTableModel(parent) { }
@@ -36,7 +36,7 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole) {
         if (line.outcome == O::Refused)
             return QColor(Qt::red).darker(130);
-        return line.outcome == O::Duplicate ? QVariant(QColor(Qt::gray)) : QVariant();
+        return line.outcome == O::Duplicate || line.outcome == O::Skipped ? QVariant(QColor(Qt::gray)) : QVariant();
     }
     if (role == Qt::ToolTipRole)
         return line.source.join(QStringLiteral(", "));
@@ -48,13 +48,16 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Outcome:
         return line.outcome == O::Add      ? QStringLiteral("新增")
             : line.outcome == O::Duplicate ? QStringLiteral("重複")
+            : line.outcome == O::Skipped   ? tr("略過")
                                            : QStringLiteral("拒絕");
     case Reason:
-        return line.outcome == O::Duplicate ? QStringLiteral("帳簿中已有相同的資料") : line.reason;
+        if (line.outcome == O::Duplicate && line.reason.isEmpty())
+            return QStringLiteral("帳簿中已有相同的資料");
+        return line.reason;
     default:
         break;
     }
-    if (line.outcome == O::Refused)
+    if (line.outcome == O::Refused || line.outcome == O::Skipped)
         return {};
     const EntryRecord::Values &v = line.values;
     switch (index.column()) {
@@ -74,6 +77,8 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
         return v.total;
     case Summary:
         return v.summary;
+    case Rule:
+        return line.rule;
     default:
         return {};
     }
@@ -82,6 +87,6 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
 QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return kHeaders.value(section);
+        return section == Rule ? tr("規則") : kHeaders.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

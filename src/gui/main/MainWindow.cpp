@@ -4,6 +4,8 @@
 #include "gui/main/TrayIcon.h"
 #include "gui/widgets/WindowLayout.h"
 #include "gui/entry/CsvCommands.h"
+#include "gui/entry/EInvoiceImportDialog.h"
+#include "gui/entry/RulesDialog.h"
 #include "gui/entry/EntryCommands.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/Ledger.h"
@@ -127,6 +129,8 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->exportYearAction, &QAction::triggered, this, guarded([this] { exportYear(); }));
     connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
+    connect(ui->importInvoicesAction, &QAction::triggered, this, guarded([this] { importInvoices(); }));
+    connect(ui->rulesAction, &QAction::triggered, this, guarded([this] { editRules(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     createTrayIcon();
     resize(kDesignClientSize + QSize(0, menuBar()->sizeHint().height()));
@@ -486,6 +490,18 @@ void MainWindow::exportAll()
 void MainWindow::importCsv()
 {
     CsvCommands::importCsv(*m_ledger, this);
+}
+
+void MainWindow::importInvoices()
+{
+    EInvoiceImportDialog dialog(*m_ledger, this);
+    dialog.exec();
+}
+
+void MainWindow::editRules()
+{
+    RulesDialog dialog(m_ledger->connectionName(), this);
+    dialog.exec();
 }
 
 void MainWindow::entryShown(qint64 id)

@@ -69,6 +69,8 @@ public:
     void exportYear();
     void exportAll();
     void importCsv();
+    void importInvoices();
+    void editRules();
     // The ledger shows another month with one entry to choose.
     void entryShown(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
