@@ -25,7 +25,7 @@ Ledger::~Ledger()
 
 QStringList Ledger::monthTables() const
 {
-    // Other tables (rules, imported invoices) are not months.
+    // Other tables (rules, imported invoices, repeating entries) are not months.
     return LedgerDatabase::monthTables(LedgerDatabase::tableList(m_connection));
 }
 
