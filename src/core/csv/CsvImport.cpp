@@ -2,6 +2,7 @@
 
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/WriteTransaction.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -172,6 +173,19 @@ QString plainNumber(const QString &text)
     return m.captured(1) + m.captured(2).remove(u',');
 }
 
+std::function<int(const QString &)> summaryWidths(const QString &connection, const QStringList &tables)
+{
+    return [connection, tables, widths = QHash<QString, int>()](const QString &table) mutable {
+        auto it = widths.find(table);
+        if (it == widths.end())
+            // A month the import creates gets the width of every table after the first.
+            it = widths.insert(table,
+                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
+                                       : LedgerDatabase::kLaterSummaryWidth);
+        return *it;
+    };
+}
+
 int Plan::count(Outcome outcome) const
 {
     return int(std::count_if(lines.begin(), lines.end(), [&](const Line &l) { return l.outcome == outcome; }));
@@ -183,16 +197,7 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
         throw Exception(missing);
 
     const QStringList tables = LedgerDatabase::tableList(connection);
-    QHash<QString, int> widths;
-    const auto summaryWidthOf = [&](const QString &table) {
-        auto it = widths.find(table);
-        if (it == widths.end())
-            // A month the import creates gets the width of every table after the first.
-            it = widths.insert(table,
-                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
-                                       : LedgerDatabase::kLaterSummaryWidth);
-        return *it;
-    };
+    const auto summaryWidthOf = summaryWidths(connection, tables);
     QHash<QString, QHash<QString, int>> existing;
 
     Plan p;
@@ -254,11 +259,9 @@ int apply(const QString &connection, const Plan &plan, bool withDuplicates)
 
 QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates)
 {
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!db.transaction())
-        throw DatabaseError(databaseMessage(db.lastError()));
+    WriteTransaction transaction(connection);
     QList<Written> written;
-    try {
+    {
         QSet<QString> ready;
         bool invoiceTableReady = false;
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
@@ -290,12 +293,8 @@ QList<Written> write(const QString &connection, const Plan &plan, bool withDupli
                     { id, line.invoice });
             written << Written { line.monthTable, id, line.values, line.invoice };
         }
-        if (!db.commit())
-            throw DatabaseError(databaseMessage(db.lastError()));
-    } catch (...) {
-        db.rollback();
-        throw;
     }
+    transaction.commit();
     return written;
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 // Entries in from a CSV file: the program's own export or a bank's file whose
@@ -65,6 +66,10 @@ struct Line {
     QString ruleHint; // what a new rule made from this line would look for
     QString invoice; // an e-invoice's number, recorded so it is never imported twice
 };
+
+// The summary width of each month table, read once; a month not in tables
+// gets the width the import creates it with.
+std::function<int(const QString &)> summaryWidths(const QString &connection, const QStringList &tables);
 
 struct Plan {
     QList<Line> lines;

@@ -42,15 +42,7 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
 {
     const QStringList tables = LedgerDatabase::tableList(connection);
     const QSet<QString> imported = CsvImport::importedInvoices(connection);
-    QHash<QString, int> widths;
-    const auto summaryWidthOf = [&](const QString &table) {
-        auto it = widths.find(table);
-        if (it == widths.end())
-            it = widths.insert(table,
-                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
-                                       : LedgerDatabase::kLaterSummaryWidth);
-        return *it;
-    };
+    auto summaryWidthOf = CsvImport::summaryWidths(connection, tables);
     QSet<QString> seen;
 
     CsvImport::Plan p;

@@ -4,11 +4,9 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <functional>
 
 namespace Rules {
 
@@ -38,21 +36,6 @@ void insert(const QString &connection, const Rule &rule)
             .arg(LedgerDatabase::quoted(kTable)),
         { rule.text.trimmed(), rule.name.trimmed(), rule.method.trimmed() });
 }
-
-void inTransaction(const QString &connection, const std::function<void()> &work)
-{
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!db.transaction())
-        throw DatabaseError(databaseMessage(db.lastError()));
-    try {
-        work();
-        if (!db.commit())
-            throw DatabaseError(databaseMessage(db.lastError()));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
 }
 
 QList<Rule> load(const QString &connection)
@@ -75,20 +58,20 @@ void save(const QString &connection, const QList<Rule> &rules)
     for (const Rule &r : rules)
         if (const QString why = problem(r); !why.isEmpty())
             throw Exception(why);
-    inTransaction(connection, [&] {
-        ensureTable(connection);
-        execStatement(connection, QStringLiteral("DELETE FROM %1").arg(LedgerDatabase::quoted(kTable)));
-        for (const Rule &r : rules)
-            insert(connection, r);
-    });
+    WriteTransaction transaction(connection);
+    ensureTable(connection);
+    execStatement(connection, QStringLiteral("DELETE FROM %1").arg(LedgerDatabase::quoted(kTable)));
+    for (const Rule &r : rules)
+        insert(connection, r);
+    transaction.commit();
 }
 
 void put(const QString &connection, const Rule &rule)
 {
-    inTransaction(connection, [&] {
-        ensureTable(connection);
-        insert(connection, rule);
-    });
+    WriteTransaction transaction(connection);
+    ensureTable(connection);
+    insert(connection, rule);
+    transaction.commit();
 }
 
 QString problem(const Rule &rule)
