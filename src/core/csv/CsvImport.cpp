@@ -3,6 +3,7 @@
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/WriteTransaction.h"
+#include "core/util/UserText.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -14,6 +15,8 @@
 #include <QSqlError>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace CsvImport {
 
@@ -72,14 +75,14 @@ EntryRecord::Values checkRecord(const QStringList &fields, const Options &option
     const QDate date = parseDate(dateText);
     if (!date.isValid())
         throw Exception(QStringLiteral("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
-                            .arg(dateText));
+                            .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(dateText));
+        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
-    input.name = value(Name);
-    input.method = value(Method, options.method);
+    input.name = Csv::unguardCell(value(Name));
+    input.method = Csv::unguardCell(value(Method, options.method));
     // A name the file carries stands; rules name the rest.
     line.ruleSubject = fields.join(u' ');
     line.ruleHint = value(Summary).trimmed().isEmpty() ? value(Name).trimmed() : value(Summary).trimmed();
@@ -92,11 +95,11 @@ EntryRecord::Values checkRecord(const QStringList &fields, const Options &option
     }
     input.amount = plainNumber(value(Amount));
     input.quantity = plainNumber(value(Quantity, QStringLiteral("1")));
-    input.summary = value(Summary);
+    input.summary = Csv::unguardCell(value(Summary));
     if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(input.type));
+            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
         const bool negative = input.amount.startsWith(u'-');
         input.type = negative ? kExpense : kIncome;
@@ -114,7 +117,7 @@ EntryRecord::Values checkRecord(const QStringList &fields, const Options &option
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))
-            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(total).arg(values.total));
+            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(shortInput(total)).arg(values.total));
     }
     return values;
 }
@@ -199,8 +202,18 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
     const QStringList tables = LedgerDatabase::tableList(connection);
     const auto summaryWidthOf = summaryWidths(connection, tables);
     QHash<QString, QHash<QString, int>> existing;
+    // The same few names, types, methods, dates and months on most lines: kept once.
+    QSet<QString> pool;
+    const auto shared = [&pool](QString &text) {
+        const auto it = pool.constFind(text);
+        if (it == pool.constEnd())
+            pool.insert(text);
+        else
+            text = *it;
+    };
 
     Plan p;
+    p.lines.reserve(records.size());
     for (qsizetype i = options.hasHeader ? 1 : 0; i < records.size(); ++i) {
         Line line;
         line.line = records[i].line;
@@ -213,6 +226,8 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
             continue;
         }
         line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
+        for (QString *text : { &line.monthTable, &line.values.name, &line.values.type, &line.values.method, &line.values.date })
+            shared(*text);
         line.outcome = Outcome::Add;
         if (tables.contains(line.monthTable)) {
             auto it = existing.find(line.monthTable);
@@ -262,7 +277,8 @@ QList<Written> write(const QString &connection, const Plan &plan, bool withDupli
     WriteTransaction transaction(connection);
     QList<Written> written;
     {
-        QSet<QString> ready;
+        // One prepared statement per month: a million lines write in seconds.
+        std::map<QString, std::unique_ptr<EntryRecord::Inserter>> inserters;
         bool invoiceTableReady = false;
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
         for (const Line &line : plan.lines) {
@@ -282,11 +298,13 @@ QList<Written> write(const QString &connection, const Plan &plan, bool withDupli
                     == 0)
                     continue;
             }
-            if (!ready.contains(line.monthTable)) {
+            auto it = inserters.find(line.monthTable);
+            if (it == inserters.end()) {
                 LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
-                ready << line.monthTable;
+                it = inserters.emplace(line.monthTable, std::make_unique<EntryRecord::Inserter>(connection, line.monthTable))
+                         .first;
             }
-            const qint64 id = EntryRecord::insert(connection, line.monthTable, line.values);
+            const qint64 id = it->second->insert(line.values);
             if (!line.invoice.isEmpty())
                 execStatement(connection,
                     QStringLiteral("UPDATE %1 SET ID = ? WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(kInvoiceTable)),

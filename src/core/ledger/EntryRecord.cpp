@@ -8,6 +8,7 @@
 
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
 
@@ -111,6 +112,26 @@ qint64 insert(const QString &connection, const QString &monthTable, const Values
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
         binds(values));
     return LedgerDatabase::firstRow(connection, QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
+}
+
+Inserter::Inserter(const QString &connection, const QString &monthTable)
+    : m_query(std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false)))
+{
+    if (!m_query->prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns)))
+        throw DatabaseError(databaseMessage(m_query->lastError()));
+}
+
+Inserter::~Inserter() = default;
+
+qint64 Inserter::insert(const Values &values)
+{
+    const QVariantList all = binds(values);
+    for (int i = 0; i < all.size(); ++i)
+        m_query->bindValue(i, all[i]);
+    if (!m_query->exec())
+        throw DatabaseError(databaseMessage(m_query->lastError()));
+    return m_query->lastInsertId().toLongLong();
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
