@@ -27,7 +27,9 @@ bool Report::hasBudgets() const
 
 Report compute(const QString &connection, int year)
 {
-    const QStringList tables = LedgerDatabase::tableList(connection);
+    // A month table another program broke is left out, not the whole report.
+    const QStringList tables = LedgerDatabase::entryTables(
+        connection, LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), nullptr);
     const QList<Budgets::Setting> budgets = Budgets::settings(connection);
     Report r;
     r.year = year;
