@@ -1,16 +1,18 @@
 #include "app/Application.h"
 
 #include "app/CommandLine.h"
-#include "core/store/LedgerDatabase.h"
 #include "core/csv/CsvExport.h"
+#include "core/store/LedgerDatabase.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
+#include "core/util/InterfaceLanguage.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/QtDialogs.h"
+#include "gui/widgets/Translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,9 +23,8 @@
 
 namespace {
 // The export of the command line: no display, no dialogs; the ledger is only read.
-int exportCsv(int argc, char **argv, const CommandLine &command)
+int exportCsv(const CommandLine &command)
 {
-    QCoreApplication app(argc, argv);
     // The folder the program would open; nothing is made there.
     setDataDir(chooseDataDir(command.dataDir, QCoreApplication::applicationDirPath()).path);
     const QString connection = QStringLiteral("export");
@@ -31,10 +32,15 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
     try {
         const QStringList ledgers = IniFile(settingsPath()).sections();
         if (ledgers.isEmpty())
-            throw Exception(QStringLiteral("在 %1 找不到帳簿。").arg(QDir::toNativeSeparators(dataDir())));
+            throw Exception(QCoreApplication::translate("Application", "在 %1 找不到帳簿。")
+                                .arg(QDir::toNativeSeparators(dataDir())));
         LedgerDatabase::open(connection, LedgerDatabase::filePath(ledgers.first()), false);
         const int count = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth);
-        std::fputs(QStringLiteral("已匯出 %1 筆資料到 %2。\n").arg(count).arg(command.exportPath).toLocal8Bit().constData(),
+        std::fputs(
+            (QCoreApplication::translate("Application", "已匯出 %1 筆資料到 %2。").arg(count).arg(command.exportPath)
+                + u'\n')
+                .toLocal8Bit()
+                .constData(),
             stdout);
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
@@ -45,30 +51,35 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
 }
 }
 
+// The command line is answered by a plain application object, so --help, --version,
+// mistakes and the export need no display, yet speak the interface language.
 int runApplication(int argc, char **argv)
 {
-    // Set before any application object, so --version and --help need no display.
-    QCoreApplication::setApplicationName(QStringLiteral("個人記帳簿"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LEDGER_VERSION));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = parseCommandLine(arguments);
-    switch (command.action) {
-    case CommandLine::Action::Help:
-    case CommandLine::Action::Version:
-        std::fputs(command.text.toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Error:
-        std::fprintf(stderr, "%s\n%s\n", command.text.toLocal8Bit().constData(),
-            QStringLiteral("請用 --help 查看可用的參數。").toLocal8Bit().constData());
-        return kUsageExitCode;
-    case CommandLine::Action::Run:
-    case CommandLine::Action::ExportCsv:
-        break;
+    CommandLine command;
+    {
+        QCoreApplication core(argc, argv);
+        installTranslations(interfaceLocale());
+        QCoreApplication::setApplicationName(QCoreApplication::translate("Application", "個人記帳簿"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(LEDGER_VERSION));
+        command = parseCommandLine(arguments);
+        switch (command.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            std::fputs(command.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Action::Error:
+            std::fprintf(stderr, "%s\n%s\n", command.text.toLocal8Bit().constData(),
+                QCoreApplication::translate("Application", "請用 --help 查看可用的參數。").toLocal8Bit().constData());
+            return kUsageExitCode;
+        case CommandLine::Action::ExportCsv:
+            return exportCsv(command);
+        case CommandLine::Action::Run:
+            break;
+        }
     }
-    if (command.action == CommandLine::Action::ExportCsv)
-        return exportCsv(argc, argv, command);
 
     QApplication app(argc, argv);
     QtDialogs dialogs;

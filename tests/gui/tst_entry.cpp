@@ -756,7 +756,7 @@ private slots:
         }
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QVERIFY(!f.dialogs.texts("message").isEmpty());
-        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::kEntryGone);
+        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::entryGone());
         QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200510\""), QStringList { "早餐|50" });
         QCOMPARE(gridRows(form).size(), 1);
     }

@@ -3,6 +3,7 @@
 #include "core/util/Exception.h"
 #include "core/util/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace Csv {
@@ -83,7 +84,7 @@ QList<Record> parse(const QString &text)
         }
     }
     if (quoted)
-        throw Exception(QStringLiteral("第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
+        throw Exception(QCoreApplication::translate("Csv", "第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
     endRecord();
     return records;
 }

@@ -80,7 +80,8 @@ QString freePath(const QString &databasePath, Kind kind)
 {
     const QString dir = folder(databasePath);
     if (!QDir().mkpath(dir))
-        throw FileCreateError(QStringLiteral("無法建立備份資料夾 %1，請檢查資料夾的寫入權限。").arg(dir));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "無法建立備份資料夾 %1，請檢查資料夾的寫入權限。").arg(dir));
     QDateTime at(today(), QTime::currentTime());
     for (;;) {
         const QString path = dir
@@ -99,7 +100,8 @@ void syncFile(const QString &path)
     if (fd >= 0)
         ::close(fd);
     if (!synced)
-        throw FileCreateError(QStringLiteral("無法寫入備份檔 %1。（%2）").arg(path, qt_error_string(error)));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "無法寫入備份檔 %1。（%2）").arg(path, qt_error_string(error)));
 }
 
 // VACUUM INTO writes a consistent copy however busy the database is; a copy
@@ -119,14 +121,15 @@ void vacuumInto(const QString &connection, const QString &target)
     if (QFileInfo::exists(target))
         return;
     if (!QFile::rename(part, target))
-        throw FileCreateError(QStringLiteral("無法把備份檔命名為 %1。").arg(target));
+        throw FileCreateError(QCoreApplication::translate("Backups", "無法把備份檔命名為 %1。").arg(target));
     cleanUp.dismiss();
 }
 
 void replaceFile(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw FileCreateError(QStringLiteral("無法把 %1 移到 %2。（%3）").arg(from, to, qt_error_string(errno)));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "無法把 %1 移到 %2。（%3）").arg(from, to, qt_error_string(errno)));
 }
 }
 
@@ -152,11 +155,11 @@ QString label(const Backup &backup)
     const QString when = backup.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     switch (backup.kind) {
     case Kind::Daily:
-        return QStringLiteral("%1（每日備份）").arg(when);
+        return QCoreApplication::translate("Backups", "%1（每日備份）").arg(when);
     case Kind::Replaced:
-        return QStringLiteral("%1（覆蓋前的資料庫）").arg(when);
+        return QCoreApplication::translate("Backups", "%1（覆蓋前的資料庫）").arg(when);
     case Kind::BeforeRestore:
-        return QStringLiteral("%1（還原前的資料庫）").arg(when);
+        return QCoreApplication::translate("Backups", "%1（還原前的資料庫）").arg(when);
     }
     return when;
 }
@@ -217,8 +220,9 @@ QString daily(const QString &connection)
         if (!QFile::remove(dir + name))
             stuck << name;
     if (!stuck.isEmpty())
-        throw FileCreateError(QStringLiteral("今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。")
-                                  .arg(stuck.join(QStringLiteral("、")), dir));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。")
+                .arg(stuck.join(QCoreApplication::translate("Backups", "、")), dir));
     return made;
 }
 
@@ -253,13 +257,13 @@ QString restore(const QString &connection, const QString &databasePath, const QS
         }
         auto closeSource = qScopeGuard([&] { LedgerDatabase::close(source); });
         if (!opened)
-            throw DatabaseError(
-                QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
+            throw DatabaseError(QCoreApplication::translate("Backups", "無法開啟備份 %1，沒有還原，資料庫保持原樣。%2")
+                                    .arg(backupPath, openError));
         try {
             execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
         } catch (const DatabaseError &e) {
-            throw DatabaseError(
-                QStringLiteral("無法讀取備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, e.message()));
+            throw DatabaseError(QCoreApplication::translate("Backups", "無法讀取備份 %1，沒有還原，資料庫保持原樣。%2")
+                                    .arg(backupPath, e.message()));
         }
     }
     syncFile(staged);
@@ -268,14 +272,16 @@ QString restore(const QString &connection, const QString &databasePath, const QS
     auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
     if (!lock) {
         LedgerDatabase::open(connection, databasePath, false);
-        throw Exception(QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
+        throw Exception(QCoreApplication::translate(
+            "Backups", "另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
                             .arg(databasePath));
     }
     // The replaced database goes into the folder as it is, logs and all: kept
     // whole even when it cannot be read.
     const QString kept = QFileInfo::exists(databasePath) ? setAside(databasePath, Kind::BeforeRestore) : QString();
     if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData()) != 0)
-        throw FileCreateError(QStringLiteral("無法把備份放到 %1，沒有還原；原來的資料庫已移到 %2，可以再試一次。（%3）")
+        throw FileCreateError(QCoreApplication::translate(
+            "Backups", "無法把備份放到 %1，沒有還原；原來的資料庫已移到 %2，可以再試一次。（%3）")
                                   .arg(databasePath, kept, qt_error_string(errno)));
     removeStaged.dismiss();
     lock.reset();

@@ -2,6 +2,7 @@
 
 #include "core/util/Exception.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <cerrno>
@@ -34,15 +35,15 @@ std::unique_ptr<DatabaseLock> DatabaseLock::tryLock(const QString &databasePath,
         if (fd < 0 && (errno == EACCES || errno == EROFS))
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
-            throw DatabaseError(
-                QStringLiteral("無法在資料庫旁建立鎖定檔 %1，沒有開啟資料庫。請檢查資料夾的寫入權限。（%2）")
-                    .arg(lockPath, qt_error_string(errno)));
+            throw DatabaseError(QCoreApplication::translate(
+                "Database", "無法在資料庫旁建立鎖定檔 %1，沒有開啟資料庫。請檢查資料夾的寫入權限。（%2）")
+                                    .arg(lockPath, qt_error_string(errno)));
         if (::flock(fd, operation) != 0) {
             const int error = errno;
             ::close(fd);
             if (error != EWOULDBLOCK)
-                throw DatabaseError(
-                    QStringLiteral("無法鎖定資料庫 %1。（%2）").arg(databasePath, qt_error_string(error)));
+                throw DatabaseError(QCoreApplication::translate("Database", "無法鎖定資料庫 %1。（%2）")
+                                        .arg(databasePath, qt_error_string(error)));
             // An exclusive holder only replaces the file and lets go again.
             if (mode == Exclusive || waited >= kSharedWaitMs)
                 return nullptr;

@@ -6,6 +6,7 @@
 #include "core/store/DatabaseLock.h"
 #include "core/store/TextCollation.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,16 +37,16 @@ QString filePath(const QString &databaseName)
 QString nameError(const QString &name)
 {
     if (name.isEmpty())
-        return QStringLiteral("資料庫名稱不可空白。");
+        return QCoreApplication::translate("Database", "資料庫名稱不可空白。");
     if (name == u'.' || name.contains(QStringLiteral("..")) || name.contains(u'/') || name.contains(u'\\'))
-        return QStringLiteral("資料庫名稱不可包含路徑符號（/、\\ 或 ..）。");
+        return QCoreApplication::translate("Database", "資料庫名稱不可包含路徑符號（/、\\ 或 ..）。");
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return QStringLiteral("資料庫名稱不可包含控制字元。");
+            return QCoreApplication::translate("Database", "資料庫名稱不可包含控制字元。");
     if (name.contains(u'[') || name.contains(u']') || name.startsWith(u';'))
-        return QStringLiteral("資料庫名稱不可包含 [ 或 ]，也不可用 ; 開頭。");
+        return QCoreApplication::translate("Database", "資料庫名稱不可包含 [ 或 ]，也不可用 ; 開頭。");
     if (name.toUtf8().size() > 200)
-        return QStringLiteral("資料庫名稱太長。");
+        return QCoreApplication::translate("Database", "資料庫名稱太長。");
     return {};
 }
 
@@ -82,12 +83,15 @@ void open(const QString &connection, const QString &path, bool create)
 {
     auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
     if (!lock)
-        throw DatabaseError(QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
+        throw DatabaseError(
+            QCoreApplication::translate("Database", "另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。")
+                .arg(path));
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
-        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
+        throw DatabaseError(QCoreApplication::translate("Database", "找不到資料庫檔案：%1").arg(path));
     if (exists && !isSqliteFile(path))
-        throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
+        throw DatabaseError(
+            QCoreApplication::translate("Database", "%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -95,7 +99,7 @@ void open(const QString &connection, const QString &path, bool create)
         const QString message = databaseMessage(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
-        throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
+        throw DatabaseError(QCoreApplication::translate("Database", "無法開啟資料庫 %1：%2").arg(path, message));
     }
     TextCollation::install(db);
     g_locks[connection] = std::move(lock);
@@ -161,7 +165,7 @@ QStringList tableList(const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("資料庫尚未開啟"));
+        throw DatabaseError(QCoreApplication::translate("Database", "資料庫尚未開啟"));
     QStringList names;
     for (const QString &name : db.tables(QSql::Tables) + db.tables(QSql::Views))
         if (!name.startsWith(QStringLiteral("sqlite_")))

@@ -45,7 +45,7 @@ void Dialogs::install(Dialogs *d)
 
 QString Dialogs::fileName(FileMode, const QString &caption, const QString &, const QString &)
 {
-    return inputBox(caption, QStringLiteral("檔案路徑："), QString()).trimmed();
+    return inputBox(caption, QCoreApplication::translate("Dialogs", "檔案路徑："), QString()).trimmed();
 }
 
 void showMessage(const QString &text)
@@ -71,6 +71,6 @@ int toInt32(const QString &text)
     bool ok = false;
     const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
     if (!ok)
-        throw ConversionError(QStringLiteral("%1不是有效的整數").arg(quoteInput(text)));
+        throw ConversionError(QCoreApplication::translate("Dialogs", "%1不是有效的整數").arg(quoteInput(text)));
     return value;
 }

@@ -1,5 +1,6 @@
 #include "core/util/UserText.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace {
@@ -24,5 +25,5 @@ QString quoteInput(const QString &text, int maxLength)
     if (kept.size() > maxLength)
         shown += u'…';
     // First strong isolate … pop directional isolate.
-    return QStringLiteral("「\u2068%1\u2069」").arg(shown);
+    return QCoreApplication::translate("UserText", "「%1」").arg(QStringLiteral("\u2068%1\u2069").arg(shown));
 }

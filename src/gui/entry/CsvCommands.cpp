@@ -6,50 +6,58 @@
 #include "core/reports/YearReport.h"
 #include "core/csv/CsvExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace CsvCommands {
 
 namespace {
-const QString kCaption = QStringLiteral("匯出 CSV");
+QString exportCaption()
+{
+    return QCoreApplication::translate("CsvCommands", "匯出 CSV");
+}
 
 void exportMonths(const Ledger &ledger, const QString &from, const QString &to, const QString &suggestedName)
 {
-    QString path = Dialogs::instance().fileName(Dialogs::SaveFile, kCaption,
-        QDir::home().filePath(suggestedName + QStringLiteral(".csv")), QStringLiteral("CSV 檔案 (*.csv)"));
+    QString path = Dialogs::instance().fileName(Dialogs::SaveFile, exportCaption(),
+        QDir::home().filePath(suggestedName + QStringLiteral(".csv")),
+        QCoreApplication::translate("CsvCommands", "CSV 檔案 (*.csv)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     const int count = CsvExport::toFile(ledger.connectionName(), path, from, to);
-    showMessage(QStringLiteral("已匯出 %1 筆資料到 %2。").arg(count).arg(QDir::toNativeSeparators(path)));
+    showMessage(QCoreApplication::translate("CsvCommands", "已匯出 %1 筆資料到 %2。")
+                    .arg(count)
+                    .arg(QDir::toNativeSeparators(path)));
 }
 }
 
 void exportMonth(const Ledger &ledger)
 {
     const QString month = ledger.monthTable();
-    exportMonths(ledger, month, month, QStringLiteral("記帳簿-%1").arg(month));
+    exportMonths(ledger, month, month, QCoreApplication::translate("CsvCommands", "記帳簿-%1").arg(month));
 }
 
 void exportYear(const Ledger &ledger)
 {
     const QString year
         = Dialogs::instance()
-              .inputBox(kCaption, QStringLiteral("要匯出哪一年的帳？（西元年）"), ledger.monthTable().left(4))
+              .inputBox(exportCaption(), QCoreApplication::translate("CsvCommands", "要匯出哪一年的帳？（西元年）"),
+                  ledger.monthTable().left(4))
               .trimmed();
     if (!YearReport::years(ledger.monthTables()).contains(year)) {
-        showMessage(QStringLiteral("帳簿中沒有「%1」年的帳。").arg(year));
+        showMessage(QCoreApplication::translate("CsvCommands", "帳簿中沒有「%1」年的帳。").arg(year));
         return;
     }
-    exportMonths(
-        ledger, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("記帳簿-%1").arg(year));
+    exportMonths(ledger, year + QStringLiteral("01"), year + QStringLiteral("12"),
+        QCoreApplication::translate("CsvCommands", "記帳簿-%1").arg(year));
 }
 
 void exportAll(const Ledger &ledger)
 {
-    exportMonths(ledger, QString(), QString(), QStringLiteral("記帳簿-全部"));
+    exportMonths(ledger, QString(), QString(), QCoreApplication::translate("CsvCommands", "記帳簿-全部"));
 }
 
 void importCsv(Ledger &ledger, QWidget *owner)

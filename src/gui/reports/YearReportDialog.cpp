@@ -3,8 +3,9 @@
 #include "core/ledger/Ledger.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
-#include "gui/widgets/Guard.h"
+#include "core/util/ShownText.h"
 #include "core/util/TextCodec.h"
+#include "gui/widgets/Guard.h"
 #include "ui_YearReportDialog.h"
 
 #include <QBarCategoryAxis>
@@ -18,9 +19,6 @@
 #include <QValueAxis>
 
 namespace {
-const QStringList kMonthColumns = { QStringLiteral("月份"), QStringLiteral("收入"), QStringLiteral("支出"),
-    QStringLiteral("現金支出"), QStringLiteral("信用卡支出"), QStringLiteral("結餘") };
-const QStringList kItemColumns = { QStringLiteral("帳目名稱"), QStringLiteral("支出"), QStringLiteral("占全年支出") };
 
 QTableWidgetItem *cell(const QString &text, bool number)
 {
@@ -40,14 +38,19 @@ void fillRow(QTableWidget *table, int row, const QString &label, const MonthTota
 
 YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_ledger(ledger), m_chart(new QChart),
-      m_income(new QBarSet(QStringLiteral("收入"))), m_expense(new QBarSet(QStringLiteral("支出"))),
-      m_months(new QBarCategoryAxis), m_values(new QValueAxis)
+      m_income(new QBarSet(shownText(QStringLiteral("收入")))),
+      m_expense(new QBarSet(shownText(QStringLiteral("支出")))), m_months(new QBarCategoryAxis),
+      m_values(new QValueAxis)
 {
     ui->setupUi(this);
-    ui->monthTable->setColumnCount(int(kMonthColumns.size()));
-    ui->monthTable->setHorizontalHeaderLabels(kMonthColumns);
-    ui->itemTable->setColumnCount(int(kItemColumns.size()));
-    ui->itemTable->setHorizontalHeaderLabels(kItemColumns);
+    const QStringList monthColumns = { tr("月份"), shownText(QStringLiteral("收入")), shownText(QStringLiteral("支出")),
+        tr("現金支出"), tr("信用卡支出"), tr("結餘") };
+    const QStringList itemColumns
+        = { shownText(QStringLiteral("帳目名稱")), shownText(QStringLiteral("支出")), tr("占全年支出") };
+    ui->monthTable->setColumnCount(int(monthColumns.size()));
+    ui->monthTable->setHorizontalHeaderLabels(monthColumns);
+    ui->itemTable->setColumnCount(int(itemColumns.size()));
+    ui->itemTable->setHorizontalHeaderLabels(itemColumns);
 
     m_income->setColor(QColor(70, 150, 90));
     m_expense->setColor(QColor(200, 80, 70));
@@ -57,7 +60,7 @@ YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
     m_chart->addSeries(series);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
-        months << QStringLiteral("%1月").arg(m);
+        months << tr("%1月").arg(m);
     m_months->append(months);
     m_values->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(m_months, Qt::AlignBottom);
@@ -99,7 +102,7 @@ void YearReportDialog::showYear()
     if (ui->yearBox->currentIndex() < 0)
         return;
     m_report = YearReport::compute(m_ledger.connectionName(), ui->yearBox->currentText().toInt());
-    setWindowTitle(QStringLiteral("%1 年度報表").arg(m_report.year));
+    setWindowTitle(tr("%1 年度報表").arg(m_report.year));
     fillMonthTable();
     fillItemTable();
     fillChart();
@@ -110,8 +113,8 @@ void YearReportDialog::fillMonthTable()
     QTableWidget *table = ui->monthTable;
     table->setRowCount(13);
     for (const YearReport::Month &m : m_report.months)
-        fillRow(table, m.month - 1, QStringLiteral("%1月").arg(m.month), m.totals);
-    fillRow(table, 12, QStringLiteral("全年"), m_report.yearTotals);
+        fillRow(table, m.month - 1, tr("%1月").arg(m.month), m.totals);
+    fillRow(table, 12, tr("全年"), m_report.yearTotals);
     QFont bold = table->font();
     bold.setBold(true);
     for (int c = 0; c < table->columnCount(); ++c)
@@ -148,14 +151,14 @@ void YearReportDialog::fillChart()
     }
     m_values->setRange(low, std::max(high, qreal(1)));
     m_values->applyNiceNumbers();
-    m_chart->setTitle(QStringLiteral("%1 年每月收入與支出").arg(m_report.year));
+    m_chart->setTitle(tr("%1 年每月收入與支出").arg(m_report.year));
 }
 
 void YearReportDialog::saveChart()
 {
-    const QString suggested = QDir::home().filePath(QStringLiteral("年度報表-%1.png").arg(m_report.year));
-    QString path = Dialogs::instance().fileName(
-        Dialogs::SaveFile, QStringLiteral("圖表存成 PNG"), suggested, QStringLiteral("PNG 圖片 (*.png)"));
+    const QString suggested = QDir::home().filePath(tr("年度報表-%1.png").arg(m_report.year));
+    QString path
+        = Dialogs::instance().fileName(Dialogs::SaveFile, tr("圖表存成 PNG"), suggested, tr("PNG 圖片 (*.png)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -164,6 +167,6 @@ void YearReportDialog::saveChart()
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!ui->yearChart->grab().save(&png, "PNG"))
-        throw FileCreateError(QStringLiteral("無法把圖表轉成 PNG 圖片，沒有寫入 %1。").arg(path));
+        throw FileCreateError(tr("無法把圖表轉成 PNG 圖片，沒有寫入 %1。").arg(path));
     writeFileAtomically(path, png.data());
 }

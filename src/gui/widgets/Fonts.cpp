@@ -1,9 +1,7 @@
 #include "gui/widgets/Fonts.h"
 
-#include <QCoreApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QStringList>
 
 void installFontSubstitutions()
 {
@@ -15,11 +13,4 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("新細明體"), {ming, sans});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {sans, ming});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), sans});
-}
-
-void installTranslations()
-{
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }
