@@ -23,10 +23,6 @@
 <context>
     <name>Backups</name>
     <message>
-        <source>無法建立備份資料夾 %1，請檢查資料夾的寫入權限。</source>
-        <translation>Cannot create the backup folder %1. Please check that the folder can be written.</translation>
-    </message>
-    <message>
         <source>無法寫入備份檔 %1。（%2）</source>
         <translation>Cannot write the backup file %1. (%2)</translation>
     </message>
@@ -71,8 +67,63 @@
         <translation>Another running Personal Ledger has the database %1 open, so nothing was restored. Please close it and try again.</translation>
     </message>
     <message>
-        <source>無法把備份放到 %1，沒有還原；原來的資料庫已移到 %2，可以再試一次。（%3）</source>
-        <translation>Cannot put the backup at %1; nothing was restored. The previous database was moved to %2; you can try again. (%3)</translation>
+        <source>無法建立備份資料夾 %1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。</source>
+        <translation>Cannot create the backup folder %1 (a file of the same name may be in the way, or the folder is read-only). The ledger itself is complete and untouched; please check that place.</translation>
+    </message>
+    <message>
+        <source>無法在備份資料夾 %1 寫入備份（它可能不是資料夾、是唯讀的，或磁碟已滿）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。</source>
+        <translation>Cannot write a backup in the backup folder %1 (it may not be a folder, may be read-only, or the disk is full). The ledger itself is complete and untouched; please check that folder.</translation>
+    </message>
+    <message>
+        <source>%1（匯入前的資料庫）</source>
+        <translation>%1 (database before an import)</translation>
+    </message>
+    <message>
+        <source>還原計畫檔 %1 已損壞，無法判斷還原進行到哪裡。資料庫與備份都沒有變更；請把這個檔案移走後再開啟本程式。</source>
+        <translation>The restore plan file %1 is damaged, so it is not clear how far the restore got. Neither the database nor the backups were changed; please move that file away and start the program again.</translation>
+    </message>
+    <message>
+        <source>備份已還原，但無法刪除還原計畫檔 %1。請檢查資料夾的權限。</source>
+        <translation>The backup was restored, but the restore plan file %1 could not be deleted. Please check the permissions of the folder.</translation>
+    </message>
+    <message>
+        <source>無法讀取</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>%1 筆</source>
+        <translation>%1 entries</translation>
+    </message>
+    <message>
+        <source>%1，%2，%3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。</source>
+        <translation>%1 holds no month of entries (%2) and does not look like a ledger of this program, so nothing was restored; the database is unchanged.</translation>
+    </message>
+    <message>
+        <source>它是空的</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>它的資料表是 %1</source>
+        <translation>its tables are %1</translation>
+    </message>
+    <message>
+        <source>沒有還原，資料庫保持原樣：%1</source>
+        <translation>Nothing was restored; the database is unchanged: %1</translation>
+    </message>
+    <message>
+        <source>還原沒有完成：%1 下次開啟本程式時會從中斷的地方完成還原，不會遺失資料。</source>
+        <translation>The restore did not finish: %1 The next start of the program completes it from where it stopped; no data is lost.</translation>
+    </message>
+</context>
+<context>
+    <name>Budgets</name>
+    <message>
+        <source>預算不可為負數。</source>
+        <translation>A budget cannot be negative.</translation>
     </message>
 </context>
 <context>
@@ -287,6 +338,14 @@ double-click to delete</translation>
     <message>
         <source>第 %1 行的引號沒有結束，檔案可能不完整。</source>
         <translation>The quotes opened on line %1 are never closed; the file may be incomplete.</translation>
+    </message>
+    <message>
+        <source>第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。</source>
+        <translation>Line %1 holds a NUL character; the file may be damaged or not a text file, so it was not read. Please check that line and try again.</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是有效的 %2 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。</source>
+        <translation>Line %1 is not valid %2 text, so the file was not read. Please choose the file&apos;s real encoding under “Encoding”, or correct that line and try again.</translation>
     </message>
 </context>
 <context>
@@ -516,10 +575,6 @@ You can name another folder with --data-dir.</translation>
 <context>
     <name>Database</name>
     <message>
-        <source>無法在資料庫旁建立鎖定檔 %1，沒有開啟資料庫。請檢查資料夾的寫入權限。（%2）</source>
-        <translation>Cannot create the lock file %1 beside the database, so the database was not opened. Please check that the folder can be written. (%2)</translation>
-    </message>
-    <message>
         <source>無法鎖定資料庫 %1。（%2）</source>
         <translation>Cannot lock the database %1. (%2)</translation>
     </message>
@@ -627,6 +682,37 @@ You can name another folder with --data-dir.</translation>
         <source>沒有選取的資料列</source>
         <translation>No row is chosen.</translation>
     </message>
+    <message>
+        <source>無法建立資料庫 %1：%2</source>
+        <translation>Cannot create the database %1: %2</translation>
+    </message>
+    <message>
+        <source>另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再試。</source>
+        <translation>Another running Personal Ledger is overwriting or restoring the database %1. Please try again later.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseLock</name>
+    <message>
+        <source>鎖定檔 %1 是符號連結；為免寫到別處，本程式不經由連結開啟它，所以沒有開啟資料庫。請刪除這個連結後再開啟。</source>
+        <translation>The lock file %1 is a symbolic link; so as not to write elsewhere, the program never opens it through a link, and the database was not opened. Please delete the link and open it again.</translation>
+    </message>
+    <message>
+        <source>鎖定檔的位置 %1 被一個資料夾佔用，所以沒有開啟資料庫。請把這個資料夾移走或改名後再開啟。</source>
+        <translation>A folder takes the place of the lock file %1, so the database was not opened. Please move or rename that folder and open it again.</translation>
+    </message>
+    <message>
+        <source>無法在資料庫旁建立鎖定檔 %1（%2），所以沒有開啟資料庫。請檢查資料夾的寫入權限。</source>
+        <translation>Cannot create the lock file %1 beside the database (%2), so the database was not opened. Please check that the folder can be written.</translation>
+    </message>
+    <message>
+        <source>無法建立鎖定檔 %1（%2），所以沒有開啟資料庫。</source>
+        <translation>Cannot create the lock file %1 (%2), so the database was not opened.</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -637,6 +723,10 @@ You can name another folder with --data-dir.</translation>
     <message>
         <source>%1不是有效的整數</source>
         <translation>%1 is not a valid whole number.</translation>
+    </message>
+    <message>
+        <source>檔案 %1 已經存在，要取代它嗎？</source>
+        <translation>The file %1 already exists. Do you want to replace it?</translation>
     </message>
 </context>
 <context>
@@ -841,6 +931,32 @@ Note: a deleted entry cannot be brought back!</translation>
     </message>
 </context>
 <context>
+    <name>Ledger</name>
+    <message>
+        <source>資料已經存入帳簿，但今天的備份沒有做成：%1</source>
+        <translation>The entry is in the ledger, but today&apos;s backup could not be made: %1</translation>
+    </message>
+    <message>
+        <source>資料已經存入帳簿，但還無法整理進資料庫檔案本身（磁碟可能已滿或無法寫入）。程式稍後會自動再試，關閉程式時也會再試；在那之前，只複製 .db 檔案的備份不會有這筆資料。請清出磁碟空間或檢查資料夾的權限。</source>
+        <translation>The entry is in the ledger, but it could not yet be moved into the database file itself (the disk may be full or not writable). The program tries again shortly and again when it closes; until then a copy of the .db file alone does not hold this entry. Please free some disk space or check the permissions of the folder.</translation>
+    </message>
+    <message>
+        <source>匯入前無法先備份資料庫，所以沒有匯入任何資料：%1</source>
+        <translation>The database could not be backed up before the import, so nothing was imported: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerDatabase</name>
+    <message>
+        <source>無法建立資料庫檔案 %1（%2）。</source>
+        <translation>Cannot create the database file %1 (%2).</translation>
+    </message>
+    <message>
+        <source>資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。</source>
+        <translation>The table %1 lacks the columns of an entry (another program may have made or changed it), so it was skipped; the other months are handled as usual.</translation>
+    </message>
+</context>
+<context>
     <name>LedgerSetup</name>
     <message>
         <source>提示</source>
@@ -873,6 +989,10 @@ The existing database will be kept at %1; File → Restore Backup brings it back
     <message>
         <source>設定檔中的資料庫名稱%1無效：%2</source>
         <translation>The database name %1 in the settings file is not valid: %2</translation>
+    </message>
+    <message>
+        <source>上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。</source>
+        <translation>The program ended in the middle of the last restore; the restore is now complete. The database before the restore was kept as %1.</translation>
     </message>
 </context>
 <context>
@@ -1163,6 +1283,44 @@ The current database is kept as one more backup first.</translation>
     </message>
 </context>
 <context>
+    <name>RecurringEntries</name>
+    <message>
+        <source>帳目類型必須是收入或支出。</source>
+        <translation>The type must be income or expense.</translation>
+    </message>
+    <message>
+        <source>總計必須等於帳目單價乘以數量。</source>
+        <translation>The total must equal unit price × quantity.</translation>
+    </message>
+    <message>
+        <source>日期%1無效。</source>
+        <translation>The date %1 is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>Schedule</name>
+    <message>
+        <source>每月的日期必須在 1 到 31 之間。</source>
+        <translation>The day of the month must be from 1 to 31.</translation>
+    </message>
+    <message>
+        <source>重複的間隔只能是 1、2、3、6 或 12 個月。</source>
+        <translation>The interval can only be 1, 2, 3, 6 or 12 months.</translation>
+    </message>
+    <message>
+        <source>第一個月份無效。</source>
+        <translation>The first month is not valid.</translation>
+    </message>
+    <message>
+        <source>最後月份不可早於第一個月份。</source>
+        <translation>The last month cannot be before the first month.</translation>
+    </message>
+    <message>
+        <source>次數不可為負數。</source>
+        <translation>The count cannot be negative.</translation>
+    </message>
+</context>
+<context>
     <name>Search</name>
     <message>
         <source>%1 年 %2 月的帳</source>
@@ -1316,6 +1474,77 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>摘要</source>
         <translation>Summary</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>找不到這個檔案或資料夾</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>沒有權限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>所在的磁碟是唯讀的</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>磁碟空間已滿</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>已超過磁碟配額</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>磁碟讀寫錯誤</source>
+        <translation>disk input/output error</translation>
+    </message>
+    <message>
+        <source>這是一個資料夾</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>路徑中有一段不是資料夾</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>這是符號連結</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <source>已經存在</source>
+        <translation>it already exists</translation>
+    </message>
+    <message>
+        <source>正在使用中</source>
+        <translation>it is in use</translation>
+    </message>
+    <message>
+        <source>名稱太長</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>檔案太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>開啟的檔案太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>不能跨磁碟搬移</source>
+        <translation>cannot move across disks</translation>
+    </message>
+    <message>
+        <source>資料夾不是空的</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>系統錯誤碼 %1</source>
+        <translation>system error %1</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/InterfaceLanguage.h"
+#include "core/util/TerminationSignals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
 #include "gui/widgets/Guard.h"
@@ -34,14 +35,18 @@ int exportCsv(const CommandLine &command)
         if (ledgers.isEmpty())
             throw Exception(QCoreApplication::translate("Application", "在 %1 找不到帳簿。")
                                 .arg(QDir::toNativeSeparators(dataDir())));
-        LedgerDatabase::open(connection, LedgerDatabase::filePath(ledgers.first()), false);
-        const int count = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth);
+        LedgerDatabase::openReadOnly(connection, LedgerDatabase::filePath(ledgers.first()));
+        QStringList skipped;
+        const int count
+            = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth, &skipped);
         std::fputs(
             (QCoreApplication::translate("Application", "已匯出 %1 筆資料到 %2。").arg(count).arg(command.exportPath)
                 + u'\n')
                 .toLocal8Bit()
                 .constData(),
             stdout);
+        if (!skipped.isEmpty())
+            std::fprintf(stderr, "%s\n", LedgerDatabase::skippedTablesMessage(skipped).toLocal8Bit().constData());
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         status = 1;
@@ -95,6 +100,9 @@ int runApplication(int argc, char **argv)
     setDataDir(place.path);
     runGuarded([] {
         std::unique_ptr<MainWindow> form(createWindows());
+        // A termination signal that closed a start-up box ends the program here.
+        if (terminationRequested())
+            return;
         form->move(form->screen()->availableGeometry().center() - form->rect().center());
         form->show();
         QApplication::exec();

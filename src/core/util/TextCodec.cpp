@@ -1,6 +1,7 @@
 #include "core/util/TextCodec.h"
 
 #include "core/util/Exception.h"
+#include "core/util/SystemError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -128,7 +129,7 @@ namespace {
 // What the system said about a file, as a sentence with what to do first.
 QString fileProblem(int error)
 {
-    const QString own = qt_error_string(error);
+    const QString own = systemErrorText(error);
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -159,13 +160,13 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw FileOpenError(
-            QCoreApplication::translate("Files", "無法開啟檔案 %1：%2").arg(path, qt_error_string(errno)));
+            QCoreApplication::translate("Files", "無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw FileOpenError(
-            QCoreApplication::translate("Files", "無法開啟檔案 %1：%2").arg(path, qt_error_string(errno)));
+            QCoreApplication::translate("Files", "無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
     if (!S_ISREG(st.st_mode))
         throw FileOpenError(
             QCoreApplication::translate("Files", "%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
@@ -175,7 +176,8 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
                                 .arg(path)
                                 .arg(maxBytes / (1024 * 1024)));
     if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(QCoreApplication::translate("Files", "無法讀取檔案 %1：%2").arg(path, file.errorString()));
+        throw FileOpenError(
+            QCoreApplication::translate("Files", "無法讀取檔案 %1：%2").arg(path, systemErrorText(EIO)));
     return bytes;
 }
 

@@ -1,10 +1,11 @@
 #include "gui/entry/CsvCommands.h"
 
-#include "gui/entry/CsvImportDialog.h"
-#include "core/ledger/Ledger.h"
-#include "core/util/Dialogs.h"
-#include "core/reports/YearReport.h"
 #include "core/csv/CsvExport.h"
+#include "core/ledger/Ledger.h"
+#include "core/reports/YearReport.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/util/Dialogs.h"
+#include "gui/entry/CsvImportDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,17 +21,17 @@ QString exportCaption()
 
 void exportMonths(const Ledger &ledger, const QString &from, const QString &to, const QString &suggestedName)
 {
-    QString path = Dialogs::instance().fileName(Dialogs::SaveFile, exportCaption(),
-        QDir::home().filePath(suggestedName + QStringLiteral(".csv")),
-        QCoreApplication::translate("CsvCommands", "CSV 檔案 (*.csv)"));
+    const QString path = askFileToWrite(exportCaption(), QDir::home().filePath(suggestedName + QStringLiteral(".csv")),
+        QCoreApplication::translate("CsvCommands", "CSV 檔案 (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    const int count = CsvExport::toFile(ledger.connectionName(), path, from, to);
+    QStringList skipped;
+    const int count = CsvExport::toFile(ledger.connectionName(), path, from, to, &skipped);
+    const QString note = LedgerDatabase::skippedTablesMessage(skipped);
     showMessage(QCoreApplication::translate("CsvCommands", "已匯出 %1 筆資料到 %2。")
                     .arg(count)
-                    .arg(QDir::toNativeSeparators(path)));
+                    .arg(QDir::toNativeSeparators(path))
+        + (note.isEmpty() ? QString() : u'\n' + note));
 }
 }
 
