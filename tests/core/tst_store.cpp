@@ -300,8 +300,7 @@ private slots:
         QTest::addRow("line break") << "a\nb" << "「" + fsi + "a b" + pdi + "」";
         QTest::addRow("40 characters") << QString(40, u'字') << "「" + fsi + QString(40, u'字') + pdi + "」";
         QTest::addRow("41 characters") << QString(41, u'字') << "「" + fsi + QString(40, u'字') + "…" + pdi + "」";
-        QTest::addRow("a text of megabytes")
-            << QString(3000000, u'字') << "「" + fsi + QString(40, u'字') + "…" + pdi + "」";
+        QTest::addRow("a text of megabytes") << QString(3000000, u'字') << "「" + fsi + QString(40, u'字') + "…" + pdi + "」";
         QTest::addRow("emoji counted whole") << QStringLiteral("😀").repeated(41)
                                               << "「" + fsi + QStringLiteral("😀").repeated(40) + "…" + pdi + "」";
     }

@@ -143,12 +143,11 @@ void dump(const QString &dir)
     const QString settings = dir + QStringLiteral("/ledger.ini");
     const bool hasSettings = QFileInfo::exists(settings);
     say(QStringLiteral("settings ")
-        + (hasSettings ? digest(QFile::exists(settings) ? readFileBytes(settings) : QByteArray())
-                       : QStringLiteral("none")));
+        + (hasSettings ? digest(QFile::exists(settings) ? readFileBytes(settings) : QByteArray()) : QStringLiteral("none")));
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut }) {
         const QString path = ListFiles::path(name);
-        say(QStringLiteral("lists %1 %2")
-                .arg(name, QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
+        say(QStringLiteral("lists %1 %2").arg(name,
+            QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
     }
     const QString export_ = dir + QStringLiteral("/export.csv");
     say(QStringLiteral("export ")
@@ -225,8 +224,8 @@ void enterEntry(MainWindow &form, bool edit)
 void run(const QString &path, const QString &dir, MainWindow &form)
 {
     const int errorsBefore = g_dialogs.errors;
-    const bool startIsThePath
-        = path == QStringLiteral("firstrun") || path == QStringLiteral("settings") || path == QStringLiteral("daily");
+    const bool startIsThePath = path == QStringLiteral("firstrun") || path == QStringLiteral("settings")
+        || path == QStringLiteral("daily");
     // A start that failed (and said so) never reached the path.
     if (!startIsThePath && errorsBefore > 0) {
         outcome(false);

@@ -126,8 +126,8 @@ bool hit(const char *call, const char *path)
     if (g_log >= 0) {
         char line[PATH_MAX + 64];
         const int length = std::snprintf(line, sizeof line, "%ld %s %s\n", n, call, path);
-        if (length > 0) [[maybe_unused]]
-            const long written = syscall(SYS_write, g_log, line, size_t(length));
+        if (length > 0)
+            [[maybe_unused]] const long written = syscall(SYS_write, g_log, line, size_t(length));
     }
     if (n != g_at)
         return false;

@@ -1,18 +1,18 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
+#include "gui/main/MainWindow.h"
+#include "gui/main/Startup.h"
+#include "gui/entry/EntryDialog.h"
+#include "core/ledger/Ledger.h"
+#include "core/util/DataDir.h"
+#include "gui/widgets/Guard.h"
+#include "core/store/Backups.h"
+#include "core/store/LedgerDatabase.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
-#include "core/ledger/Ledger.h"
-#include "core/store/Backups.h"
-#include "core/store/LedgerDatabase.h"
-#include "core/util/DataDir.h"
 #include "core/util/SqlQuery.h"
-#include "gui/entry/EntryDialog.h"
-#include "gui/main/MainWindow.h"
-#include "gui/main/Startup.h"
-#include "gui/widgets/Guard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -291,8 +291,8 @@ private slots:
         QTest::addColumn<QByteArray>("sql");
         QTest::addColumn<QString>("holds");
         QTest::addRow("empty file") << QByteArray() << QStringLiteral("它是空的");
-        QTest::addRow("another program's database")
-            << QByteArray("CREATE TABLE contacts (name TEXT)") << QStringLiteral("它的資料表是 contacts");
+        QTest::addRow("another program's database") << QByteArray("CREATE TABLE contacts (name TEXT)")
+                                                    << QStringLiteral("它的資料表是 contacts");
     }
     void restoreRefusesWhatIsNoLedger()
     {
@@ -321,8 +321,7 @@ private slots:
         const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors[0],
-            QStringLiteral("%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。")
-                .arg(foreign, holds));
+            QStringLiteral("%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。").arg(foreign, holds));
         QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("留著") });
         QCOMPARE(gridRows(form).size(), 1);
         QVERIFY(QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") }).isEmpty());
@@ -339,8 +338,7 @@ private slots:
         f.dialogs.choiceAnswers = { -1 };
         child<QAction>(form, "restoreBackupAction")->trigger();
         const QString item = f.dialogs.texts(QStringLiteral("choice")).value(0);
-        static const QRegularExpression shown(
-            QStringLiteral("^2005-10-15 \\d\\d:\\d\\d:\\d\\d（每日備份），\\d+ KB，2 筆$"));
+        static const QRegularExpression shown(QStringLiteral("^2005-10-15 \\d\\d:\\d\\d:\\d\\d（每日備份），\\d+ KB，2 筆$"));
         QVERIFY2(shown.match(item).hasMatch(), qPrintable(item));
     }
 
@@ -363,8 +361,7 @@ private slots:
         QVERIFY(!backup.isEmpty());
         f.addEntry("200510", "2005-10-02", "支出", "午餐", "現金", 90, 1, QStringLiteral("還原前的"));
         // What a restore leaves when killed after writing its plan.
-        QVERIFY(
-            QFile::copy(f.path(QStringLiteral("backups/") + backup), f.path(QStringLiteral("Default.db.restoring"))));
+        QVERIFY(QFile::copy(f.path(QStringLiteral("backups/") + backup), f.path(QStringLiteral("Default.db.restoring"))));
         const QString target = f.path(QStringLiteral("backups/Default-20051015-120000-before-restore.db"));
         f.writeFile(QStringLiteral("Default.db.restore-plan"), target.toUtf8());
         if (databaseMoved)

@@ -1,15 +1,15 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
+#include "gui/main/MainWindow.h"
+#include "gui/entry/CsvImportDialog.h"
+#include "gui/entry/ImportPreviewModel.h"
+#include "core/ledger/Ledger.h"
+#include "core/util/Exception.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
-#include "core/ledger/Ledger.h"
 #include "core/store/LedgerDatabase.h"
-#include "core/util/Exception.h"
-#include "gui/entry/CsvImportDialog.h"
-#include "gui/entry/ImportPreviewModel.h"
-#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -384,13 +384,11 @@ private slots:
             << "第 1 行不是有效的 UTF-8 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
         // 0x80 is no Big5 byte; a lead byte before a line end has no second half.
         QTest::addRow("broken Big5, automatic")
-            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n"))
-                + QByteArray("2025-01-02,\x80\xA4,60\r\n")
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n")) + QByteArray("2025-01-02,\x80\xA4,60\r\n")
             << int(Csv::Encoding::Automatic)
             << "第 3 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
         QTest::addRow("broken Big5, chosen")
-            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n")
-            << int(Csv::Encoding::Big5)
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n") << int(Csv::Encoding::Big5)
             << "第 2 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
     }
     void uncleanTextNamesItsLine()
@@ -431,8 +429,7 @@ private slots:
         Open db("Empty");
         CsvImport::Options o;
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
-        const CsvImport::Plan plan
-            = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
+        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
         QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add", "6:add" }));
         QCOMPARE(CsvImport::apply(kConnection, plan, false), 4);
         QCOMPARE(f.rows(kAllRows.arg("202501"), "Empty"),
@@ -446,8 +443,7 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "202501" }, "202501");
         const QString huge(2 * 1024 * 1024, u'字');
-        const QString text
-            = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
+        const QString text = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
         Open db;
         const CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()), false });
@@ -485,8 +481,7 @@ private slots:
         child<QAction>(form, "exportAllAction")->trigger();
         QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("old.csv") + "。");
         QCOMPARE(QString::fromUtf8(f.readFile("old.csv").mid(3)),
-            QStringLiteral(
-                "日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
+            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
     }
 
     // An import writes one transaction: when its second insert fails, the first is gone too.

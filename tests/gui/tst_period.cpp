@@ -297,11 +297,14 @@ private slots:
         QTest::addRow("no year") << QString() << "11"
                                  << "請先選擇年份。";
         QTest::addRow("year not a number") << "20x5"
-                                           << "11" << QStringLiteral("「\u206820x5\u2069」不是有效的年份。");
+                                           << "11"
+                                           << QStringLiteral("「\u206820x5\u2069」不是有效的年份。");
         QTest::addRow("month not a number") << "2005"
-                                            << "ab" << QStringLiteral("「\u2068ab\u2069」不是有效的月份。");
+                                            << "ab"
+                                            << QStringLiteral("「\u2068ab\u2069」不是有效的月份。");
         QTest::addRow("month of one digit") << "2005"
-                                            << "1" << QStringLiteral("「\u20681\u2069」不是有效的月份。");
+                                            << "1"
+                                            << QStringLiteral("「\u20681\u2069」不是有效的月份。");
     }
     void badChoiceKeepsTheListedMonth()
     {

@@ -1,26 +1,24 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
+#include "gui/main/MainWindow.h"
+#include "core/ledger/Ledger.h"
+#include "gui/entry/EntryDialog.h"
+#include "core/util/DataDir.h"
+#include "gui/widgets/Guard.h"
+#include "core/util/SqlQuery.h"
+#include "core/util/TextCodec.h"
+#include "gui/settings/CategoryListsDialog.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/ListFiles.h"
+#include "core/store/DatabaseLock.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
-#include "core/ledger/Ledger.h"
-#include "core/store/DatabaseLock.h"
-#include "core/store/LedgerDatabase.h"
-#include "core/store/ListFiles.h"
-#include "core/util/DataDir.h"
-#include "core/util/SqlQuery.h"
-#include "core/util/TextCodec.h"
-#include "gui/entry/EntryDialog.h"
-#include "gui/main/MainWindow.h"
-#include "gui/settings/CategoryListsDialog.h"
-#include "gui/widgets/Guard.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +27,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
-#include <chrono>
 #include <csignal>
+#include <QAction>
+#include <QElapsedTimer>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -136,23 +136,12 @@ QByteArray fileBytes(const QString &path)
 // The default lists as the first run writes them: Big5, CR LF after each item.
 QByteArray defaultListBytes(const QString &file)
 {
-    static const QMap<QString, QByteArray> bytes = {
-        { ListFiles::NameIn,
-            QByteArray("\xC1\x7E\xA4\xF4\x0D\x0A\xA6\x73\xB4\xDA\xA7\x51\xAE\xA7\x0D\x0A\xA4\x57\xB7\x7C\xA7\x51\xAE"
-                       "\xA7\x0D\x0A\xB2\xCE\xA4\x40\xB5\x6F\xB2\xBC\x0D\x0A\xBC\xD6\xB3\x7A\xB1\x6D\xA8\xF7\x0D\x0A"
-                       "\xA8\xE4\xA5\x4C\xA6\xAC\xA4\x4A\x0D\x0A") },
+    static const QMap<QString, QByteArray> bytes = { { ListFiles::NameIn, QByteArray("\xC1\x7E\xA4\xF4\x0D\x0A\xA6\x73\xB4\xDA\xA7\x51\xAE\xA7\x0D\x0A\xA4\x57\xB7\x7C\xA7\x51\xAE\xA7\x0D\x0A\xB2\xCE\xA4\x40\xB5\x6F\xB2\xBC\x0D\x0A\xBC\xD6\xB3\x7A\xB1\x6D\xA8\xF7\x0D\x0A\xA8\xE4\xA5\x4C\xA6\xAC\xA4\x4A\x0D\x0A") },
         { ListFiles::NameOut,
-            QByteArray("\xA6\xAD\xC0\x5C\x0D\x0A\xA4\xA4\xC0\x5C\x0D\x0A\xB1\xDF\xC0\x5C\x0D\x0A\xA4\x55\xA4\xC8\xAF"
-                       "\xF9\x0D\x0A\xAE\x64\xA9\x5D\x0D\x0A\xA8\xE4\xA5\x4C\xAD\xB9\xAA\xAB\xA4\xE4\xA5\x58\x0D\x0A"
-                       "\xA4\xC6\xA7\xA9\xAB\x7E\x0D\x0A\xAA\x41\xB9\xA2\x0D\x0A"
-                       "\xB6\xBC\xAE\xC6\x0D\x0A\xA5\x5B\xAA\x6F\x0D\x0A\xA4\xE5\xA8\xE3\xA5\xCE\xAB\x7E\x0D\x0A\xA4"
-                       "\xE9\xA5\xCE\xAB\x7E\x0D\x0A\xAE\xD1\xC4\x79\x0D\x0A\xA5\xE6\xB3\x71\xA4\xE4\xA5\x58\x0D\x0A"
-                       "\xA6\xE6\xB0\xCA\xB3\x71\xB0\x54\x0D\x0A\xB9\x71\xB8\xA3"
-                       "\xB2\xA3\xAB\x7E\x0D\x0A\xC2\xE5\xC0\xF8\xA4\xE4\xA5\x58\x0D\x0A\xB6\x55\xB4\xDA\xC0\x76\xC1"
-                       "\xD9\x0D\x0A\xA8\xE4\xA5\x4C\xA4\xE4\xA5\x58\x0D\x0A") },
-        { ListFiles::MethIn, QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xB6\xD7\xB4\xDA\x0D\x0A\xA4\xE4\xB2\xBC\x0D\x0A") },
-        { ListFiles::MethOut, QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xAB\x48\xA5\xCE\xA5\x64\x0D\x0A") }
-    };
+            QByteArray("\xA6\xAD\xC0\x5C\x0D\x0A\xA4\xA4\xC0\x5C\x0D\x0A\xB1\xDF\xC0\x5C\x0D\x0A\xA4\x55\xA4\xC8\xAF\xF9\x0D\x0A\xAE\x64\xA9\x5D\x0D\x0A\xA8\xE4\xA5\x4C\xAD\xB9\xAA\xAB\xA4\xE4\xA5\x58\x0D\x0A\xA4\xC6\xA7\xA9\xAB\x7E\x0D\x0A\xAA\x41\xB9\xA2\x0D\x0A"
+    "\xB6\xBC\xAE\xC6\x0D\x0A\xA5\x5B\xAA\x6F\x0D\x0A\xA4\xE5\xA8\xE3\xA5\xCE\xAB\x7E\x0D\x0A\xA4\xE9\xA5\xCE\xAB\x7E\x0D\x0A\xAE\xD1\xC4\x79\x0D\x0A\xA5\xE6\xB3\x71\xA4\xE4\xA5\x58\x0D\x0A\xA6\xE6\xB0\xCA\xB3\x71\xB0\x54\x0D\x0A\xB9\x71\xB8\xA3"
+    "\xB2\xA3\xAB\x7E\x0D\x0A\xC2\xE5\xC0\xF8\xA4\xE4\xA5\x58\x0D\x0A\xB6\x55\xB4\xDA\xC0\x76\xC1\xD9\x0D\x0A\xA8\xE4\xA5\x4C\xA4\xE4\xA5\x58\x0D\x0A") },
+        { ListFiles::MethIn, QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xB6\xD7\xB4\xDA\x0D\x0A\xA4\xE4\xB2\xBC\x0D\x0A") }, { ListFiles::MethOut, QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xAB\x48\xA5\xCE\xA5\x64\x0D\x0A") } };
     return bytes.value(file);
 }
 
@@ -573,13 +562,11 @@ void TestReliability::entryOnlyInTheLogOfAKilledCopy()
         child<QAction>(form, "restoreBackupAction")->trigger();
     }
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
-    const QStringList made
-        = QDir(f.path(QStringLiteral("backups")))
-              .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-????????-??????.db")
-                                                           : QStringLiteral("*-%1.db").arg(copy) });
+    const QStringList made = QDir(f.path(QStringLiteral("backups")))
+                                 .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-????????-??????.db")
+                                                                              : QStringLiteral("*-%1.db").arg(copy) });
     QCOMPARE(made.size(), 1);
-    QCOMPARE(f.rows(QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID"),
-                 QStringLiteral("backups/") + made[0].chopped(3)),
+    QCOMPARE(f.rows(QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID"), QStringLiteral("backups/") + made[0].chopped(3)),
         (QStringList { "舊資料", "只在記錄檔" }));
 }
 
@@ -597,9 +584,7 @@ void TestReliability::databaseFileAloneHoldsAnImport()
     o.columns = *CsvImport::ownColumns(CsvExport::columns());
     o.hasHeader = false;
     const CsvImport::Plan plan = CsvImport::plan(form->ledger().connectionName(),
-        Csv::parse(
-            QStringLiteral("2005-10-03,午餐,支出,現金,90,1,90,匯入一\n2005-10-04,晚餐,支出,現金,120,1,120,匯入二\n")),
-        o);
+        Csv::parse(QStringLiteral("2005-10-03,午餐,支出,現金,90,1,90,匯入一\n2005-10-04,晚餐,支出,現金,120,1,120,匯入二\n")), o);
     QCOMPARE(form->ledger().importEntries(plan, false), 2);
     const QString alone = f.dir() + QStringLiteral("alone");
     QVERIFY(QDir().mkpath(alone));

@@ -22,4 +22,5 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
 // of an entry is left out and named in skipped.
 int toFile(const QString &connection, const QString &path, const QString &from, const QString &to,
     QStringList *skipped = nullptr);
+
 }

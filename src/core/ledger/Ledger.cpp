@@ -1,12 +1,12 @@
 #include "core/ledger/Ledger.h"
 
-#include "core/csv/CsvImport.h"
+#include "core/util/SqlQuery.h"
 #include "core/reports/Statistics.h"
 #include "core/store/Backups.h"
+#include "core/csv/CsvImport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
-#include "core/util/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -148,8 +148,8 @@ void Ledger::backUpOncePerDay()
     try {
         Backups::daily(m_connection);
     } catch (const Exception &e) {
-        emit problemAfterWrite(
-            QCoreApplication::translate("Ledger", "資料已經存入帳簿，但今天的備份沒有做成：%1").arg(e.message()));
+        emit problemAfterWrite(QCoreApplication::translate("Ledger", "資料已經存入帳簿，但今天的備份沒有做成：%1")
+                                   .arg(e.message()));
     }
 }
 
@@ -210,8 +210,8 @@ int Ledger::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
     try {
         Backups::copy(m_connection, Backups::Kind::BeforeImport);
     } catch (const Exception &e) {
-        throw FileCreateError(
-            QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1").arg(e.message()));
+        throw FileCreateError(QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1")
+                                  .arg(e.message()));
     }
     const int imported = CsvImport::apply(m_connection, plan, withDuplicates);
     settle();

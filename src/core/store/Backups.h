@@ -57,4 +57,5 @@ QString finishInterruptedRestore(const QString &databasePath);
 int entryCount(const QString &path);
 // How the restore choice shows a backup: its label, size and entry count.
 QString describe(const Backup &backup);
+
 }
