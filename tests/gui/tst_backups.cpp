@@ -8,10 +8,13 @@
 #include "gui/widgets/Guard.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/reports/SearchResultsModel.h"
+#include "gui/reports/SearchDialog.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -183,6 +186,35 @@ private slots:
         QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     }
 
+    // The search's own connection is the program's, not another copy's: the
+    // restore closes it first, and the search then reads the restored file.
+    void restoreAfterASearchInTheSameCopy()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份前"));
+        MainWindow *form = f.start();
+        confirmEntry(form, QStringLiteral("備份後"));
+        form->searchEntries();
+        auto *search = child<SearchDialog>(form, "SearchDialog");
+        child<QLineEdit>(search, "textEdit")->setText(QStringLiteral("備份"));
+        search->search();
+        QTRY_COMPARE(search->results().rowCount(), 2);
+
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份前") });
+        QCOMPARE(gridRows(form).size(), 1);
+        // The open search follows the restored file.
+        QTRY_COMPARE(search->results().rowCount(), 1);
+        search->search();
+        QTRY_COMPARE(child<QLabel>(search, "summaryLabel")->text().left(4), QStringLiteral("共 1 "));
+        confirmEntry(form, QStringLiteral("還原後"));
+        QCOMPARE(f.rows(kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("還原後") }));
+    }
+
     void cancelledRestoreChangesNothing()
     {
         Fixture f;
@@ -214,6 +246,9 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QStringLiteral("另一個執行中的個人記帳簿")), qPrintable(errors[0]));
         QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("留著") });
+        // The window shows what it showed before.
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(child<QLabel>(form, "expenseTotal")->text(), QStringLiteral("10"));
         // Both windows go on with the database as it was.
         confirmEntry(form, QStringLiteral("之後"));
         other.ledger().listWholeMonth();

@@ -9,6 +9,8 @@
 #include "core/util/SqlQuery.h"
 #include "core/util/TextCodec.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/reports/SearchDialog.h"
+#include "core/reports/SearchResultsModel.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 
@@ -203,6 +205,7 @@ private slots:
     void killedDuringFirstRun();
     void twoProcessesConfirmIntoOneMonth();
     void twoWindowsInOneProcess();
+    void copiesKeepEveryEntryAfterASearch();
     void replacingADatabaseLeftByACrash();
     void terminationSignalsCloseTheLedger_data();
     void terminationSignalsCloseTheLedger();
@@ -400,6 +403,45 @@ void TestReliability::twoWindowsInOneProcess()
     second.ledger().listWholeMonth();
     QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("100"));
     QCOMPARE(f.dialogs.shown.size(), 0);
+}
+
+// The search opens a connection of its own; nothing about that may cost the
+// process its hold on the file, or another copy that quits takes the log away
+// and the copies write past each other.
+void TestReliability::copiesKeepEveryEntryAfterASearch()
+{
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    MainWindow *form = f.start();
+    form->searchEntries();
+    auto *search = child<SearchDialog>(form, "SearchDialog");
+    child<QLineEdit>(search, "textEdit")->setText(QStringLiteral("n="));
+    search->search();
+    QTRY_VERIFY(search->results().rowCount() == 0 && child<QLabel>(search, "summaryLabel")->text().startsWith(QStringLiteral("共")));
+
+    auto confirmHere = [&](const QString &summary) {
+        EntryDialog dialog(form->ledger(), form);
+        dialog.prepareNew(QDate(2005, 10, 15));
+        child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("7"));
+        child<QLineEdit>(&dialog, "summaryEdit")->setText(summary);
+        runGuarded([&] { dialog.confirm(); });
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        form->ledger().listWholeMonth();
+    };
+    // Another copy starts and quits, then copies confirm in turn.
+    QCOMPARE(runChild({ QStringLiteral("start"), f.dir(), kDate }).exitCode, 0);
+    const ChildRun b = runChild({ QStringLiteral("entries"), f.dir(), kDate, QStringLiteral("B"), QStringLiteral("2") });
+    QCOMPARE(b.with(QStringLiteral("confirmed ")).size(), 2);
+    confirmHere(QStringLiteral("A n=1"));
+    const ChildRun c = runChild({ QStringLiteral("entries"), f.dir(), kDate, QStringLiteral("C"), QStringLiteral("2") });
+    QCOMPARE(c.with(QStringLiteral("confirmed ")).size(), 2);
+    confirmHere(QStringLiteral("A n=2"));
+    QCOMPARE(gridRows(form).size(), 6);
+    f.start();
+    QCOMPARE(integrity(f), QStringLiteral("ok"));
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY 摘要")),
+        (QStringList { QStringLiteral("A n=1"), QStringLiteral("A n=2"), QStringLiteral("B n=1"),
+            QStringLiteral("B n=2"), QStringLiteral("C n=1"), QStringLiteral("C n=2") }));
 }
 
 void TestReliability::replacingADatabaseLeftByACrash()
