@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/csv/CsvExport.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
@@ -26,21 +27,21 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
     QCoreApplication app(argc, argv);
     // The folder the program would open; nothing is made there.
     setDataDir(chooseDataDir(command.dataDir, QCoreApplication::applicationDirPath()).path);
-    const QString connection = QStringLiteral("export");
+    LedgerFile file(QStringLiteral("export"));
     int status = 0;
     try {
         const QStringList ledgers = IniFile(settingsPath()).sections();
         if (ledgers.isEmpty())
             throw Exception(QStringLiteral("在 %1 找不到帳簿。").arg(QDir::toNativeSeparators(dataDir())));
-        LedgerDatabase::open(connection, LedgerDatabase::filePath(ledgers.first()), false);
-        const int count = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth);
+        file.open(LedgerDatabase::filePath(ledgers.first()), false);
+        const int count = CsvExport::toFile(file.connection(), command.exportPath, command.fromMonth, command.toMonth);
         std::fputs(QStringLiteral("已匯出 %1 筆資料到 %2。\n").arg(count).arg(command.exportPath).toLocal8Bit().constData(),
             stdout);
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         status = 1;
     }
-    LedgerDatabase::close(connection);
+    file.close();
     return status;
 }
 }

@@ -3,7 +3,7 @@
 
 #include "gui/main/MainWindow.h"
 #include "gui/entry/EntryDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/DataDir.h"
 #include "gui/widgets/Guard.h"
 #include "core/store/Backups.h"
@@ -42,13 +42,13 @@ QStringList backupRows(Fixture &f, const QString &file, const QString &sql)
 
 void confirmEntry(MainWindow *form, const QString &summary)
 {
-    EntryDialog dialog(form->ledger(), form);
+    EntryDialog dialog(form->monthView(), form);
     dialog.prepareNew(QDate(2005, 10, 15));
     child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("10"));
     child<QLineEdit>(&dialog, "summaryEdit")->setText(summary);
     runGuarded([&] { dialog.confirm(); });
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    form->ledger().listWholeMonth();
+    form->monthView().listWholeMonth();
 }
 
 const QString kSummaries = QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID");
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(child<QLabel>(form, "expenseTotal")->text(), QStringLiteral("10"));
         // Both windows go on with the database as it was.
         confirmEntry(form, QStringLiteral("之後"));
-        other.ledger().listWholeMonth();
+        other.monthView().listWholeMonth();
         QCOMPARE(gridRows(&other).size(), 2);
     }
 

@@ -2,7 +2,8 @@
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/util/DataDir.h"
 #include "gui/widgets/Guard.h"
@@ -12,6 +13,7 @@
 #include "gui/reports/SearchDialog.h"
 #include "core/reports/SearchResultsModel.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
 
 #include <QComboBox>
@@ -378,29 +380,29 @@ void TestReliability::twoWindowsInOneProcess()
     first->openLedger();
     MainWindow second;
     second.openLedger();
-    QVERIFY(first->ledger().connectionName() != second.ledger().connectionName());
+    QVERIFY(first->document().connectionName() != second.document().connectionName());
 
     {
-        EntryDialog dialog(first->ledger(), first.get());
+        EntryDialog dialog(first->monthView(), first.get());
         dialog.prepareNew(QDate(2005, 10, 3));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("88"));
         dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    second.ledger().listWholeMonth();
+    second.monthView().listWholeMonth();
     QCOMPARE(gridRows(&second).size(), 1);
     QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("88"));
 
     // Closing one window's connection leaves the other one working.
     first.reset();
     {
-        EntryDialog dialog(second.ledger(), &second);
+        EntryDialog dialog(second.monthView(), &second);
         dialog.prepareNew(QDate(2005, 10, 4));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("12"));
         dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    second.ledger().listWholeMonth();
+    second.monthView().listWholeMonth();
     QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("100"));
     QCOMPARE(f.dialogs.shown.size(), 0);
 }
@@ -420,13 +422,13 @@ void TestReliability::copiesKeepEveryEntryAfterASearch()
     QTRY_VERIFY(search->results().rowCount() == 0 && child<QLabel>(search, "summaryLabel")->text().startsWith(QStringLiteral("共")));
 
     auto confirmHere = [&](const QString &summary) {
-        EntryDialog dialog(form->ledger(), form);
+        EntryDialog dialog(form->monthView(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("7"));
         child<QLineEdit>(&dialog, "summaryEdit")->setText(summary);
         runGuarded([&] { dialog.confirm(); });
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        form->ledger().listWholeMonth();
+        form->monthView().listWholeMonth();
     };
     // Another copy starts and quits, then copies confirm in turn.
     QCOMPARE(runChild({ QStringLiteral("start"), f.dir(), kDate }).exitCode, 0);
@@ -468,7 +470,7 @@ void TestReliability::replacingADatabaseLeftByACrash()
     MainWindow *form = f.start();
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     {
-        EntryDialog dialog(form->ledger(), form);
+        EntryDialog dialog(form->monthView(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("60"));
         child<QLineEdit>(&dialog, "summaryEdit")->setText(QStringLiteral("新資料"));
@@ -563,7 +565,7 @@ void TestReliability::fullDiskIsReportedAndLosesNothing()
     setDataDir(disk.path());
     MainWindow *form = firstRun(f);
     auto confirm = [&](const QString &price) {
-        EntryDialog dialog(form->ledger(), form);
+        EntryDialog dialog(form->monthView(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(price);
         child<QLineEdit>(&dialog, "summaryEdit")->setText(QStringLiteral("摘要").repeated(20));
@@ -659,15 +661,16 @@ QString prepareBad(Fixture &f, Bad bad)
         break;
     case Bad::MonthTableMissingColumn: {
         f.makeLedger(name, {}, kTable);
-        const QString c = QStringLiteral("bad");
-        LedgerDatabase::open(c, LedgerDatabase::filePath(name), true);
+        LedgerFile file(QStringLiteral("bad"));
+        file.open(LedgerDatabase::filePath(name), true);
+        const QString c = file.connection();
         execStatement(c,
             QStringLiteral("CREATE TABLE \"200510\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, 帳目名稱 TEXT, "
                            "日期 TEXT, 帳目類型 TEXT, 結帳方式 TEXT, 金額 INTEGER, 數量 INTEGER, 總計 INTEGER)"));
         execStatement(c,
             QStringLiteral("INSERT INTO \"200510\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計) "
                            "VALUES ('早餐', '2005-10-01', '支出', '現金', 45, 1, 45)"));
-        LedgerDatabase::close(c);
+        file.close();
         break;
     }
     case Bad::ListUtf16: {
@@ -752,7 +755,7 @@ void TestReliability::badFileAtStart()
 
     MainWindow *form = f.start();
     // Each reader of the list files the user reaches next.
-    std::unique_ptr<EntryDialog> dialog(new EntryDialog(form->ledger(), form));
+    std::unique_ptr<EntryDialog> dialog(new EntryDialog(form->monthView(), form));
     runGuarded([&] { dialog->prepareNew(QDate(2005, 10, 15)); });
     QStringList offered;
     auto *box = child<QComboBox>(dialog.get(), "nameBox");
@@ -923,8 +926,8 @@ void TestReliability::entryDialogInput()
     MainWindow *form = firstRun(f);
     // The table a later run in November would add, with its wider summary.
     LedgerDatabase::ensureMonthTable(
-        form->ledger().connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
-    form->ledger().setMonthTable(table);
+        form->document().connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
+    form->monthView().setMonthTable(table);
     for (const QString &t : { kTable, QStringLiteral("200511") })
         f.addEntry(t, t.left(4) + u'-' + t.mid(4) + QStringLiteral("-02"), QStringLiteral("收入"),
             QStringLiteral("薪水"), QStringLiteral("匯款"), 30000, 1, QStringLiteral("其他列"));
@@ -940,7 +943,7 @@ void TestReliability::entryDialogInput()
     const QStringList rowsBefore = f.rows(select);
     const auto filesBefore = snapshot(f.dir());
 
-    EntryDialog dialog(form->ledger(), form);
+    EntryDialog dialog(form->monthView(), form);
     dialog.prepareNew(QDate(table.left(4).toInt(), table.mid(4).toInt(), 20));
     const QList<QPair<const char *, QString>> typed
         = { { "unitPriceEdit", input.amount }, { "quantityEdit", input.quantity }, { "summaryEdit", input.summary } };

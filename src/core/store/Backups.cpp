@@ -3,7 +3,6 @@
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
-#include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
 
 #include <QCoreApplication>
@@ -234,7 +233,7 @@ QString setAside(const QString &databasePath, Kind kind)
     return target;
 }
 
-QString restore(const QString &connection, const QString &databasePath, const QString &backupPath)
+QString stage(const QString &databasePath, const QString &backupPath)
 {
     const QString staged = databasePath + QStringLiteral(".restoring");
     QFile::remove(staged);
@@ -251,7 +250,14 @@ QString restore(const QString &connection, const QString &databasePath, const QS
             opened = db.open();
             openError = databaseMessage(db.lastError());
         }
-        auto closeSource = qScopeGuard([&] { LedgerDatabase::close(source); });
+        auto closeSource = qScopeGuard([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::database(source, false);
+                if (db.isValid())
+                    db.close();
+            }
+            QSqlDatabase::removeDatabase(source);
+        });
         if (!opened)
             throw DatabaseError(
                 QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
@@ -263,23 +269,18 @@ QString restore(const QString &connection, const QString &databasePath, const QS
         }
     }
     syncFile(staged);
+    removeStaged.dismiss();
+    return staged;
+}
 
-    LedgerDatabase::close(connection);
-    auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
-    if (!lock) {
-        LedgerDatabase::open(connection, databasePath, false);
-        throw Exception(QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
-                            .arg(databasePath));
-    }
+QString swapIn(const QString &databasePath, const QString &staged)
+{
     // The replaced database goes into the folder as it is, logs and all: kept
     // whole even when it cannot be read.
     const QString kept = QFileInfo::exists(databasePath) ? setAside(databasePath, Kind::BeforeRestore) : QString();
     if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData()) != 0)
         throw FileCreateError(QStringLiteral("無法把備份放到 %1，沒有還原；原來的資料庫已移到 %2，可以再試一次。（%3）")
                                   .arg(databasePath, kept, qt_error_string(errno)));
-    removeStaged.dismiss();
-    lock.reset();
-    LedgerDatabase::open(connection, databasePath, false);
     return kept;
 }
 

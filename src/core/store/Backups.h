@@ -40,10 +40,14 @@ QString daily(const QString &connection);
 // Moves a database that no copy has open (the caller holds its exclusive
 // lock) into the backups folder with its logs. Returns where it went.
 QString setAside(const QString &databasePath, Kind kind);
-// Puts a backup in place of the database, which need not be open or even
-// readable: once no other copy has it open, the database is set aside as one
-// more backup and the connection is opened on the restored file. Returns
-// where the replaced database went (empty when there was none).
-QString restore(const QString &connection, const QString &databasePath, const QString &backupPath);
+// The first half of a restore: a single clean copy of a backup (with any log
+// beside it) written and flushed beside the database, named
+// "<database>.restoring". Returns its path. The database is not touched.
+QString stage(const QString &databasePath, const QString &backupPath);
+// The second half, while the caller holds the database's exclusive lock and
+// nothing has it open: the database is set aside as one more backup and the
+// staged copy takes its place. Returns where the replaced database went (empty
+// when there was none).
+QString swapIn(const QString &databasePath, const QString &staged);
 
 }

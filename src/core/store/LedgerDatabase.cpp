@@ -3,17 +3,11 @@
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
-#include "core/store/DatabaseLock.h"
-#include "core/store/TextCollation.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <map>
-#include <memory>
 
 namespace LedgerDatabase {
 
@@ -50,18 +44,6 @@ QString nameError(const QString &name)
 }
 
 namespace {
-// The shared lock of each open connection.
-std::map<QString, std::unique_ptr<DatabaseLock>> g_locks;
-
-bool isSqliteFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(16);
-    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
-}
-
 QString integerColumn(const QString &name)
 {
     return QStringLiteral("%1 INTEGER CONSTRAINT %1 CHECK(%1 BETWEEN -2147483648 AND 2147483647)").arg(name);
@@ -76,56 +58,6 @@ QString textColumn(const QString &name, int width)
 qsizetype textLength(const QString &text)
 {
     return text.toUcs4().size();
-}
-
-void open(const QString &connection, const QString &path, bool create)
-{
-    auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
-    if (!lock)
-        throw DatabaseError(QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
-    const bool exists = QFileInfo::exists(path);
-    if (!create && !exists)
-        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
-    if (exists && !isSqliteFile(path))
-        throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) {
-        const QString message = databaseMessage(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
-        throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
-    }
-    TextCollation::install(db);
-    g_locks[connection] = std::move(lock);
-    // Reading the schema makes a damaged file fail here, not at the first listing.
-    firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
-    // A write-ahead log commits with one flush to disk instead of two, and lets a
-    // second copy of the program read while the first writes; every commit is still
-    // on disk before the statement returns. An empty file is left as it is.
-    if (create || QFileInfo(path).size() > 0)
-        execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
-}
-
-void close(const QString &connection)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    g_locks.erase(connection);
-}
-
-void checkpoint(const QString &connection)
-{
-    // TRUNCATE waits (up to the busy timeout) for readers of another copy. Should
-    // it still find one, the entry is committed all the same, in the log, and
-    // the next command's checkpoint moves it: nothing to report.
-    firstRow(connection, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool tableExists(const QString &connection, const QString &table)

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 // The ledger database: one SQLite file per database name, one table per month.
+// The file itself is opened by LedgerFile, its one owner.
 namespace LedgerDatabase {
 
 // "yyyymm" of a date.
@@ -27,15 +28,6 @@ constexpr int kLaterSummaryWidth = 100;
 // A text's length as the database counts it against a column's width: in
 // characters, not UTF-16 units.
 qsizetype textLength(const QString &text);
-
-// Opens (or, with create, makes) the database file on a named connection,
-// holding the database's shared lock until close. Refuses a file that is
-// missing or is not an SQLite database.
-void open(const QString &connection, const QString &path, bool create);
-void close(const QString &connection);
-// Moves every change of the write-ahead log into the database file, so that
-// the file alone holds every committed entry.
-void checkpoint(const QString &connection);
 
 bool tableExists(const QString &connection, const QString &table);
 // Creates a month table unless it exists already, also when another copy of

@@ -8,6 +8,7 @@
 #include "core/store/Backups.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
 
 #include <QDir>
@@ -18,8 +19,8 @@ const QString kMajorTable = QStringLiteral("MajorTable");
 const QString kNotice = QStringLiteral("提示");
 }
 
-LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, QString connection)
-    : m_ini(ini), m_view(view), m_connection(std::move(connection))
+LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, LedgerFile &file)
+    : m_ini(ini), m_view(view), m_file(file)
 {
 }
 
@@ -79,13 +80,13 @@ QString LedgerSetup::firstRun(const QString &monthTable)
             }
         }
     }
-    LedgerDatabase::open(m_connection, path, fresh);
+    m_file.open(path, fresh);
     if (fresh)
         m_view.setCaption(name + QStringLiteral("的資料庫"));
 
     // A kept database keeps the lists its entries were made with.
     ListFiles::writeDefaults(fresh ? ListFiles::DefaultsMode::ReplaceAll : ListFiles::DefaultsMode::OnlyMissing);
-    LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kFirstSummaryWidth);
+    LedgerDatabase::ensureMonthTable(m_file.connection(), monthTable, LedgerDatabase::kFirstSummaryWidth);
     m_ini.writeString(name, kMajorTable, monthTable);
     return name;
 }
@@ -96,13 +97,13 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     const QString error = LedgerDatabase::nameError(databaseName);
     if (!error.isEmpty())
         throw Exception(QStringLiteral("設定檔中的資料庫名稱%1無效：%2").arg(quoteInput(databaseName), error));
-    LedgerDatabase::open(m_connection, LedgerDatabase::filePath(databaseName), false);
+    m_file.open(LedgerDatabase::filePath(databaseName), false);
     const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
     // A recorded month whose table was deleted outside the program is made
     // again; a database without any table is no ledger that lost a month, and
     // is kept as it was found.
-    if (!recorded || !LedgerDatabase::tableList(m_connection).isEmpty())
-        LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
+    if (!recorded || !LedgerDatabase::tableList(m_file.connection()).isEmpty())
+        LedgerDatabase::ensureMonthTable(m_file.connection(), monthTable, LedgerDatabase::kLaterSummaryWidth);
     if (!recorded)
         m_ini.writeString(databaseName, kMajorTable, monthTable);
     return databaseName;

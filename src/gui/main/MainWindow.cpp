@@ -6,7 +6,8 @@
 #include "gui/entry/CsvCommands.h"
 #include "gui/entry/EntryCommands.h"
 #include "gui/entry/EntryDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/ledger/ListingModel.h"
 #include "gui/widgets/AccessibleNames.h"
 #include "core/util/Clock.h"
@@ -49,7 +50,7 @@ const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
 }
 
 MainWindow::MainWindow(QWidget *owner)
-    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_ledger(new Ledger(this))
+    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_document(new LedgerDocument(this)), m_view(new MonthView(*m_document, this))
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
@@ -68,22 +69,25 @@ MainWindow::MainWindow(QWidget *owner)
         QList<QLabel *> { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal,
             ui->balanceTotal });
 
-    m_model = new ListingModel(&m_ledger->listing(), kGridColumns, this);
+    m_model = new ListingModel(&m_view->listing(), kGridColumns, this);
     ui->entryGrid->setModel(m_model);
     setUpGrid();
     connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
-            m_ledger->setCurrentRow(current.isValid() ? current.row() : 0);
+            m_view->setCurrentRow(current.isValid() ? current.row() : 0);
             m_model->setMarkedRow(current.isValid() ? current.row() : -1);
         });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->rowCount() > 0)
             ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
     });
-    connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
-    connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
-    connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
-    connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+    connect(m_view, &MonthView::totalsChanged, this, &MainWindow::showTotals);
+    connect(m_view, &MonthView::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
+    connect(m_view, &MonthView::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_document, &LedgerDocument::entriesChanged, this,
+        [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
+    connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+    connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -104,9 +108,9 @@ MainWindow::MainWindow(QWidget *owner)
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
     onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
 
-    connect(m_ledger, &Ledger::statisticShown, this, [this](int index) {
+    connect(m_view, &MonthView::statisticShown, this, [this](int index) {
         if (m_chartPage)
-            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index));
+            m_chartPage->chart().setBars(Statistics::bars(m_view->listing(), index));
     });
     // The chart and calendar pages are built when first shown, however they come up.
     connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
@@ -188,19 +192,22 @@ void MainWindow::createTrayIcon()
 MainWindow::~MainWindow()
 {
     m_tray->setVisible(false);
+    // The windows that follow the document go before it; the search closes its connection.
+    delete m_search;
+    delete m_yearReport;
 }
 
 void MainWindow::openLedger()
 {
     IniFile ini(settingsPath());
-    m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
-    LedgerSetup setup(ini, *this, m_ledger->connectionName());
-    setup.start(m_ledger->monthTable());
+    m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
+    LedgerSetup setup(ini, *this, m_document->file());
+    setup.start(m_view->monthTable());
     // A backup that fails is reported and the ledger opens all the same.
-    runGuarded([this] { Backups::daily(m_ledger->connectionName()); });
+    runGuarded([this] { m_document->file().dailyBackup(); });
     fillPeriodBoxes();
     applySort();
-    m_ledger->listWholeMonth();
+    m_view->listWholeMonth();
     for (int i = 0; i < kGridColumns.size(); ++i)
         ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
 }
@@ -208,7 +215,7 @@ void MainWindow::openLedger()
 void MainWindow::createDialogs()
 {
     // Made at start like the other windows but never shown: each entry command makes its own.
-    new EntryDialog(*m_ledger, this);
+    new EntryDialog(*m_view, this);
     m_categoryLists = new CategoryListsDialog(this);
     // A list it cannot read is reported and the dialog still opens.
     runGuarded([this] { m_categoryLists->loadLists(); });
@@ -216,8 +223,8 @@ void MainWindow::createDialogs()
 
 void MainWindow::fillPeriodBoxes()
 {
-    const QStringList tables = m_ledger->monthTables();
-    const QString month = m_ledger->monthTable();
+    const QStringList tables = m_view->monthTables();
+    const QString month = m_view->monthTable();
     QStringList years;
     for (const QString &t : tables)
         if (!years.contains(t.left(4)))
@@ -250,23 +257,36 @@ void MainWindow::setCaption(const QString &caption)
     setWindowTitle(caption);
 }
 
+void MainWindow::followEntries(const QString &monthTable)
+{
+    if (monthTable != m_view->monthTable())
+        return;
+    m_view->showWholeMonth();
+}
+
+void MainWindow::followReplaced()
+{
+    fillPeriodBoxes();
+    m_view->relist();
+}
+
 void MainWindow::showTotals()
 {
-    m_totals->setTotals(m_ledger->totals());
-    setWindowTitle(captionForMonth(windowTitle(), m_ledger->monthTable()));
+    m_totals->setTotals(m_view->totals());
+    setWindowTitle(captionForMonth(windowTitle(), m_view->monthTable()));
 }
 
 void MainWindow::applySort()
 {
     const QAbstractButton *column = m_sortColumns->checkedButton();
-    m_ledger->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
+    m_view->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
 }
 
 void MainWindow::refreshPickedDay()
 {
     const QList<QListWidgetItem *> picked = ui->dayList->selectedItems();
-    m_ledger->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
-    m_ledger->refresh();
+    m_view->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
+    m_view->refresh();
 }
 
 void MainWindow::showLedgerPage(int page)
@@ -315,7 +335,7 @@ void MainWindow::pageChosen()
         return enterChartPage();
     else
         return;
-    m_ledger->showPage(filter);
+    m_view->showPage(filter);
     moveGridTo(page);
 }
 
@@ -331,7 +351,7 @@ void MainWindow::chooseSortOrder()
 
 void MainWindow::chooseYear()
 {
-    fillMonthBox(m_ledger->monthTables(), ui->yearBox->currentText());
+    fillMonthBox(m_view->monthTables(), ui->yearBox->currentText());
 }
 
 void MainWindow::chooseMonth()
@@ -344,8 +364,8 @@ void MainWindow::chooseMonth()
         return;
     }
     ui->dayList->clear();
-    m_ledger->setMonthTable(year + month);
-    m_ledger->listWholeMonth();
+    m_view->setMonthTable(year + month);
+    m_view->listWholeMonth();
     if (ui->pages->currentWidget() == ui->chartPage)
         drawStatistic();
     fillDayList(year, month);
@@ -380,7 +400,7 @@ void MainWindow::drawStatistic()
     if (!Statistics::exists(index))
         return;
     m_chartPage->chart().setTitle(Statistics::title(index));
-    m_ledger->showStatistic(index, true);
+    m_view->showStatistic(index, true);
 }
 
 void MainWindow::enterChartPage()
@@ -388,22 +408,22 @@ void MainWindow::enterChartPage()
     buildShownPage();
     m_chartPage->statisticsList()->setCurrentRow(0);
     m_chartPage->chart().setTitle(Statistics::title(0));
-    m_ledger->showStatistic(0, false);
+    m_view->showStatistic(0, false);
 }
 
 void MainWindow::newEntries()
 {
-    EntryCommands::newEntries(*m_ledger, this);
+    EntryCommands::newEntries(*m_view, this);
 }
 
 void MainWindow::deleteEntry()
 {
-    EntryCommands::deleteEntry(*m_ledger);
+    EntryCommands::deleteEntry(*m_view);
 }
 
 void MainWindow::editEntry()
 {
-    EntryCommands::editEntry(*m_ledger, this);
+    EntryCommands::editEntry(*m_view, this);
 }
 
 void MainWindow::restoreBackup()
@@ -431,10 +451,11 @@ void MainWindow::restoreBackup()
             QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
         != Dialogs::IdOk)
         return;
-    const QString kept
-        = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    const QString month = LedgerDatabase::monthTableName(today());
+    const QString kept = m_document->restoreBackup(databasePath, backups[chosen].path, month);
+    m_view->setMonthTable(month);
     fillPeriodBoxes();
-    m_ledger->showWholeMonth();
+    m_view->showWholeMonth();
     showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
 }
 
@@ -457,42 +478,42 @@ void bringUp(QWidget *window)
 void MainWindow::searchEntries()
 {
     if (!m_search)
-        m_search = new SearchDialog(*m_ledger, this);
+        m_search = new SearchDialog(*m_view, this);
     bringUp(m_search);
 }
 
 void MainWindow::showYearReport()
 {
     if (!m_yearReport)
-        m_yearReport = new YearReportDialog(*m_ledger, this);
+        m_yearReport = new YearReportDialog(*m_view, this);
     bringUp(m_yearReport);
 }
 
 void MainWindow::exportMonth()
 {
-    CsvCommands::exportMonth(*m_ledger);
+    CsvCommands::exportMonth(*m_view);
 }
 
 void MainWindow::exportYear()
 {
-    CsvCommands::exportYear(*m_ledger);
+    CsvCommands::exportYear(*m_view);
 }
 
 void MainWindow::exportAll()
 {
-    CsvCommands::exportAll(*m_ledger);
+    CsvCommands::exportAll(*m_view);
 }
 
 void MainWindow::importCsv()
 {
-    CsvCommands::importCsv(*m_ledger, this);
+    CsvCommands::importCsv(*m_view, this);
 }
 
 void MainWindow::entryShown(qint64 id)
 {
     fillPeriodBoxes();
     fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
-    const int row = m_ledger->listedRow(id);
+    const int row = m_view->listedRow(id);
     if (row >= 0) {
         ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
         ui->entryGrid->scrollTo(m_model->index(row, 0));

@@ -1,6 +1,7 @@
 #include "gui/reports/YearReportDialog.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "gui/widgets/Guard.h"
@@ -38,8 +39,8 @@ void fillRow(QTableWidget *table, int row, const QString &label, const MonthTota
 }
 }
 
-YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_ledger(ledger), m_chart(new QChart),
+YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_view(view), m_chart(new QChart),
       m_income(new QBarSet(QStringLiteral("收入"))), m_expense(new QBarSet(QStringLiteral("支出"))),
       m_months(new QBarCategoryAxis), m_values(new QValueAxis)
 {
@@ -71,6 +72,21 @@ YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
     connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { showYear(); }));
     connect(ui->saveChartButton, &QPushButton::clicked, this, guarded([this] { saveChart(); }));
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    const LedgerDocument &document = view.document();
+    connect(&document, &LedgerDocument::entriesChanged, this, &YearReportDialog::followDocument);
+    connect(&document, &LedgerDocument::monthTablesChanged, this, &YearReportDialog::followDocument);
+    connect(&document, &LedgerDocument::replaced, this, &YearReportDialog::followDocument);
+}
+
+void YearReportDialog::followDocument()
+{
+    if (!isVisible())
+        return;
+    runGuarded([this] {
+        fillYears();
+        showYear();
+    });
 }
 
 YearReportDialog::~YearReportDialog() = default;
@@ -89,8 +105,8 @@ void YearReportDialog::fillYears()
 {
     const QString chosen = ui->yearBox->currentText();
     ui->yearBox->clear();
-    ui->yearBox->addItems(YearReport::years(m_ledger.monthTables()));
-    const int shown = ui->yearBox->findText(chosen.isEmpty() ? m_ledger.monthTable().left(4) : chosen);
+    ui->yearBox->addItems(YearReport::years(m_view.monthTables()));
+    const int shown = ui->yearBox->findText(chosen.isEmpty() ? m_view.monthTable().left(4) : chosen);
     ui->yearBox->setCurrentIndex(shown >= 0 ? shown : ui->yearBox->count() - 1);
 }
 
@@ -98,7 +114,7 @@ void YearReportDialog::showYear()
 {
     if (ui->yearBox->currentIndex() < 0)
         return;
-    m_report = YearReport::compute(m_ledger.connectionName(), ui->yearBox->currentText().toInt());
+    m_report = YearReport::compute(m_view.document().connectionName(), ui->yearBox->currentText().toInt());
     setWindowTitle(QStringLiteral("%1 年度報表").arg(m_report.year));
     fillMonthTable();
     fillItemTable();

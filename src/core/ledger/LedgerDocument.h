@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/ledger/EntryRecord.h"
+#include "core/store/LedgerFile.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace CsvImport {
+struct Plan;
+}
+
+// The open ledger as a document: its database file (through its one owner),
+// its reads and every write. Each write is committed and in the database file
+// itself on return, and then said with a signal; windows keep their own view
+// of it (month, day, sort, page, selection) and follow the signals, so no
+// caller lists anything again by hand.
+class LedgerDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit LedgerDocument(QObject *parent = nullptr);
+    ~LedgerDocument() override;
+
+    LedgerFile &file() { return m_file; }
+    const LedgerFile &file() const { return m_file; }
+    // The main connection, for reads in the window's thread.
+    QString connectionName() const { return m_file.connection(); }
+
+    // The month tables of the database, oldest first.
+    QStringList monthTables() const;
+    // The summary width of a month table (0: no limit).
+    int summaryWidth(const QString &monthTable) const;
+
+    void addEntry(const QString &monthTable, const EntryRecord::Values &values);
+    // False when the entry is no longer there (another window or copy of the
+    // program deleted it); the month is said to have changed all the same.
+    // Throws, nothing changed, when more than one entry has the ID.
+    bool updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values);
+    bool removeEntry(const QString &monthTable, qint64 id);
+    // Writes an import in one transaction; returns the number of entries written.
+    int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
+    // Puts a backup in place of the database file at databasePath, open or
+    // not (one that could not be opened is restored too; see LedgerFile::restore),
+    // then makes monthTable if the backup lacks it. Every connection is closed
+    // first (aboutToReplace) and the file is open again after, restored or
+    // not (replaced). Returns where the database it replaced went.
+    QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
+
+signals:
+    // Entries of a month table were written (or found changed by another copy).
+    void entriesChanged(const QString &monthTable);
+    // Month tables were added.
+    void monthTablesChanged();
+    // A restore is about to close the file: close every connection given out.
+    void aboutToReplace();
+    // The file is open again after a restore, which may have failed: read anew.
+    void replaced();
+
+private:
+    // After a write: the file alone holds it, and the followers hear of it.
+    bool written(const QString &monthTable, int rows);
+
+    LedgerFile m_file;
+};
