@@ -4,9 +4,12 @@
 #include "core/ledger/EntryRecord.h"
 #include "core/store/LedgerFile.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+class QTimer;
 
 namespace CsvImport {
 struct Plan;
@@ -57,10 +60,22 @@ signals:
     void aboutToReplace();
     // The file is open again after a restore, which may have failed: read anew.
     void replaced();
+    // A change was committed, but something after it failed: moving it from
+    // SQLite's log into the database file itself (tried again later), or the
+    // day's backup. The message says so; the change itself is saved.
+    void problemAfterWrite(const QString &message);
 
 private:
     // After a write: the file alone holds it, and the followers hear of it.
     bool written(const QString &monthTable, int rows);
+    // Moves committed changes into the database file; a failure is said and
+    // retried, never taken for a failed write.
+    void settle();
+    // The first change of each day makes the day's backup, also while the
+    // program stays open for days.
+    void backUpOncePerDay();
 
     LedgerFile m_file;
+    QTimer *m_retry;
+    QDate m_backupDay;
 };

@@ -1,5 +1,6 @@
 #include "core/reports/SearchWorker.h"
 
+#include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/util/Exception.h"
 
@@ -26,10 +27,14 @@ void SearchWorker::run(quint64 request, const Search::Criteria &criteria)
     try {
         if (m_connection.isEmpty())
             m_connection = m_file.openConnection();
-        QList<Search::Hit> hits = Search::run(m_connection, criteria);
+        QStringList skipped;
+        QList<Search::Hit> hits = Search::run(m_connection, criteria, &skipped);
         // The receiver drops the call when it is gone by then.
         QMetaObject::invokeMethod(
-            m_receiver, [found = m_found, request, hits = std::move(hits)] { found(request, hits); },
+            m_receiver,
+            [found = m_found, request, hits = std::move(hits), note = LedgerDatabase::skippedTablesMessage(skipped)] {
+                found(request, hits, note);
+            },
             Qt::QueuedConnection);
     } catch (const Exception &e) {
         QMetaObject::invokeMethod(

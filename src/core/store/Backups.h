@@ -9,10 +9,11 @@
 // Copies of a database in the "backups" folder beside it, named
 // "<name>-yyyyMMdd-HHmmss.db" for the daily copies; a database set aside by an
 // overwrite or a restore carries "-replaced" or "-before-restore" after the
-// time and is never removed by the rotation.
+// time and is never removed by the rotation. A copy made before an import
+// carries "-before-import" and is rotated as the daily copies are.
 namespace Backups {
 
-enum class Kind { Daily, Replaced, BeforeRestore };
+enum class Kind { Daily, Replaced, BeforeRestore, BeforeImport };
 
 struct Backup {
     QString path;
@@ -41,13 +42,23 @@ QString daily(const QString &connection);
 // lock) into the backups folder with its logs. Returns where it went.
 QString setAside(const QString &databasePath, Kind kind);
 // The first half of a restore: a single clean copy of a backup (with any log
-// beside it) written and flushed beside the database, named
-// "<database>.restoring". Returns its path. The database is not touched.
+// beside it) written and flushed beside the database. A file that holds no
+// month table (an empty file, another program's database) is refused. Returns
+// the copy's path; the database is not touched.
 QString stage(const QString &databasePath, const QString &backupPath);
 // The second half, while the caller holds the database's exclusive lock and
 // nothing has it open: the database is set aside as one more backup and the
-// staged copy takes its place. Returns where the replaced database went (empty
-// when there was none).
-QString swapIn(const QString &databasePath, const QString &staged);
+// staged copy takes its place. The swap follows a plan written first, so a
+// crash in the middle is finished by finishInterruptedRestore at the next
+// start. Returns where the replaced database went (empty when there was none).
+QString swapIn(const QString &databasePath);
+// Finishes a restore a crash interrupted; returns where the replaced database
+// went, or an empty text when there was nothing to finish.
+QString finishInterruptedRestore(const QString &databasePath);
+
+// The entries in a backup's month tables, or -1 when it cannot be read.
+int entryCount(const QString &path);
+// How the restore choice shows a backup: its label, size and entry count.
+QString describe(const Backup &backup);
 
 }

@@ -4,10 +4,12 @@
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace LedgerDatabase {
 
@@ -87,6 +89,37 @@ QStringList monthTables(const QStringList &tables)
         if (month.match(t).hasMatch())
             out << t;
     return out;
+}
+
+QStringList entryTables(const QString &connection, const QStringList &monthTables, QStringList *skipped)
+{
+    static const QStringList needed = { QStringLiteral("ID"), QStringLiteral("帳目名稱"), QStringLiteral("日期"),
+        QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"),
+        QStringLiteral("總計"), QStringLiteral("摘要") };
+    QStringList out;
+    for (const QString &table : monthTables) {
+        QSqlQuery q(QSqlDatabase::database(connection, false));
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+            throw DatabaseError(databaseMessage(q.lastError()));
+        QStringList columns;
+        while (q.next())
+            columns << q.value(1).toString();
+        const bool whole = std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); });
+        if (whole)
+            out << table;
+        else if (skipped)
+            *skipped << table;
+    }
+    return out;
+}
+
+QString skippedTablesMessage(const QStringList &skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    return QCoreApplication::translate("LedgerDatabase",
+        "資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。")
+        .arg(skipped.join(QStringLiteral("、")));
 }
 
 QStringList tableList(const QString &connection)

@@ -29,6 +29,15 @@ constexpr int kLaterSummaryWidth = 100;
 // characters, not UTF-16 units.
 qsizetype textLength(const QString &text);
 
+// A named connection on a ledger file for tools and tests that work with
+// connection names: each is a LedgerFile of its own (so the file's shared lock
+// is held until close), opened as LedgerFile::open opens.
+void open(const QString &connection, const QString &path, bool create);
+void close(const QString &connection);
+// Moves every change of the write-ahead log into the database file, so that
+// the file alone holds every committed entry.
+void checkpoint(const QString &connection);
+
 bool tableExists(const QString &connection, const QString &table);
 // Creates a month table unless it exists already, also when another copy of
 // the program creates it at the same moment.
@@ -37,6 +46,11 @@ void ensureMonthTable(const QString &connection, const QString &table, int summa
 QStringList tableList(const QString &connection);
 // The month tables among a database's tables ("yyyymm" names only).
 QStringList monthTables(const QStringList &tables);
+// Of month tables, those that have every column of an entry; the others (made
+// or changed by another program) are added to skipped, when given.
+QStringList entryTables(const QString &connection, const QStringList &monthTables, QStringList *skipped);
+// The message naming month tables that were left out, or an empty text.
+QString skippedTablesMessage(const QStringList &skipped);
 // The summary width of a month table (from its schema); 0 when it has no limit.
 int summaryWidth(const QString &connection, const QString &table);
 // The first row of a statement, or an empty list when it has none.

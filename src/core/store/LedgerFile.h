@@ -28,6 +28,13 @@ public:
     // holding the file's shared lock until close. Refuses a file that is
     // missing or is not an SQLite database.
     void open(const QString &path, bool create);
+    // Opens a database only to read it, changing nothing on disk: also in a
+    // folder that cannot be written, where no lock file can be made and no other
+    // copy can be writing (SQLite's log could not be made there).
+    void openReadOnly(const QString &path);
+    // Makes a new database file with its first month table, whole under another
+    // name first and then renamed into place: a crash leaves no half-made ledger.
+    static void create(const QString &path, const QString &firstTable, int summaryWidth);
     void close();
     bool isOpen() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }

@@ -88,6 +88,7 @@ MainWindow::MainWindow(QWidget *owner)
         [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
     connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
     connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
+    connect(m_document, &LedgerDocument::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -442,7 +443,7 @@ void MainWindow::restoreBackup()
     }
     QStringList labels;
     for (const Backups::Backup &b : backups)
-        labels << Backups::label(b);
+        labels << Backups::describe(b);
     const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
     if (chosen < 0)
         return;
@@ -456,7 +457,7 @@ void MainWindow::restoreBackup()
     m_view->setMonthTable(month);
     fillPeriodBoxes();
     m_view->showWholeMonth();
-    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
+    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()
