@@ -55,6 +55,24 @@ void Ledger::showWholeMonth()
     listWholeMonth();
 }
 
+bool Ledger::reloadIfChangedOutside()
+{
+    const qint64 version = LedgerDatabase::dataVersion(m_connection);
+    const bool changed = m_seenVersion >= 0 && version >= 0 && version != m_seenVersion;
+    m_seenVersion = version;
+    if (!changed)
+        return false;
+    emit monthTablesChanged();
+    m_totals = computeTotals(m_connection, m_monthTable);
+    emit totalsChanged();
+    if (m_listing->isActive()) {
+        const QString statement = m_listing->sql();
+        m_listing->close();
+        open(statement);
+    }
+    return true;
+}
+
 void Ledger::showPage(Listing::Page page)
 {
     m_page = page;

@@ -46,6 +46,11 @@ public:
     void listWholeMonth();
     // Back to the whole month's page after entries were written, listed anew.
     void showWholeMonth();
+    // When another window or copy of the program has committed to the
+    // database since the last look: the month tables, the totals and whatever
+    // is listed are read again, and true is returned. The first look only notes
+    // where the database stands.
+    bool reloadIfChangedOutside();
     // A page's entries in the table's own order; the totals stay.
     void showPage(Listing::Page page);
     // A statistic's rows; withTotals recomputes the totals first.
@@ -109,4 +114,5 @@ private:
     int m_day = 0;
     Listing::Page m_page = Listing::Page::All;
     MonthTotals m_totals;
+    qint64 m_seenVersion = -1;
 };

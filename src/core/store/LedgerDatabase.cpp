@@ -184,6 +184,14 @@ int summaryWidth(const QString &connection, const QString &table)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+qint64 dataVersion(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection) || !QSqlDatabase::database(connection, false).isOpen())
+        return -1;
+    const QVariantList row = firstRow(connection, QStringLiteral("PRAGMA data_version"));
+    return row.isEmpty() ? -1 : row.first().toLongLong();
+}
+
 QVariantList firstRow(const QString &connection, const QString &sql)
 {
     SqlQuery q;

@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/About.h"
 #include "gui/main/TotalsStrip.h"
 #include "gui/main/TrayIcon.h"
 #include "gui/widgets/WindowLayout.h"
@@ -40,6 +41,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QUrl>
+#include <cmath>
 
 namespace {
 const QStringList kGridColumns
@@ -128,6 +130,16 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
+    connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
+    // What another window or copy wrote shows when the user comes back here.
+    onShownOrActivated(this, guarded([this] {
+        const auto current = m_ledger->currentEntry();
+        if (m_ledger->reloadIfChangedOutside() && current)
+            if (const int row = m_ledger->listedRow(current->id); row >= 0)
+                ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
+    }));
+    // Delete deletes only where the entries are, never out of a text field.
+    ui->entryGrid->addAction(ui->deleteAction);
     createTrayIcon();
     resize(kDesignClientSize + QSize(0, menuBar()->sizeHint().height()));
     fitInto(screen()->availableGeometry().size());
@@ -148,8 +160,11 @@ void MainWindow::setUpGrid()
 
 void MainWindow::fitInto(const QSize &available)
 {
-    // What the window system adds around the window, once it is known.
-    const QSize frame = frameGeometry().size() - size();
+    // What the window system adds around the window, once it is known. At a
+    // fractional scale each side was rounded to whole pixels: round the sum up.
+    QSize frame = frameGeometry().size() - size();
+    if (!frame.isNull() && devicePixelRatioF() != std::floor(devicePixelRatioF()))
+        frame += QSize(1, 1);
     const QSize room = available - frame;
     const QSize menu(0, menuBar()->sizeHint().height());
     setMinimumSize(minimumClientSize(room - menu) + menu);

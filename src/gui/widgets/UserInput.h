@@ -5,6 +5,7 @@
 class QButtonGroup;
 class QListWidget;
 class QTabWidget;
+class QWidget;
 
 // Handlers run on the user's choices only; a change made by code runs nothing.
 
@@ -14,3 +15,5 @@ void onUserPick(QListWidget *list, std::function<void()> handler);
 void onUserPageChange(QTabWidget *tabs, std::function<void()> handler);
 // Another button of a group chosen; a click on the one already chosen is no choice.
 void onUserChoice(QButtonGroup *group, std::function<void()> handler);
+// The window shown, or made the active window again (the user came back to it).
+void onShownOrActivated(QWidget *window, std::function<void()> handler);
