@@ -25,7 +25,7 @@ Ledger::~Ledger()
 
 QStringList Ledger::monthTables() const
 {
-    return LedgerDatabase::tableList(m_connection);
+    return LedgerDatabase::monthTables(LedgerDatabase::tableList(m_connection));
 }
 
 void Ledger::setSort(const QString &column, bool descending)
