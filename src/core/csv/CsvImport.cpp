@@ -2,6 +2,7 @@
 
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -68,21 +69,22 @@ EntryRecord::Values checkRecord(
     const QDate date = parseDate(dateText);
     if (!date.isValid())
         throw Exception(QStringLiteral("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
-                            .arg(dateText));
+                            .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(dateText));
+        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
-    input.name = value(Name);
-    input.method = value(Method, options.method);
+    // Our own export guards texts a spreadsheet would take for formulas.
+    input.name = Csv::unguardCell(value(Name));
+    input.method = Csv::unguardCell(value(Method, options.method));
     input.amount = plainNumber(value(Amount));
     input.quantity = plainNumber(value(Quantity, QStringLiteral("1")));
-    input.summary = value(Summary);
+    input.summary = Csv::unguardCell(value(Summary));
     if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(input.type));
+            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
         const bool negative = input.amount.startsWith(u'-');
         input.type = negative ? kExpense : kIncome;
@@ -98,7 +100,7 @@ EntryRecord::Values checkRecord(
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))
-            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(total).arg(values.total));
+            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(shortInput(total)).arg(values.total));
     }
     return values;
 }
