@@ -49,14 +49,16 @@ public:
                     QStringLiteral("tcp") });
             if (!m_server.waitForStarted())
                 continue;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            m_env = QProcessEnvironment::systemEnvironment();
+            m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number));
+            m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            // Ready once a client gets through; a display taken meanwhile ends the server at once.
             QElapsedTimer t;
             t.start();
-            // A display taken meanwhile ends the server at once.
-            while (t.elapsed() < 10000 && !QFile::exists(socket) && !m_server.waitForFinished(20))
+            while (t.elapsed() < 10000 && !m_server.waitForFinished(50) && !answers({ "-root", "-len", "1" }))
                 ;
-            if (m_server.state() == QProcess::Running && QFile::exists(socket)) {
-                m_name = QStringLiteral(":%1").arg(number);
+            if (m_server.state() == QProcess::Running && answers({ "-root", "-len", "1" })) {
+                m_name = m_env.value(QStringLiteral("DISPLAY"));
             } else {
                 m_server.kill();
                 m_server.waitForFinished();
@@ -64,21 +66,27 @@ public:
         }
         if (m_name.isEmpty())
             qFatal("no X server could be started");
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("DISPLAY"), m_name);
-        m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_wm.setProcessEnvironment(m_env);
-        m_wm.start(tool("openbox"), { QStringLiteral("--sm-disable") });
-        if (!m_wm.waitForStarted())
-            qFatal("openbox did not start");
-        // The window manager is there once it has named itself on the root window.
+        // The window manager is there once it has named itself on the root window;
+        // one that gave up at the start is started again.
         QElapsedTimer t;
         t.start();
-        while (!output(tool("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" }, m_env).contains("window id"))
-            if (t.elapsed() > 10000)
+        while (!output(tool("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" }, m_env).contains("window id")) {
+            if (t.elapsed() > 20000)
                 qFatal("openbox did not start");
-            else
-                QThread::msleep(50);
+            if (m_wm.state() == QProcess::NotRunning) {
+                m_wm.start(tool("openbox"), { QStringLiteral("--sm-disable") });
+                m_wm.waitForStarted();
+            }
+            QThread::msleep(50);
+        }
+    }
+    bool answers(const QStringList &arguments) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(tool("xprop"), arguments);
+        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     ~XServer()
     {
