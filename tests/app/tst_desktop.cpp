@@ -74,7 +74,7 @@ public:
         while (!output(tool("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" }, m_env).contains("window id")) {
             if (t.elapsed() > 20000)
                 qFatal("openbox did not start");
-            if (m_wm.state() == QProcess::NotRunning) {
+            if (m_wm.state() == QProcess::NotRunning || m_wm.waitForFinished(0)) {
                 m_wm.start(tool("openbox"), { QStringLiteral("--sm-disable") });
                 m_wm.waitForStarted();
             }
