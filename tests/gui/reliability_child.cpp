@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the program that the reliability tests start, kill and restart.
 // It brings up the real windows on the data directory it is given and does one
 // kind of work over and over, printing a line once each step has returned:
