@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the program's figures beside their references, as medians over repeated runs.
 #include "BenchData.h"
 

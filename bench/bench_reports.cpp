@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search, year report, CSV export and import: the program's figures beside
 // the same work done straight on SQLite, as medians over repeated runs.
 #include "BenchData.h"

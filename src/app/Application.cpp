@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 
 #include "app/CommandLine.h"
+#include "app/SingleWindow.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/csv/CsvExport.h"
@@ -11,13 +13,14 @@
 #include "core/util/TerminationSignals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
+#include "gui/main/TrayIcon.h"
+#include "gui/main/WindowPlacement.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QScreen>
 #include <cstdio>
 #include <memory>
 
@@ -88,14 +91,41 @@ int runApplication(int argc, char **argv)
         return 1;
     }
     setDataDir(place.path);
-    runGuarded([] {
+    SingleWindow single;
+    if (!command.newInstance) {
+        switch (single.claim(dataDir())) {
+        case SingleWindow::Claim::HandedOver:
+            // The window already open on this folder is in front now.
+            Dialogs::install(nullptr);
+            return 0;
+        case SingleWindow::Claim::Unreachable:
+            std::fputs(QStringLiteral("另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。\n")
+                           .toLocal8Bit()
+                           .constData(),
+                stderr);
+            break;
+        case SingleWindow::Claim::Taken:
+            break;
+        }
+    }
+    runGuarded([&single] {
         std::unique_ptr<MainWindow> form(createWindows());
         // A termination signal that closed a start-up box ends the program here.
         if (terminationRequested())
             return;
-        form->move(form->screen()->availableGeometry().center() - form->rect().center());
+        // Shown again from the notification area or from under other windows,
+        // with whatever dialog it has open on top.
+        QObject::connect(&single, &SingleWindow::bringToFront, form.get(), [window = form.get()] {
+            window->trayIcon()->restore();
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modal->raise();
+                modal->activateWindow();
+            }
+        });
+        WindowPlacement::restore(form.get(), dataDir());
         form->show();
         QApplication::exec();
+        WindowPlacement::save(form.get(), dataDir());
     });
     Dialogs::install(nullptr);
     return 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
@@ -275,7 +276,7 @@ private slots:
         clickTab(form, "monthPage");
         QVERIFY(pick(months, "10"));
         QCOMPARE(barLabels(form), QStringList { "午餐" });
-        QCOMPARE(form->monthView().listing().sql(), Listing::sorted("200510", 0, QStringLiteral("日期"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
     }
 
     void failedStatementKeepsTheBars()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "core/util/UserText.h"
 #include "Gui.h"
@@ -137,7 +138,7 @@ private slots:
 
         QCOMPARE(form->monthView().monthTable(), QStringLiteral("200511"));
         // The current sort, never the day chosen before.
-        QCOMPARE(form->monthView().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("總計"), true));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"總計\" DESC"));
         const QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 4);
         QVERIFY(rows[0].contains("薪水"));
@@ -209,7 +210,7 @@ private slots:
         const QStringList sums = totals(form);
 
         clickRow(days(form), 3);
-        QCOMPARE(form->monthView().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[0].contains("書籍"));
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(totals(form), sums);
 
         clickRow(days(form), 0);
-        QCOMPARE(form->monthView().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -233,7 +234,7 @@ private slots:
         QTest::keyClick(days(form), Qt::Key_Down);
         QTest::keyClick(days(form), Qt::Key_Down);
         QCOMPARE(days(form)->currentRow(), 3);
-        QCOMPARE(form->monthView().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form).size(), 2);
     }
 

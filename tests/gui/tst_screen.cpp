@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user sees of the main window and its boxes: whole figures, the grid,
 // names for screen readers, colours on a dark desktop, a small screen.
 #include "GuiFixture.h"

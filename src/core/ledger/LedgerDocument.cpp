@@ -81,13 +81,25 @@ void LedgerDocument::settle()
 
 void LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Values &values)
 {
+    const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
     EntryRecord::insert(connectionName(), monthTable, values);
     written(monthTable, 1);
+    tellIfOver(check);
 }
 
 bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values)
 {
-    return written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
+    const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
+    const bool done = written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
+    if (done)
+        tellIfOver(check);
+    return done;
+}
+
+void LedgerDocument::tellIfOver(const Budgets::OverBudgetCheck &check)
+{
+    if (const auto by = check.over())
+        emit overBudget(check.item(), *by);
 }
 
 bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
@@ -132,5 +144,79 @@ QString LedgerDocument::restoreBackup(const QString &databasePath, const QString
         throw;
     }
     emit replaced();
+    // The backup holds its own repeating entries and budgets.
+    emit recurringChanged();
+    emit budgetsChanged();
     return kept;
+}
+
+void LedgerDocument::plansWritten()
+{
+    settle();
+    backUpOncePerDay();
+}
+
+qint64 LedgerDocument::addRecurring(const RecurringEntries::Series &series,
+    const std::optional<RecurringEntries::Source> &source)
+{
+    const qint64 id = RecurringEntries::add(connectionName(), series, source);
+    plansWritten();
+    emit recurringChanged();
+    return id;
+}
+
+bool LedgerDocument::updateRecurring(const RecurringEntries::Series &series)
+{
+    const bool done = RecurringEntries::update(connectionName(), series);
+    plansWritten();
+    emit recurringChanged();
+    return done;
+}
+
+bool LedgerDocument::setRecurringPaused(qint64 id, bool paused)
+{
+    const bool done = RecurringEntries::setPaused(connectionName(), id, paused, today());
+    plansWritten();
+    emit recurringChanged();
+    return done;
+}
+
+bool LedgerDocument::removeRecurring(qint64 id)
+{
+    const bool done = RecurringEntries::remove(connectionName(), id);
+    plansWritten();
+    emit recurringChanged();
+    return done;
+}
+
+RecurringEntries::Settled LedgerDocument::settleRecurring(const QList<RecurringEntries::Decision> &decisions)
+{
+    const RecurringEntries::Settled settled = RecurringEntries::settle(connectionName(), decisions);
+    plansWritten();
+    emit recurringChanged();
+    if (!settled.monthTablesMade.isEmpty())
+        emit monthTablesChanged();
+    for (const QString &month : settled.monthTablesWritten)
+        emit entriesChanged(month);
+    return settled;
+}
+
+void LedgerDocument::setBudgets(const QList<Budgets::Setting> &changes)
+{
+    Budgets::write(connectionName(), changes);
+    plansWritten();
+    emit budgetsChanged();
+}
+
+bool LedgerDocument::lookForOutsideChanges()
+{
+    const qint64 version = LedgerDatabase::dataVersion(connectionName());
+    const bool changed = m_seenVersion >= 0 && version >= 0 && version != m_seenVersion;
+    m_seenVersion = version;
+    if (!changed)
+        return false;
+    emit changedOutside();
+    emit recurringChanged();
+    emit budgetsChanged();
+    return true;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/recurring/RecurringEntries.h"
 #include "core/store/LedgerFile.h"
 
 #include <QDate>
@@ -51,6 +53,21 @@ public:
     // not (replaced). Returns where the database it replaced went.
     QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
 
+    // Repeating entries and budgets: one write each, in the database file on return.
+    qint64 addRecurring(const RecurringEntries::Series &series,
+        const std::optional<RecurringEntries::Source> &source = std::nullopt);
+    bool updateRecurring(const RecurringEntries::Series &series);
+    bool setRecurringPaused(qint64 id, bool paused);
+    bool removeRecurring(qint64 id);
+    // Writes the occurrences ticked and skips the others, in one transaction.
+    RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
+    void setBudgets(const QList<Budgets::Setting> &changes);
+
+    // When another window or copy of the program has committed to the
+    // database since the last look, says so (changedOutside) and returns true.
+    // The first look only notes where the database stands.
+    bool lookForOutsideChanges();
+
 signals:
     // Entries of a month table were written (or found changed by another copy).
     void entriesChanged(const QString &monthTable);
@@ -60,6 +77,12 @@ signals:
     void aboutToReplace();
     // The file is open again after a restore, which may have failed: read anew.
     void replaced();
+    // Another copy of the program committed: anything may have changed.
+    void changedOutside();
+    void recurringChanged();
+    void budgetsChanged();
+    // A confirmed entry took its item over the month's budget.
+    void overBudget(const QString &item, qint64 by);
     // A change was committed, but something after it failed: moving it from
     // SQLite's log into the database file itself (tried again later), or the
     // day's backup. The message says so; the change itself is saved.
@@ -68,6 +91,9 @@ signals:
 private:
     // After a write: the file alone holds it, and the followers hear of it.
     bool written(const QString &monthTable, int rows);
+    void tellIfOver(const Budgets::OverBudgetCheck &check);
+    // After a write of repeating entries or budgets.
+    void plansWritten();
     // Moves committed changes into the database file; a failure is said and
     // retried, never taken for a failed write.
     void settle();
@@ -78,4 +104,5 @@ private:
     LedgerFile m_file;
     QTimer *m_retry;
     QDate m_backupDay;
+    qint64 m_seenVersion = -1;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/LedgerDatabase.h"
 
 #include "core/util/DataDir.h"
@@ -147,6 +148,14 @@ int summaryWidth(const QString &connection, const QString &table)
     static const QRegularExpression limit(QStringLiteral("length\\(摘要\\)\\s*<=\\s*(\\d+)"));
     const auto m = limit.match(q.value(0).toString());
     return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+qint64 dataVersion(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection) || !QSqlDatabase::database(connection, false).isOpen())
+        return -1;
+    const QVariantList row = firstRow(connection, QStringLiteral("PRAGMA data_version"));
+    return row.isEmpty() ? -1 : row.first().toLongLong();
 }
 
 QVariantList firstRow(const QString &connection, const QString &sql)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDate>
@@ -53,6 +54,10 @@ QStringList entryTables(const QString &connection, const QStringList &monthTable
 QString skippedTablesMessage(const QStringList &skipped);
 // The summary width of a month table (from its schema); 0 when it has no limit.
 int summaryWidth(const QString &connection, const QString &table);
+// SQLite's count of what other connections (another window or copy of the
+// program) have committed: it differs from the last answer on this connection
+// exactly when the database changed under it. -1 when the connection is not open.
+qint64 dataVersion(const QString &connection);
 // The first row of a statement, or an empty list when it has none.
 QVariantList firstRow(const QString &connection, const QString &sql);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/store/LedgerSetup.h"
@@ -22,6 +23,9 @@ class EntryDialog;
 class CategoryListsDialog;
 class SearchDialog;
 class YearReportDialog;
+class RecurringEntriesDialog;
+class RecurringOffers;
+class QLabel;
 
 // The main window: the month's entries, totals and pages. It owns the ledger
 // document and its own view of it, and follows the document's signals.
@@ -72,6 +76,13 @@ public:
     void exportYear();
     void exportAll();
     void importCsv();
+    // A repeating entry made from the grid's current entry.
+    void makeRecurring();
+    void showRecurringEntries();
+    void editBudgets();
+    // What is left of the month's budget, in the status bar.
+    void showBudgetLeft();
+    RecurringOffers &recurringOffers() const { return *m_offers; }
     // The view shows another month with one entry to choose.
     void entryShown(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
@@ -84,6 +95,8 @@ public:
     // Keeps the window within a screen area of the given size, with a
     // minimum size no larger than the area.
     void fitInto(const QSize &available);
+    // Room the window takes beside the client area: the menu bar and the status bar.
+    QSize chrome() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -126,4 +139,8 @@ private:
     CategoryListsDialog *m_categoryLists = nullptr;
     SearchDialog *m_search = nullptr;
     YearReportDialog *m_yearReport = nullptr;
+    RecurringEntriesDialog *m_recurring = nullptr;
+    RecurringOffers *m_offers = nullptr;
+    QLabel *m_budgetLeft = nullptr;
+    bool m_shownOnce = false;
 };
