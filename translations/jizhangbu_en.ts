@@ -2,6 +2,27 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_TW">
 <context>
+    <name>About</name>
+    <message>
+        <source>個人記帳簿 %1
+按月記錄每天的收入與支出。
+
+本程式是自由軟體，依 GNU 通用公共授權條款第 3 版或（由你選擇）任何更新的版本（GPL-3.0-or-later）發布；不提供任何擔保。
+
+資料夾：%2</source>
+        <translation>Personal Ledger %1
+Keeps each day&apos;s income and expenses, month by month.
+
+This program is free software, released under the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later); it comes with no warranty.
+
+Folder: %2</translation>
+    </message>
+    <message>
+        <source>關於個人記帳簿</source>
+        <translation>About Personal Ledger</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>在 %1 找不到帳簿。</source>
@@ -18,6 +39,10 @@
     <message>
         <source>請用 --help 查看可用的參數。</source>
         <translation>Use --help to see the available options.</translation>
+    </message>
+    <message>
+        <source>另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。</source>
+        <translation>Another window seems to have this folder open but does not answer; opening a new window anyway.</translation>
     </message>
 </context>
 <context>
@@ -117,6 +142,65 @@
     <message>
         <source>還原沒有完成：%1 下次開啟本程式時會從中斷的地方完成還原，不會遺失資料。</source>
         <translation>The restore did not finish: %1 The next start of the program completes it from where it stopped; no data is lost.</translation>
+    </message>
+    <message>
+        <source>%1 不是開著的資料庫，沒有還原。</source>
+        <translation>%1 is not the open database; nothing was restored.</translation>
+    </message>
+    <message>
+        <source>資料庫還有其他連線開著，所以沒有還原。請關閉搜尋視窗後再試一次。</source>
+        <translation>The database still has other connections open, so nothing was restored. Close the search window and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>BudgetDialog</name>
+    <message>
+        <source>預算</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>月份(&amp;M)：</source>
+        <translation>&amp;Month:</translation>
+    </message>
+    <message>
+        <source>yyyy/MM</source>
+        <translation>yyyy/MM</translation>
+    </message>
+    <message>
+        <source>「每月預算」從這個月起生效，之前的月份保留原來的數字；「只限這個月」只用於這個月。留空表示沒有預算。整月支出沒有設定時，以各帳目預算的總和為準。</source>
+        <translation>&quot;Monthly budget&quot; applies from this month on; earlier months keep their figures. &quot;This month only&quot; applies to this month alone. Leave a cell empty for no budget. Without a budget for the whole month&apos;s expenses, the sum of the item budgets is used.</translation>
+    </message>
+    <message>
+        <source>支出帳目</source>
+        <translation>Expense item</translation>
+    </message>
+    <message>
+        <source>每月預算</source>
+        <translation>Monthly budget</translation>
+    </message>
+    <message>
+        <source>只限這個月</source>
+        <translation>This month only</translation>
+    </message>
+    <message>
+        <source>%1的預算必須是 0 或更大的整數，%2不是。</source>
+        <translation>The budget of %1 must be a whole number of 0 or more; %2 is not.</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>套用(&amp;A)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>整月支出</source>
+        <translation>All expenses of the month</translation>
     </message>
 </context>
 <context>
@@ -277,6 +361,10 @@ double-click to delete</translation>
         <source>統計圖表</source>
         <translation>Statistics chart</translation>
     </message>
+    <message>
+        <source>本月預算</source>
+        <translation>Budget of the month</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -331,6 +419,10 @@ double-click to delete</translation>
     <message>
         <source>--from 的月份在 --to 之後。</source>
         <translation>The month of --from is after the month of --to.</translation>
+    </message>
+    <message>
+        <source>即使這個資料夾已有視窗開著，也再開一個視窗。</source>
+        <translation>Open another window even when one is already open on this folder.</translation>
     </message>
 </context>
 <context>
@@ -1251,12 +1343,127 @@ The current database is kept as one more backup first.</translation>
         <source>顯示(&amp;S)</source>
         <translation>&amp;Show</translation>
     </message>
+    <message>
+        <source>說明(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>預算與重複(&amp;B)</source>
+        <translation>&amp;Budgets and repeats</translation>
+    </message>
+    <message>
+        <source>設為每月重複(&amp;M)…</source>
+        <translation>Repeat &amp;monthly…</translation>
+    </message>
+    <message>
+        <source>重複帳目(&amp;R)…</source>
+        <translation>&amp;Repeating entries…</translation>
+    </message>
+    <message>
+        <source>預算(&amp;U)…</source>
+        <translation>B&amp;udgets…</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>關於(&amp;A)…</source>
+        <translation>&amp;About…</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>%1已超出本月預算 %2 元。</source>
+        <translation>%1 is over this month&apos;s budget by %2.</translation>
+    </message>
+    <message>
+        <source>請先選擇一筆資料</source>
+        <translation>Please choose an entry first</translation>
+    </message>
+    <message>
+        <source>本月預算 %1，剩餘 %2</source>
+        <translation>Budget of the month %1, %2 left</translation>
+    </message>
+    <message>
+        <source>本月預算 %1，已超出 %2</source>
+        <translation>Budget of the month %1, %2 over</translation>
+    </message>
 </context>
 <context>
     <name>NotesPage</name>
     <message>
         <source>字型大小%1無效，請選擇或輸入 %2 到 %3 之間的整數。</source>
         <translation>The font size %1 is not valid. Please choose or type a whole number from %2 to %3.</translation>
+    </message>
+</context>
+<context>
+    <name>OfferDialog</name>
+    <message>
+        <source>到期的重複帳目</source>
+        <translation>Repeating entries due</translation>
+    </message>
+    <message>
+        <source>以下重複帳目已經到期。按「確定」把勾選的寫入各自的月份，沒有勾選的從此略過；按「稍後」下次開啟時再列出全部。寫入前可以修改每一列。</source>
+        <translation>These repeating entries are due. &quot;OK&quot; writes the ticked ones into their months and skips the others for good; &quot;Later&quot; lists them all again at the next start. Each row can be changed before it is written.</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>結帳方式</source>
+        <translation>Payment method</translation>
+    </message>
+    <message>
+        <source>帳目單價</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>數量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>稍後</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>日期必須寫成 yyyy-mm-dd，例如 2005-10-31。</source>
+        <translation>Write the date as yyyy-mm-dd, for example 2005-10-31.</translation>
+    </message>
+    <message>
+        <source>第 %1 列：%2</source>
+        <translation>Row %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1295,6 +1502,122 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>日期%1無效。</source>
         <translation>The date %1 is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>RecurringEntriesDialog</name>
+    <message>
+        <source>重複帳目</source>
+        <translation>Repeating entries</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>總計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>間隔</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>下一次</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>直到</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>新增(&amp;N)…</source>
+        <translation>&amp;New…</translation>
+    </message>
+    <message>
+        <source>修改(&amp;E)…</source>
+        <translation>&amp;Edit…</translation>
+    </message>
+    <message>
+        <source>暫停(&amp;P)</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>刪除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Monthly</translation>
+    </message>
+    <message>
+        <source>每年</source>
+        <translation>Yearly</translation>
+    </message>
+    <message>
+        <source>每 %1 個月</source>
+        <translation>Every %1 months</translation>
+    </message>
+    <message>
+        <source>不結束</source>
+        <translation>No end</translation>
+    </message>
+    <message>
+        <source>%1（共 %2 次）</source>
+        <translation>%1 (%2 times in all)</translation>
+    </message>
+    <message>
+        <source>已結束</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>繼續(&amp;P)</source>
+        <translation>Resume (&amp;P)</translation>
+    </message>
+    <message>
+        <source>請先選擇一筆重複帳目</source>
+        <translation>Please choose a repeating entry first</translation>
+    </message>
+    <message>
+        <source>這筆重複帳目已不存在，可能已由另一個程式刪除。</source>
+        <translation>This repeating entry no longer exists; another program may have deleted it.</translation>
+    </message>
+    <message>
+        <source>要刪除重複帳目%1嗎？
+已經寫入帳簿的帳目會留著。</source>
+        <translation>Delete the repeating entry %1?
+Entries already written into the ledger stay.</translation>
+    </message>
+    <message>
+        <source>刪除重複帳目</source>
+        <translation>Delete repeating entry</translation>
+    </message>
+</context>
+<context>
+    <name>RecurringOffers</name>
+    <message>
+        <source>重複帳目：寫入 %1 筆，略過 %2 筆。</source>
+        <translation>Repeating entries: %1 written, %2 skipped.</translation>
+    </message>
+    <message>
+        <source>另有 %1 筆已由另一個執行中的個人記帳簿處理，沒有再寫入。</source>
+        <translation> %1 more were already handled by another running copy of Personal Ledger and were not written again.</translation>
     </message>
 </context>
 <context>
@@ -1411,6 +1734,109 @@ The current database is kept as one more backup first.</translation>
     </message>
 </context>
 <context>
+    <name>SeriesDialog</name>
+    <message>
+        <source>重複帳目</source>
+        <translation>Repeating entry</translation>
+    </message>
+    <message>
+        <source>類型(&amp;T)：</source>
+        <translation>&amp;Type:</translation>
+    </message>
+    <message>
+        <source>支出</source>
+        <translation>Expense</translation>
+    </message>
+    <message>
+        <source>收入</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>帳目名稱(&amp;N)：</source>
+        <translation>&amp;Item:</translation>
+    </message>
+    <message>
+        <source>結帳方式(&amp;M)：</source>
+        <translation>Payment &amp;method:</translation>
+    </message>
+    <message>
+        <source>帳目單價(&amp;P)：</source>
+        <translation>Unit &amp;price:</translation>
+    </message>
+    <message>
+        <source>數量(&amp;Q)：</source>
+        <translation>&amp;Quantity:</translation>
+    </message>
+    <message>
+        <source>摘要(&amp;S)：</source>
+        <translation>&amp;Notes:</translation>
+    </message>
+    <message>
+        <source>每月的日期(&amp;D)：</source>
+        <translation>&amp;Day of the month:</translation>
+    </message>
+    <message>
+        <source>間隔(&amp;I)：</source>
+        <translation>&amp;Interval:</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Every month</translation>
+    </message>
+    <message>
+        <source>每 2 個月</source>
+        <translation>Every 2 months</translation>
+    </message>
+    <message>
+        <source>每 3 個月</source>
+        <translation>Every 3 months</translation>
+    </message>
+    <message>
+        <source>每 6 個月</source>
+        <translation>Every 6 months</translation>
+    </message>
+    <message>
+        <source>每年</source>
+        <translation>Every year</translation>
+    </message>
+    <message>
+        <source>第一個月份(&amp;F)：</source>
+        <translation>&amp;First month:</translation>
+    </message>
+    <message>
+        <source>yyyy/MM</source>
+        <translation>yyyy/MM</translation>
+    </message>
+    <message>
+        <source>結束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>不結束(&amp;U)</source>
+        <translation>Never ends (&amp;U)</translation>
+    </message>
+    <message>
+        <source>最後月份(&amp;L)：</source>
+        <translation>&amp;Last month:</translation>
+    </message>
+    <message>
+        <source>次數(&amp;C)：</source>
+        <translation>&amp;Count:</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>請輸入帳目名稱</source>
+        <translation>Please enter the item</translation>
+    </message>
+</context>
+<context>
     <name>Statistics</name>
     <message>
         <source>本月收支統計</source>
@@ -1431,6 +1857,21 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>本月支出類型</source>
         <translation>Expenses per item this month</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsChart</name>
+    <message>
+        <source>預算</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>%1（超出 %2）</source>
+        <translation>%1 (%2 over)</translation>
+    </message>
+    <message>
+        <source>已支出</source>
+        <translation>Spent</translation>
     </message>
 </context>
 <context>
@@ -1631,6 +2072,14 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>無法把圖表轉成 PNG 圖片，沒有寫入 %1。</source>
         <translation>Cannot turn the chart into a PNG image; %1 was not written.</translation>
+    </message>
+    <message>
+        <source>預算</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>預算餘額</source>
+        <translation>Budget left</translation>
     </message>
 </context>
 </TS>

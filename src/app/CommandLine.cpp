@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         QCoreApplication::translate("CommandLine", "顯示版本後結束。"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
         QCoreApplication::translate("CommandLine", "帳簿與設定檔所在的資料夾。"), QStringLiteral("DIR"));
+    const QCommandLineOption newInstance(QStringLiteral("new-instance"),
+        QCoreApplication::translate("CommandLine", "即使這個資料夾已有視窗開著，也再開一個視窗。"));
     const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
         QCoreApplication::translate("CommandLine", "把帳目匯出成 CSV 檔案 FILE 後結束，不開視窗。"),
         QStringLiteral("FILE"));
@@ -41,6 +44,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
+    parser.addOption(newInstance);
     parser.addOption(exportCsv);
     parser.addOption(from);
     parser.addOption(to);
@@ -71,6 +75,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return result;
     }
     result.dataDir = parser.value(dataDir);
+    result.newInstance = parser.isSet(newInstance);
     if (parser.isSet(dataDir) && result.dataDir.isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.text = QCoreApplication::translate("CommandLine", "--data-dir 需要一個資料夾。");

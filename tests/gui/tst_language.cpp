@@ -5,7 +5,8 @@
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/reports/SearchResultsModel.h"
 #include "core/util/InterfaceLanguage.h"
 #include "gui/entry/EntryDialog.h"
@@ -121,14 +122,14 @@ void runMonth(const QLocale &locale, Figures &out)
                          "\n2005-10-03,早餐,支出,現金,60,1,60,\n2005-10-13,咖啡,Expense,現金,50,1,50,\n");
     CsvImport::Options options;
     options.columns = *CsvImport::ownColumns(CsvExport::columns());
-    auto *ledger = form->findChild<Ledger *>();
-    const CsvImport::Plan plan = CsvImport::plan(ledger->connectionName(), Csv::parse(csv), options);
+    const QString connection = form->document().connectionName();
+    const CsvImport::Plan plan = CsvImport::plan(connection, Csv::parse(csv), options);
     for (const CsvImport::Line &l : plan.lines)
         out.importOutcomes << QStringLiteral("%1:%2").arg(l.line).arg(int(l.outcome));
-    CsvImport::apply(ledger->connectionName(), plan, false);
+    CsvImport::apply(connection, plan, false);
 
     // A new income entry through the dialog, its type chosen by the box's second item.
-    EntryDialog dialog(*ledger, form);
+    EntryDialog dialog(form->monthView(), form);
     dialog.prepareNew(QDate(2005, 10, 15));
     choose(child<QComboBox>(&dialog, "typeBox"), 1);
     child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("700"));
