@@ -4,7 +4,7 @@
 // listed again) through the real dialog, as medians over repeated runs.
 #include "BenchData.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         std::unique_ptr<MainWindow> form(createWindows());
         form->show();
         QCoreApplication::processEvents();
-        EInvoiceImportDialog dialog(form->ledger(), form.get());
+        EInvoiceImportDialog dialog(form->document(), form.get());
         dialog.show();
         QElapsedTimer clock;
         clock.start();

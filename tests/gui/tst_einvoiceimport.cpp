@@ -2,7 +2,7 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/rules/Rules.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
@@ -54,7 +54,7 @@ private slots:
         f.makeLedger("Default", { "202611" }, "202611");
         f.writeFile("invoices.csv", big5(kFile));
         MainWindow *form = f.startShown();
-        EInvoiceImportDialog dialog(form->ledger(), form);
+        EInvoiceImportDialog dialog(form->document(), form);
         dialog.show();
         f.dialogs.inputAnswers.push_back(f.path("invoices.csv"));
         QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList({ "2026" }));
         QCOMPARE(items(child<QComboBox>(form, "monthBox")), QStringList({ "11" }));
 
-        EInvoiceImportDialog again(form->ledger(), form);
+        EInvoiceImportDialog again(form->document(), form);
         again.loadFile(f.path("invoices.csv"));
         QCOMPARE(child<QLabel>(&again, "outcomeLabel")->text(),
             "將新增 0 筆支出；已匯入過的發票 2 張、作廢的發票 1 張略過；拒絕 0 行（原因見「說明」欄）。");
@@ -119,7 +119,7 @@ private slots:
         f.makeLedger("Default", { "202611" }, "202611");
         f.writeFile("bank.csv", "date,amount\r\n2026-11-01,100\r\n");
         MainWindow *form = f.startShown();
-        EInvoiceImportDialog dialog(form->ledger(), form);
+        EInvoiceImportDialog dialog(form->document(), form);
         f.dialogs.inputAnswers.push_back(f.path("bank.csv"));
         QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
         QCOMPARE(f.dialogs.texts("error"),
@@ -169,7 +169,7 @@ private slots:
         poll.start();
         child<QAction>(form, "rulesAction")->trigger();
         QCOMPARE(f.dialogs.texts("error"), QStringList({ "帳目名稱「一二三四五六七八九十一」超過 10 個字。" }));
-        QCOMPARE(Rules::load(form->ledger().connectionName()),
+        QCOMPARE(Rules::load(form->document().connectionName()),
             QList<Rules::Rule>({ { "中油", "加油", "信用卡" }, { "全聯", "日用品", "" } }));
         child<QAction>(form, "rulesAction")->trigger();
         poll.stop();
@@ -185,7 +185,7 @@ private slots:
             QStringLiteral("日期,說明,金額\r\n2025/1/5,全聯福利中心 刷卡,-300\r\n2025/1/6,全聯福利中心 刷卡,-200\r\n")
                 .toUtf8());
         MainWindow *form = f.startShown();
-        CsvImportDialog dialog(form->ledger(), form);
+        CsvImportDialog dialog(form->document(), form);
         dialog.show();
         dialog.loadFile(f.path("bank.csv"));
         pick(child<QComboBox>(&dialog, "dateColumnBox"), "第 1 欄：日期");

@@ -14,18 +14,13 @@ namespace EInvoiceFile {
 namespace {
 constexpr int kRocYearOffset = 1911;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EInvoiceFile", text);
-}
-
 // The names each column goes by in the versions of the file seen so far.
 const QStringList kNumber = { QStringLiteral("發票號碼") };
 const QStringList kDate = { QStringLiteral("發票日期") };
 const QStringList kTotal = { QStringLiteral("總金額"), QStringLiteral("發票金額"), QStringLiteral("金額") };
 const QStringList kStatus = { QStringLiteral("發票狀態"), QStringLiteral("狀態") };
-const QStringList kSeller = { QStringLiteral("商店店名"), QStringLiteral("賣方名稱"), QStringLiteral("商店名稱"),
-    QStringLiteral("店名") };
+const QStringList kSeller
+    = { QStringLiteral("商店店名"), QStringLiteral("賣方名稱"), QStringLiteral("商店名稱"), QStringLiteral("店名") };
 const QStringList kAllowance = { QStringLiteral("折讓金額"), QStringLiteral("折讓") };
 const QStringList kSubtotal = { QStringLiteral("小計"), QStringLiteral("金額") };
 const QStringList kItemName = { QStringLiteral("品項名稱"), QStringLiteral("品名") };
@@ -156,8 +151,8 @@ Content parse(const QString &text)
         if (!records.isEmpty() && records.last().open) {
             // The platform writes line breaks of an item name as they are.
             Record &r = records.last();
-            if (!trimmed.startsWith(QStringLiteral("M") + separator) && !trimmed.startsWith(QStringLiteral("D") + separator)
-                && !isMHeader(trimmed) && !isDHeader(trimmed)) {
+            if (!trimmed.startsWith(QStringLiteral("M") + separator)
+                && !trimmed.startsWith(QStringLiteral("D") + separator) && !isMHeader(trimmed) && !isDHeader(trimmed)) {
                 r.raw += u'\n' + line;
                 r.open = !trimmed.endsWith(separator);
                 continue;
@@ -185,14 +180,16 @@ Content parse(const QString &text)
         // Anything else is a note the platform adds (masked numbers, a disclaimer).
     }
     if (!mHeader)
-        throw Exception(tr("這不是電子發票的載具消費明細檔：找不到以「表頭=M」開頭的表頭行。"));
+        throw Exception(QCoreApplication::translate(
+            "EInvoiceFile", "這不是電子發票的載具消費明細檔：找不到以「表頭=M」開頭的表頭行。"));
     const int numberColumn = mHeader->column(kNumber);
     const int dateColumn = mHeader->column(kDate);
     const int totalColumn = mHeader->column(kTotal);
     for (const auto &[column, name] :
         { std::pair { numberColumn, kNumber.first() }, { dateColumn, kDate.first() }, { totalColumn, kTotal.first() } })
         if (column < 0)
-            throw Exception(tr("載具消費明細檔的表頭沒有「%1」欄，無法匯入。").arg(name));
+            throw Exception(
+                QCoreApplication::translate("EInvoiceFile", "載具消費明細檔的表頭沒有「%1」欄，無法匯入。").arg(name));
     const int statusColumn = mHeader->column(kStatus);
     const int sellerColumn = mHeader->column(kSeller);
     const int allowanceColumn = mHeader->column(kAllowance);
@@ -225,7 +222,8 @@ Content parse(const QString &text)
             const QString allowance = field(fields, allowanceColumn);
             if (const auto cents = parseCents(allowance))
                 inv.allowanceCents = *cents < 0 ? -*cents : *cents;
-            else if (QStringList { QStringLiteral("是"), QStringLiteral("Y"), QStringLiteral("y"), QStringLiteral("有") }
+            else if (QStringList {
+                         QStringLiteral("是"), QStringLiteral("Y"), QStringLiteral("y"), QStringLiteral("有") }
                          .contains(allowance))
                 inv.allowanceFlag = true;
         }
@@ -238,12 +236,14 @@ Content parse(const QString &text)
         const auto it = byNumber.constFind(number);
         if (!dHeader || subtotalColumn < 0 || nameColumn < 0) {
             content.orphans << Orphan { r.line, number, fields.mid(1),
-                tr("檔案沒有說明明細各欄的「明細=D」表頭（或其中缺少小計、品項名稱欄），這行明細沒有讀取。") };
+                QCoreApplication::translate("EInvoiceFile",
+                    "檔案沒有說明明細各欄的「明細=D」表頭（或其中缺少小計、品項名稱欄），這行明細沒有讀取。") };
             continue;
         }
         if (it == byNumber.constEnd()) {
             content.orphans << Orphan { r.line, number, fields.mid(1),
-                tr("找不到發票「%1」的表頭（M）行，這行明細沒有匯入。").arg(number) };
+                QCoreApplication::translate("EInvoiceFile", "找不到發票「%1」的表頭（M）行，這行明細沒有匯入。")
+                    .arg(number) };
             continue;
         }
         Item item;

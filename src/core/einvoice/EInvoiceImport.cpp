@@ -11,16 +11,12 @@
 namespace EInvoiceImport {
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EInvoiceImport", text);
-}
-
 // The first characters of a text, counted as the database counts them.
 QString leftCharacters(const QString &text, int count)
 {
     const QList<uint> ucs4 = text.toUcs4();
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), std::min<qsizetype>(count, ucs4.size()));
+    return QString::fromUcs4(
+        reinterpret_cast<const char32_t *>(ucs4.constData()), std::min<qsizetype>(count, ucs4.size()));
 }
 }
 
@@ -64,24 +60,25 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
         const auto amount = EInvoiceFile::amount(inv);
         if (inv.voided()) {
             line.outcome = CsvImport::Outcome::Skipped;
-            line.reason = tr("作廢的發票");
+            line.reason = QCoreApplication::translate("EInvoiceImport", "作廢的發票");
         } else if (inv.number.isEmpty()) {
-            refuse(tr("沒有發票號碼。"));
+            refuse(QCoreApplication::translate("EInvoiceImport", "沒有發票號碼。"));
         } else if (!inv.date.isValid()) {
-            refuse(tr("發票日期「%1」不是可讀的日期。").arg(inv.dateText));
+            refuse(QCoreApplication::translate("EInvoiceImport", "發票日期「%1」不是可讀的日期。").arg(inv.dateText));
         } else if (inv.date.year() < 1000 || inv.date.year() > 9999) {
-            refuse(tr("發票日期「%1」超出可記帳的年份。").arg(inv.dateText));
+            refuse(QCoreApplication::translate("EInvoiceImport", "發票日期「%1」超出可記帳的年份。").arg(inv.dateText));
         } else if (!amount) {
-            refuse(tr("金額「%1」不是可讀的數字。").arg(inv.totalText));
+            refuse(QCoreApplication::translate("EInvoiceImport", "金額「%1」不是可讀的數字。").arg(inv.totalText));
         } else if (amount->dollars <= 0) {
-            refuse(amount->allowance > 0 ? tr("折讓 %1 元後已沒有金額。").arg(amount->allowance)
-                                         : tr("金額 %1 元不是正數。").arg(amount->dollars));
+            refuse(amount->allowance > 0
+                    ? QCoreApplication::translate("EInvoiceImport", "折讓 %1 元後已沒有金額。").arg(amount->allowance)
+                    : QCoreApplication::translate("EInvoiceImport", "金額 %1 元不是正數。").arg(amount->dollars));
         } else if (imported.contains(inv.number)) {
             line.outcome = CsvImport::Outcome::Duplicate;
-            line.reason = tr("這張發票已經匯入過。");
+            line.reason = QCoreApplication::translate("EInvoiceImport", "這張發票已經匯入過。");
         } else if (seen.contains(inv.number)) {
             line.outcome = CsvImport::Outcome::Duplicate;
-            line.reason = tr("檔案中已有同一張發票。");
+            line.reason = QCoreApplication::translate("EInvoiceImport", "檔案中已有同一張發票。");
         } else {
             seen << inv.number;
             EntryRecord::Input input;
@@ -103,7 +100,8 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
                 line.values = EntryRecord::check(input, summaryWidthOf(line.monthTable));
                 line.outcome = CsvImport::Outcome::Add;
                 if (amount->allowance > 0)
-                    line.reason = tr("已扣除折讓 %1 元").arg(amount->allowance);
+                    line.reason
+                        = QCoreApplication::translate("EInvoiceImport", "已扣除折讓 %1 元").arg(amount->allowance);
             } catch (const Exception &e) {
                 refuse(e.message());
             }

@@ -11,17 +11,13 @@
 namespace Rules {
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Rules", text);
-}
-
 void ensureTable(const QString &connection)
 {
     execStatement(connection,
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 文字 TEXT NOT NULL UNIQUE, "
-                       "帳目名稱 TEXT NOT NULL CHECK(length(帳目名稱) <= %2), "
-                       "結帳方式 TEXT NOT NULL DEFAULT '' CHECK(length(結帳方式) <= %3))")
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 文字 TEXT NOT NULL UNIQUE, "
+            "帳目名稱 TEXT NOT NULL CHECK(length(帳目名稱) <= %2), "
+            "結帳方式 TEXT NOT NULL DEFAULT '' CHECK(length(結帳方式) <= %3))")
             .arg(LedgerDatabase::quoted(kTable))
             .arg(LedgerDatabase::kNameWidth)
             .arg(LedgerDatabase::kMethodWidth));
@@ -45,7 +41,8 @@ QList<Rule> load(const QString &connection)
         return rules;
     SqlQuery q;
     q.setConnectionName(connection);
-    q.setSql(QStringLiteral("SELECT 文字, 帳目名稱, 結帳方式 FROM %1 ORDER BY 文字").arg(LedgerDatabase::quoted(kTable)));
+    q.setSql(
+        QStringLiteral("SELECT 文字, 帳目名稱, 結帳方式 FROM %1 ORDER BY 文字").arg(LedgerDatabase::quoted(kTable)));
     q.open();
     for (int r = 0; r < q.rowCount(); ++r)
         rules << Rule { q.value(r, 0).toString(), q.value(r, 1).toString(), q.value(r, 2).toString() };
@@ -80,13 +77,17 @@ QString problem(const Rule &rule)
     const QString name = rule.name.trimmed();
     const QString method = rule.method.trimmed();
     if (text.isEmpty())
-        return tr("請輸入規則要找的文字。");
+        return QCoreApplication::translate("Rules", "請輸入規則要找的文字。");
     if (name.isEmpty())
-        return tr("請為「%1」選擇帳目名稱。").arg(text);
+        return QCoreApplication::translate("Rules", "請為「%1」選擇帳目名稱。").arg(text);
     if (LedgerDatabase::textLength(name) > LedgerDatabase::kNameWidth)
-        return tr("帳目名稱「%1」超過 %2 個字。").arg(name).arg(LedgerDatabase::kNameWidth);
+        return QCoreApplication::translate("Rules", "帳目名稱「%1」超過 %2 個字。")
+            .arg(name)
+            .arg(LedgerDatabase::kNameWidth);
     if (LedgerDatabase::textLength(method) > LedgerDatabase::kMethodWidth)
-        return tr("結帳方式「%1」超過 %2 個字。").arg(method).arg(LedgerDatabase::kMethodWidth);
+        return QCoreApplication::translate("Rules", "結帳方式「%1」超過 %2 個字。")
+            .arg(method)
+            .arg(LedgerDatabase::kMethodWidth);
     return {};
 }
 

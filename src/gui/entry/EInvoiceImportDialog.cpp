@@ -3,7 +3,7 @@
 
 #include "core/categories/CategoryLists.h"
 #include "core/einvoice/EInvoiceImport.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/rules/Rules.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
@@ -24,8 +24,8 @@ const QString kCard = QStringLiteral("信用卡");
 const QString kOtherExpense = QStringLiteral("其他支出");
 }
 
-EInvoiceImportDialog::EInvoiceImportDialog(Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::EInvoiceImportDialog>()), m_ledger(ledger),
+EInvoiceImportDialog::EInvoiceImportDialog(LedgerDocument &document, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::EInvoiceImportDialog>()), m_document(document),
       m_preview(new ImportPreviewModel(this))
 {
     ui->setupUi(this);
@@ -58,8 +58,8 @@ EInvoiceImportDialog::~EInvoiceImportDialog() = default;
 
 void EInvoiceImportDialog::chooseFile()
 {
-    const QString path = Dialogs::instance().fileName(Dialogs::OpenFile, tr("匯入電子發票"), QDir::homePath(),
-        tr("載具消費明細 (*.csv *.txt);;所有檔案 (*)"));
+    const QString path = Dialogs::instance().fileName(
+        Dialogs::OpenFile, tr("匯入電子發票"), QDir::homePath(), tr("載具消費明細 (*.csv *.txt);;所有檔案 (*)"));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -96,8 +96,8 @@ void EInvoiceImportDialog::replan()
     EInvoiceImport::Options o;
     o.method = ui->methodBox->currentText();
     o.defaultName = ui->defaultNameBox->currentText();
-    o.rules = Rules::load(m_ledger.connectionName());
-    m_plan = EInvoiceImport::plan(m_ledger.connectionName(), m_content, o);
+    o.rules = Rules::load(m_document.connectionName());
+    m_plan = EInvoiceImport::plan(m_document.connectionName(), m_content, o);
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
     if (chosen >= 0 && chosen < m_plan.lines.size())
@@ -109,11 +109,12 @@ void EInvoiceImportDialog::showOutcome()
 {
     using O = CsvImport::Outcome;
     const int add = m_plan.count(O::Add);
-    ui->outcomeLabel->setText(tr("將新增 %1 筆支出；已匯入過的發票 %2 張、作廢的發票 %3 張略過；拒絕 %4 行（原因見「說明」欄）。")
-                                  .arg(add)
-                                  .arg(m_plan.count(O::Duplicate))
-                                  .arg(m_plan.count(O::Skipped))
-                                  .arg(m_plan.count(O::Refused)));
+    ui->outcomeLabel->setText(
+        tr("將新增 %1 筆支出；已匯入過的發票 %2 張、作廢的發票 %3 張略過；拒絕 %4 行（原因見「說明」欄）。")
+            .arg(add)
+            .arg(m_plan.count(O::Duplicate))
+            .arg(m_plan.count(O::Skipped))
+            .arg(m_plan.count(O::Refused)));
     ui->importButton->setEnabled(add > 0);
 }
 
@@ -133,20 +134,20 @@ void EInvoiceImportDialog::addRuleFromRow()
     RuleDialog dialog({ line->ruleHint, line->values.name, QString() }, m_names, m_methods, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    Rules::put(m_ledger.connectionName(), dialog.rule());
+    m_document.putRule(dialog.rule());
     replan();
 }
 
 void EInvoiceImportDialog::editRules()
 {
-    RulesDialog dialog(m_ledger.connectionName(), this);
+    RulesDialog dialog(m_document, this);
     if (dialog.exec() == QDialog::Accepted)
         replan();
 }
 
 void EInvoiceImportDialog::confirm()
 {
-    const int written = m_ledger.importEntries(m_plan, false);
+    const int written = m_document.importEntries(m_plan, false);
     showMessage(tr("已匯入 %1 張發票。").arg(written));
     accept();
 }

@@ -11,7 +11,7 @@ namespace Ui {
 class EInvoiceImportDialog;
 }
 class ImportPreviewModel;
-class Ledger;
+class LedgerDocument;
 
 // Imports the e-invoice platform's carrier download: each invoice one expense,
 // named by the rules, previewed line by line before anything is written.
@@ -20,7 +20,7 @@ class EInvoiceImportDialog : public QDialog {
 public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-    EInvoiceImportDialog(Ledger &ledger, QWidget *owner = nullptr);
+    EInvoiceImportDialog(LedgerDocument &document, QWidget *owner = nullptr);
     ~EInvoiceImportDialog() override;
 
     void chooseFile();
@@ -38,7 +38,7 @@ private:
     const CsvImport::Line *chosenLine() const;
 
     std::unique_ptr<Ui::EInvoiceImportDialog> ui;
-    Ledger &m_ledger;
+    LedgerDocument &m_document;
     QByteArray m_bytes;
     EInvoiceFile::Content m_content;
     CsvImport::Plan m_plan;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/RulesDialog.h"
 
+#include "core/ledger/LedgerDocument.h"
 #include "gui/widgets/Guard.h"
 #include "ui_RulesDialog.h"
 
@@ -12,12 +13,12 @@ namespace {
 enum Column { Text, Name, Method };
 }
 
-RulesDialog::RulesDialog(const QString &connection, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::RulesDialog>()), m_connection(connection)
+RulesDialog::RulesDialog(LedgerDocument &document, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::RulesDialog>()), m_document(document)
 {
     ui->setupUi(this);
     ui->rulesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const QList<Rules::Rule> stored = Rules::load(connection);
+    const QList<Rules::Rule> stored = Rules::load(document.connectionName());
     ui->rulesTable->setRowCount(int(stored.size()));
     for (int r = 0; r < stored.size(); ++r) {
         ui->rulesTable->setItem(r, Text, new QTableWidgetItem(stored[r].text));
@@ -67,6 +68,6 @@ QList<Rules::Rule> RulesDialog::rules() const
 
 void RulesDialog::accept()
 {
-    Rules::save(m_connection, rules());
+    m_document.saveRules(rules());
     QDialog::accept();
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <memory>
 
+class LedgerDocument;
+
 namespace Ui {
 class RulesDialog;
 }
@@ -15,7 +17,7 @@ class RulesDialog;
 class RulesDialog : public QDialog {
     Q_OBJECT
 public:
-    RulesDialog(const QString &connection, QWidget *owner = nullptr);
+    RulesDialog(LedgerDocument &document, QWidget *owner = nullptr);
     ~RulesDialog() override;
 
     void addRule();
@@ -26,5 +28,5 @@ public:
 
 private:
     std::unique_ptr<Ui::RulesDialog> ui;
-    QString m_connection;
+    LedgerDocument &m_document;
 };
