@@ -1,20 +1,32 @@
 #include "gui/widgets/Fonts.h"
 
+#include "gui/widgets/InterfaceStyle.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-void installFontSubstitutions()
+namespace {
+// A CJK sans with Latin glyphs of its own: one family draws the whole interface.
+const QString kInterfaceFace = QStringLiteral("Noto Sans CJK TC");
+const QString kKaiFace = QStringLiteral("AR PL UKai TW");
+}
+
+void installInterfaceFonts()
 {
-    const QString kai = QStringLiteral("AR PL UKai TW");
-    const QString ming = QStringLiteral("AR PL UMing TW");
-    const QString sans = QStringLiteral("Noto Sans CJK TC");
-    QFont::insertSubstitutions(QStringLiteral("標楷體"), {kai, ming, sans});
-    QFont::insertSubstitutions(QStringLiteral("細明體"), {ming, sans});
-    QFont::insertSubstitutions(QStringLiteral("新細明體"), {ming, sans});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {sans, ming});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), sans});
+    QFont::insertSubstitutions(QStringLiteral("標楷體"), { kKaiFace, kInterfaceFace });
+    for (const char *face : { "細明體", "新細明體", "MS Sans Serif", "Arial" })
+        QFont::insertSubstitution(QString::fromUtf8(face), kInterfaceFace);
+    QFont font = QApplication::font();
+    font.setFamilies({ kInterfaceFace });
+    QApplication::setFont(font);
+}
+
+void installInterfaceStyle()
+{
+    QApplication::setStyle(new InterfaceStyle);
 }
 
 void installTranslations()
