@@ -275,7 +275,7 @@ private slots:
         clickTab(form, "monthPage");
         QVERIFY(pick(months, "10"));
         QCOMPARE(barLabels(form), QStringList { "午餐" });
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200510", 0, QStringLiteral("日期"), false));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
     }
 
     void failedStatementKeepsTheBars()

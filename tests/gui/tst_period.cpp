@@ -137,7 +137,7 @@ private slots:
 
         QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
         // The current sort, never the day chosen before.
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("總計"), true));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"總計\" DESC"));
         const QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 4);
         QVERIFY(rows[0].contains("薪水"));
@@ -209,7 +209,7 @@ private slots:
         const QStringList sums = totals(form);
 
         clickRow(days(form), 3);
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[0].contains("書籍"));
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(totals(form), sums);
 
         clickRow(days(form), 0);
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -233,7 +233,7 @@ private slots:
         QTest::keyClick(days(form), Qt::Key_Down);
         QTest::keyClick(days(form), Qt::Key_Down);
         QCOMPARE(days(form)->currentRow(), 3);
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -269,6 +269,26 @@ private slots:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
+    // 結帳方式 too: 信 has 9 strokes, 現 11, 匯 13.
+    void methodColumnSortsInStrokeOrder()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        for (const QString &method : { "匯款", "現金", "信用卡", "現金" })
+            f.addEntry("200510", "2005-10-01", "支出", "早餐", method, 10);
+        MainWindow *form = f.start();
+        clickRadio(form, "sortByMethod");
+        const auto shown = [&] {
+            QStringList out;
+            for (const QString &row : gridRows(form))
+                out << row.section(u'|', 3, 3);
+            return out;
+        };
+        QCOMPARE(shown(), QStringList({ "信用卡", "現金", "現金", "匯款" }));
+        clickRadio(form, "descendingButton");
+        QCOMPARE(shown(), QStringList({ "匯款", "現金", "現金", "信用卡" }));
+    }
+
     void badChoiceKeepsTheListedMonth_data()
     {
         QTest::addColumn<QString>("year");
@@ -278,13 +298,13 @@ private slots:
                                  << "請先選擇年份。";
         QTest::addRow("year not a number") << "20x5"
                                            << "11"
-                                           << quoteInput("20x5") + "不是有效的年份。";
+                                           << QStringLiteral("「\u206820x5\u2069」不是有效的年份。");
         QTest::addRow("month not a number") << "2005"
                                             << "ab"
-                                            << quoteInput("ab") + "不是有效的月份。";
+                                            << QStringLiteral("「\u2068ab\u2069」不是有效的月份。");
         QTest::addRow("month of one digit") << "2005"
                                             << "1"
-                                            << quoteInput("1") + "不是有效的月份。";
+                                            << QStringLiteral("「\u20681\u2069」不是有效的月份。");
     }
     void badChoiceKeepsTheListedMonth()
     {

@@ -2,6 +2,7 @@
 
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -12,6 +13,8 @@
 #include <QSqlError>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace CsvImport {
 
@@ -68,21 +71,22 @@ EntryRecord::Values checkRecord(
     const QDate date = parseDate(dateText);
     if (!date.isValid())
         throw Exception(QStringLiteral("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
-                            .arg(dateText));
+                            .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(dateText));
+        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
-    input.name = value(Name);
-    input.method = value(Method, options.method);
+    // Our own export guards texts a spreadsheet would take for formulas.
+    input.name = Csv::unguardCell(value(Name));
+    input.method = Csv::unguardCell(value(Method, options.method));
     input.amount = plainNumber(value(Amount));
     input.quantity = plainNumber(value(Quantity, QStringLiteral("1")));
-    input.summary = value(Summary);
+    input.summary = Csv::unguardCell(value(Summary));
     if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(input.type));
+            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
         const bool negative = input.amount.startsWith(u'-');
         input.type = negative ? kExpense : kIncome;
@@ -98,7 +102,7 @@ EntryRecord::Values checkRecord(
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))
-            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(total).arg(values.total));
+            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(shortInput(total)).arg(values.total));
     }
     return values;
 }
@@ -179,8 +183,18 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
         return *it;
     };
     QHash<QString, QHash<QString, int>> existing;
+    // The same few names, types, methods, dates and months on most lines: kept once.
+    QSet<QString> pool;
+    const auto shared = [&pool](QString &text) {
+        const auto it = pool.constFind(text);
+        if (it == pool.constEnd())
+            pool.insert(text);
+        else
+            text = *it;
+    };
 
     Plan p;
+    p.lines.reserve(records.size());
     for (qsizetype i = options.hasHeader ? 1 : 0; i < records.size(); ++i) {
         Line line;
         line.line = records[i].line;
@@ -193,6 +207,8 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
             continue;
         }
         line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
+        for (QString *text : { &line.monthTable, &line.values.name, &line.values.type, &line.values.method, &line.values.date })
+            shared(*text);
         line.outcome = Outcome::Add;
         if (tables.contains(line.monthTable)) {
             auto it = existing.find(line.monthTable);
@@ -216,15 +232,18 @@ int apply(const QString &connection, const Plan &plan, bool withDuplicates)
         throw DatabaseError(databaseMessage(db.lastError()));
     int written = 0;
     try {
-        QSet<QString> ready;
+        // One prepared statement per month: a million lines write in seconds.
+        std::map<QString, std::unique_ptr<EntryRecord::Inserter>> inserters;
         for (const Line &line : plan.lines) {
             if (line.outcome == Outcome::Refused || (line.outcome == Outcome::Duplicate && !withDuplicates))
                 continue;
-            if (!ready.contains(line.monthTable)) {
+            auto it = inserters.find(line.monthTable);
+            if (it == inserters.end()) {
                 LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
-                ready << line.monthTable;
+                it = inserters.emplace(line.monthTable, std::make_unique<EntryRecord::Inserter>(connection, line.monthTable))
+                         .first;
             }
-            EntryRecord::insert(connection, line.monthTable, line.values);
+            it->second->insert(line.values);
             ++written;
         }
         if (!db.commit())

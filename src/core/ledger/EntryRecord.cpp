@@ -8,6 +8,7 @@
 
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
 
@@ -110,6 +111,25 @@ void insert(const QString &connection, const QString &monthTable, const Values &
     execStatement(connection,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
         binds(values));
+}
+
+Inserter::Inserter(const QString &connection, const QString &monthTable)
+    : m_query(std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false)))
+{
+    if (!m_query->prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns)))
+        throw DatabaseError(databaseMessage(m_query->lastError()));
+}
+
+Inserter::~Inserter() = default;
+
+void Inserter::insert(const Values &values)
+{
+    const QVariantList all = binds(values);
+    for (int i = 0; i < all.size(); ++i)
+        m_query->bindValue(i, all[i]);
+    if (!m_query->exec())
+        throw DatabaseError(databaseMessage(m_query->lastError()));
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)

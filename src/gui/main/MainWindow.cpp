@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
     connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
     connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+    connect(m_ledger, &Ledger::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -420,7 +421,7 @@ void MainWindow::restoreBackup()
     }
     QStringList labels;
     for (const Backups::Backup &b : backups)
-        labels << Backups::label(b);
+        labels << Backups::describe(b);
     const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
     if (chosen < 0)
         return;
@@ -433,7 +434,7 @@ void MainWindow::restoreBackup()
         = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
     fillPeriodBoxes();
     m_ledger->showWholeMonth();
-    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
+    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()
