@@ -7,6 +7,7 @@
 //   reliability_child lists   <dir> <yyyy-MM-dd> <count>
 //   reliability_child journal <dir> <yyyy-MM-dd>
 //   reliability_child serve   <dir> <yyyy-MM-dd> <count>
+//   reliability_child offer   <dir> <yyyy-MM-dd>
 //   reliability_child commit  <dir> <yyyy-MM-dd> <summary>
 //
 // "commit" starts nothing either: it commits one entry with that summary into
@@ -15,6 +16,9 @@
 //
 // "serve" confirms count entries, prints "ready" and runs the event loop until
 // something ends it; "closed" follows once the windows are gone.
+//
+// "offer" shows the main window, confirms the repeating entries it offers
+// ("offered <rows>") and prints the status line ("status: <text>").
 //
 // "journal" starts nothing: it opens Default.db, changes it inside a
 // transaction big enough to reach the file, prints "holding" and waits to be
@@ -32,6 +36,7 @@
 #include "core/util/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/recurring/OfferDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,6 +46,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +223,23 @@ int main(int argc, char **argv)
         form.reset();
         say(QStringLiteral("closed"));
         return 0;
+    }
+    else if (mode == QStringLiteral("offer")) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            if (auto *offer = qobject_cast<OfferDialog *>(QApplication::activeModalWidget())) {
+                say(QStringLiteral("offered %1").arg(child<QTableWidget>(offer, "offerTable")->rowCount()));
+                child<QPushButton>(offer, "writeButton")->click();
+            }
+        });
+        poll.start();
+        form->show();
+        QElapsedTimer wait;
+        wait.start();
+        while (form->statusBar()->currentMessage().isEmpty() && wait.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        say(QStringLiteral("status: ") + form->statusBar()->currentMessage());
     }
     else if (mode != QStringLiteral("start")) {
         say(QStringLiteral("error: unknown mode ") + mode);

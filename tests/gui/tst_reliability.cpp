@@ -11,6 +11,7 @@
 #include "gui/settings/CategoryListsDialog.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
+#include "core/recurring/RecurringEntries.h"
 #include "core/store/DatabaseLock.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
@@ -26,6 +27,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <QAction>
@@ -222,6 +224,7 @@ private slots:
     void killedWhileSavingLists();
     void killedDuringFirstRun();
     void twoProcessesConfirmIntoOneMonth();
+    void twoProcessesOfferRepeatingEntriesOnce();
     void twoWindowsInOneProcess();
     void replacingADatabaseLeftByACrash();
     void terminationSignalsCloseTheLedger_data();
@@ -389,6 +392,46 @@ void TestReliability::twoProcessesConfirmIntoOneMonth()
             dbRows(f, QStringLiteral("SELECT 摘要, 金額 FROM \"200510\" WHERE 摘要 LIKE '%1 %' ORDER BY ID").arg(tag)),
             expected);
     }
+}
+
+// Two copies started at once both find the same occurrences due; each is
+// written once, whichever copy confirms first.
+void TestReliability::twoProcessesOfferRepeatingEntriesOnce()
+{
+    Fixture f(QDate(2005, 12, 20));
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    LedgerDatabase::open(QStringLiteral("setup"), LedgerDatabase::filePath(QStringLiteral("Default")), false);
+    for (const char *name : { "房租", "電話費" }) {
+        RecurringEntries::Series s;
+        s.values = { QString::fromUtf8(name), QString(), QStringLiteral("支出"), QStringLiteral("匯款"), 100, 1, 100, {} };
+        s.rule.day = 10;
+        s.rule.firstMonth = Schedule::monthIndex(kTable);
+        RecurringEntries::add(QStringLiteral("setup"), s);
+    }
+    LedgerDatabase::close(QStringLiteral("setup"));
+    QElapsedTimer clock;
+    clock.start();
+    const QString today = QStringLiteral("2005-12-20");
+    QProcess *a = startChild({ QStringLiteral("offer"), f.dir(), today });
+    QProcess *b = startChild({ QStringLiteral("offer"), f.dir(), today });
+    const ChildRun runA = finish(a, clock, -1);
+    const ChildRun runB = finish(b, clock, -1);
+    int written = 0;
+    for (const ChildRun *run : { &runA, &runB }) {
+        const QStringList errors = run->with(QStringLiteral("error"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        QCOMPARE(run->exitCode, 0);
+        const QString status = run->with(QStringLiteral("status: ")).value(0);
+        static const QRegularExpression count(QStringLiteral("寫入 (\\d+) 筆"));
+        written += count.match(status).captured(1).toInt();
+    }
+    QCOMPARE(written, 6);
+    QCOMPARE(integrity(f), QStringLiteral("ok"));
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT count(*) FROM 重複帳目紀錄 WHERE 處理 = '寫入'")), QStringList { "6" });
+    for (const char *table : { "200510", "200511", "200512" })
+        QCOMPARE(dbRows(f, QStringLiteral("SELECT group_concat(帳目名稱, ',') FROM (SELECT 帳目名稱 FROM \"%1\" ORDER BY 1)")
+                               .arg(QString::fromLatin1(table))),
+            QStringList { "房租,電話費" });
 }
 
 void TestReliability::twoWindowsInOneProcess()

@@ -170,13 +170,25 @@ void Ledger::settle()
 
 void Ledger::addEntry(const EntryRecord::Values &values)
 {
+    const Budgets::OverBudgetCheck check(m_connection, m_monthTable, values.type, values.name);
     EntryRecord::insert(m_connection, m_monthTable, values);
     written(1);
+    tellIfOver(check);
 }
 
 bool Ledger::updateEntry(qint64 id, const EntryRecord::Values &values)
 {
-    return written(EntryRecord::update(m_connection, m_monthTable, id, values));
+    const Budgets::OverBudgetCheck check(m_connection, m_monthTable, values.type, values.name);
+    const bool done = written(EntryRecord::update(m_connection, m_monthTable, id, values));
+    if (done)
+        tellIfOver(check);
+    return done;
+}
+
+void Ledger::tellIfOver(const Budgets::OverBudgetCheck &check)
+{
+    if (const auto by = check.over())
+        emit overBudget(check.item(), *by);
 }
 
 bool Ledger::removeEntry(qint64 id)
@@ -200,6 +212,9 @@ QString Ledger::restoreBackup(const QString &databasePath, const QString &backup
     }
     LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
     m_monthTable = monthTable;
+    // The backup holds its own repeating entries and budgets.
+    emit recurringChanged();
+    emit budgetsChanged();
     return kept;
 }
 
@@ -220,4 +235,61 @@ int Ledger::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
         emit monthTablesChanged();
     showWholeMonth();
     return imported;
+}
+
+qint64 Ledger::addRecurring(const RecurringEntries::Series &series, const std::optional<RecurringEntries::Source> &source)
+{
+    const qint64 id = RecurringEntries::add(m_connection, series, source);
+    settle();
+    backUpOncePerDay();
+    emit recurringChanged();
+    return id;
+}
+
+bool Ledger::updateRecurring(const RecurringEntries::Series &series)
+{
+    const bool done = RecurringEntries::update(m_connection, series);
+    settle();
+    backUpOncePerDay();
+    emit recurringChanged();
+    return done;
+}
+
+bool Ledger::setRecurringPaused(qint64 id, bool paused)
+{
+    const bool done = RecurringEntries::setPaused(m_connection, id, paused, today());
+    settle();
+    backUpOncePerDay();
+    emit recurringChanged();
+    return done;
+}
+
+bool Ledger::removeRecurring(qint64 id)
+{
+    const bool done = RecurringEntries::remove(m_connection, id);
+    settle();
+    backUpOncePerDay();
+    emit recurringChanged();
+    return done;
+}
+
+RecurringEntries::Settled Ledger::settleRecurring(const QList<RecurringEntries::Decision> &decisions)
+{
+    m_listing->close();
+    const RecurringEntries::Settled settled = RecurringEntries::settle(m_connection, decisions);
+    settle();
+    backUpOncePerDay();
+    emit recurringChanged();
+    if (!settled.monthTablesMade.isEmpty())
+        emit monthTablesChanged();
+    refresh();
+    return settled;
+}
+
+void Ledger::setBudgets(const QList<Budgets::Setting> &changes)
+{
+    Budgets::write(m_connection, changes);
+    settle();
+    backUpOncePerDay();
+    emit budgetsChanged();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/recurring/RecurringEntries.h"
 #include "core/store/Totals.h"
 #include "core/ledger/Listing.h"
 
@@ -85,8 +87,22 @@ public:
     // returns the number of entries written.
     int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
 
+    // Repeating entries and budgets: one write each, in the database file on return.
+    qint64 addRecurring(const RecurringEntries::Series &series,
+        const std::optional<RecurringEntries::Source> &source = std::nullopt);
+    bool updateRecurring(const RecurringEntries::Series &series);
+    bool setRecurringPaused(qint64 id, bool paused);
+    bool removeRecurring(qint64 id);
+    // Writes the occurrences ticked and skips the others, in one transaction.
+    RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
+    void setBudgets(const QList<Budgets::Setting> &changes);
+
 signals:
     void totalsChanged();
+    void recurringChanged();
+    void budgetsChanged();
+    // A confirmed entry took its item over the month's budget.
+    void overBudget(const QString &item, qint64 by);
     // The rows listed were replaced, or the listing was closed.
     void listingChanged();
     // The page whose listing is shown changed by the ledger's own doing.
@@ -106,6 +122,7 @@ private:
     void open(const QString &statement);
     // After a write: the file alone holds it; a vanished entry is listed anew.
     bool written(int rows);
+    void tellIfOver(const Budgets::OverBudgetCheck &check);
     // Moves committed changes into the database file; a failure is said and
     // retried, never taken for a failed write.
     void settle();

@@ -22,6 +22,13 @@
 #include "core/reports/Statistics.h"
 #include "gui/reports/StatisticsChart.h"
 #include "gui/reports/YearReportDialog.h"
+#include "gui/budget/BudgetDialog.h"
+#include "gui/main/RecurringOffers.h"
+#include "gui/recurring/RecurringEntriesDialog.h"
+#include "gui/recurring/SeriesDialog.h"
+#include "core/budget/Budgets.h"
+#include "core/recurring/Schedule.h"
+#include "core/util/UserText.h"
 #include "gui/settings/CategoryListsDialog.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
@@ -29,6 +36,9 @@
 #include "core/ledger/Period.h"
 
 #include <QButtonGroup>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -128,8 +138,31 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
+    connect(ui->makeRecurringAction, &QAction::triggered, this, guarded([this] { makeRecurring(); }));
+    connect(ui->recurringAction, &QAction::triggered, this, guarded([this] { showRecurringEntries(); }));
+    connect(ui->budgetAction, &QAction::triggered, this, guarded([this] { editBudgets(); }));
+    ui->entryGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *gridSeparator = new QAction(this);
+    gridSeparator->setSeparator(true);
+    ui->entryGrid->addActions({ ui->editAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
+
+    m_budgetLeft = new QLabel(this);
+    m_budgetLeft->setObjectName(QStringLiteral("budgetLeftLabel"));
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->addPermanentWidget(m_budgetLeft);
+    connect(m_ledger, &Ledger::totalsChanged, this, guarded([this] { showBudgetLeft(); }));
+    connect(m_ledger, &Ledger::budgetsChanged, this, guarded([this] {
+        showBudgetLeft();
+        if (ui->pages->currentWidget() == ui->chartPage)
+            drawStatistic();
+    }));
+    connect(m_ledger, &Ledger::overBudget, this, [this](const QString &item, qint64 by) {
+        statusBar()->showMessage(tr("%1已超出本月預算 %2 元。").arg(quoteInput(item)).arg(by));
+    });
+    m_offers = new RecurringOffers(*m_ledger, this, [this](const QString &text) { statusBar()->showMessage(text); });
+
     createTrayIcon();
-    resize(kDesignClientSize + QSize(0, menuBar()->sizeHint().height()));
+    resize(kDesignClientSize + chrome());
     fitInto(screen()->availableGeometry().size());
 }
 
@@ -151,16 +184,26 @@ void MainWindow::fitInto(const QSize &available)
     // What the window system adds around the window, once it is known.
     const QSize frame = frameGeometry().size() - size();
     const QSize room = available - frame;
-    const QSize menu(0, menuBar()->sizeHint().height());
+    const QSize menu = chrome();
     setMinimumSize(minimumClientSize(room - menu) + menu);
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+QSize MainWindow::chrome() const
+{
+    return QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     runGuarded([this] { fitInto(screen()->availableGeometry().size()); });
+    // Repeating entries due are offered once the window is on screen.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        QTimer::singleShot(0, m_offers, &RecurringOffers::offerWhenFree);
+    }
 }
 
 void MainWindow::createTrayIcon()
@@ -376,6 +419,14 @@ void MainWindow::drawStatistic()
     const QListWidget *list = m_chartPage->statisticsList();
     const QListWidgetItem *item = list->currentItem();
     const int index = item && item->isSelected() ? list->row(item) : -1;
+    if (index == ChartPage::kBudgetRow) {
+        const QString connection = m_ledger->connectionName();
+        const QString month = m_ledger->monthTable();
+        m_chartPage->chart().setTitle(item->text());
+        m_chartPage->chart().setBudgetLines(Budgets::lines(Budgets::spentByItem(connection, month),
+            Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month))));
+        return;
+    }
     if (!Statistics::exists(index))
         return;
     m_chartPage->chart().setTitle(Statistics::title(index));
@@ -458,6 +509,52 @@ void MainWindow::searchEntries()
     if (!m_search)
         m_search = new SearchDialog(*m_ledger, this);
     bringUp(m_search);
+}
+
+void MainWindow::makeRecurring()
+{
+    const auto row = m_ledger->currentEntry();
+    if (!row)
+        return showMessage(tr("請先選擇一筆資料"));
+    const QDate date = QDate::fromString(row->date, Qt::ISODate);
+    RecurringEntries::Series series;
+    series.values = { row->name, QString(), row->type, row->method, row->amount.toInt(), row->quantity.toInt(), 0,
+        row->summary };
+    series.rule.day = date.isValid() ? date.day() : 1;
+    series.rule.firstMonth = Schedule::monthIndex(m_ledger->monthTable());
+    SeriesDialog dialog(this);
+    dialog.setSeries(series);
+    if (dialog.exec() == QDialog::Accepted)
+        m_ledger->addRecurring(dialog.series(), RecurringEntries::Source { m_ledger->monthTable(), row->id });
+}
+
+void MainWindow::showRecurringEntries()
+{
+    if (!m_recurring)
+        m_recurring = new RecurringEntriesDialog(*m_ledger, this);
+    bringUp(m_recurring);
+}
+
+void MainWindow::editBudgets()
+{
+    BudgetDialog dialog(*m_ledger, this);
+    dialog.showMonth(Schedule::monthIndex(m_ledger->monthTable()));
+    dialog.exec();
+}
+
+void MainWindow::showBudgetLeft()
+{
+    const QString connection = m_ledger->connectionName();
+    const QString month = m_ledger->monthTable();
+    const Budgets::Summary summary = Budgets::summary(Budgets::spentByItem(connection, month),
+        Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month)));
+    const auto left = summary.left();
+    if (!left)
+        m_budgetLeft->clear();
+    else if (*left >= 0)
+        m_budgetLeft->setText(tr("本月預算 %1，剩餘 %2").arg(*summary.budget).arg(*left));
+    else
+        m_budgetLeft->setText(tr("本月預算 %1，已超出 %2").arg(*summary.budget).arg(-*left));
 }
 
 void MainWindow::showYearReport()

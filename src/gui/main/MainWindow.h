@@ -20,6 +20,9 @@ class TotalsStrip;
 class CategoryListsDialog;
 class SearchDialog;
 class YearReportDialog;
+class RecurringEntriesDialog;
+class RecurringOffers;
+class QLabel;
 
 // The main window: the month's entries, totals and pages.
 class MainWindow : public QMainWindow, public SetupView {
@@ -68,6 +71,13 @@ public:
     void exportYear();
     void exportAll();
     void importCsv();
+    // A repeating entry made from the grid's current entry.
+    void makeRecurring();
+    void showRecurringEntries();
+    void editBudgets();
+    // What is left of the month's budget, in the status bar.
+    void showBudgetLeft();
+    RecurringOffers &recurringOffers() const { return *m_offers; }
     // The ledger shows another month with one entry to choose.
     void entryShown(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
@@ -80,6 +90,8 @@ public:
     // Keeps the window within a screen area of the given size, with a
     // minimum size no larger than the area.
     void fitInto(const QSize &available);
+    // Room the window takes beside the client area: the menu bar and the status bar.
+    QSize chrome() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -117,4 +129,8 @@ private:
     CategoryListsDialog *m_categoryLists = nullptr;
     SearchDialog *m_search = nullptr;
     YearReportDialog *m_yearReport = nullptr;
+    RecurringEntriesDialog *m_recurring = nullptr;
+    RecurringOffers *m_offers = nullptr;
+    QLabel *m_budgetLeft = nullptr;
+    bool m_shownOnce = false;
 };

@@ -11,6 +11,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
@@ -29,12 +30,26 @@ QTableWidgetItem *cell(const QString &text, bool number)
     return item;
 }
 
+const QStringList kBudgetColumns = { QCoreApplication::translate("YearReportDialog", "預算"),
+    QCoreApplication::translate("YearReportDialog", "預算餘額") };
+
 void fillRow(QTableWidget *table, int row, const QString &label, const MonthTotals &t)
 {
     table->setItem(row, 0, cell(label, false));
     const qint64 figures[] = { t.income, t.expense, t.cash, t.creditCard, t.surplus() };
     for (int i = 0; i < 5; ++i)
         table->setItem(row, i + 1, cell(QString::number(figures[i]), true));
+}
+
+// Budget and what is left of it beside the month's figures; blank without a budget.
+void fillBudget(QTableWidget *table, int row, const std::optional<qint64> &budget, qint64 spent)
+{
+    const int column = int(kMonthColumns.size());
+    table->setItem(row, column, cell(budget ? QString::number(*budget) : QString(), true));
+    auto *left = cell(budget ? QString::number(*budget - spent) : QString(), true);
+    if (budget && spent > *budget)
+        left->setForeground(QColor(215, 48, 39));
+    table->setItem(row, column + 1, left);
 }
 }
 
@@ -109,9 +124,25 @@ void YearReportDialog::fillMonthTable()
 {
     QTableWidget *table = ui->monthTable;
     table->setRowCount(13);
-    for (const YearReport::Month &m : m_report.months)
+    // Budget columns only for a year that has budgets.
+    const bool budgets = m_report.hasBudgets();
+    table->setColumnCount(int(kMonthColumns.size() + (budgets ? kBudgetColumns.size() : 0)));
+    table->setHorizontalHeaderLabels(budgets ? kMonthColumns + kBudgetColumns : kMonthColumns);
+    std::optional<qint64> yearBudget;
+    qint64 spentWithBudget = 0;
+    for (const YearReport::Month &m : m_report.months) {
         fillRow(table, m.month - 1, QStringLiteral("%1月").arg(m.month), m.totals);
+        if (budgets)
+            fillBudget(table, m.month - 1, m.budget, m.totals.expense);
+        if (m.budget) {
+            yearBudget = yearBudget.value_or(0) + *m.budget;
+            spentWithBudget += m.totals.expense;
+        }
+    }
     fillRow(table, 12, QStringLiteral("全年"), m_report.yearTotals);
+    // The year's budget covers the months that had one, against what they spent.
+    if (budgets)
+        fillBudget(table, 12, yearBudget, spentWithBudget);
     QFont bold = table->font();
     bold.setBold(true);
     for (int c = 0; c < table->columnCount(); ++c)
