@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the program that the reliability tests start, kill and restart.
 // It brings up the real windows on the data directory it is given and does one
 // kind of work over and over, printing a line once each step has returned:
@@ -29,7 +30,7 @@
 
 #include "gui/main/Startup.h"
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
@@ -93,7 +94,7 @@ template <class T> T *child(QObject *parent, const char *name)
 void confirmEntries(MainWindow &form, const QString &tag, int count)
 {
     for (int n = 1; n <= count; ++n) {
-        std::unique_ptr<EntryDialog> dialog(new EntryDialog(form.ledger(), &form));
+        std::unique_ptr<EntryDialog> dialog(new EntryDialog(form.monthView(), &form));
         dialog->prepareNew(today());
         child<QLineEdit>(dialog.get(), "unitPriceEdit")->setText(QString::number(n));
         child<QLineEdit>(dialog.get(), "summaryEdit")->setText(QStringLiteral("%1 n=%2").arg(tag).arg(n));
@@ -103,7 +104,7 @@ void confirmEntries(MainWindow &form, const QString &tag, int count)
             std::_Exit(2);
         }
         dialog.reset();
-        runGuarded([&] { form.ledger().listWholeMonth(); });
+        runGuarded([&] { form.monthView().listWholeMonth(); });
         say(QStringLiteral("confirmed %1 n=%2").arg(tag).arg(n));
     }
 }

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/util/Exception.h"
@@ -40,7 +41,7 @@ MainWindow *startLedger(Fixture &f)
 // Lists the month again after entries were added behind the window's back.
 void relist(MainWindow *form)
 {
-    form->ledger().listWholeMonth();
+    form->monthView().listWholeMonth();
 }
 
 QStringList entries(Fixture &f)
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(g_leaveRequested);
         QCOMPARE(child<QTabWidget>(form, "pages")->currentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(child<QListWidget>(form, "dayList")->currentRow(), 3);
         // The command's own dialogs are gone; none is kept for later.
         QVERIFY(!entryDialog());
@@ -309,9 +310,8 @@ private slots:
         };
         // A loaded machine activates the dialog before its first field takes the
         // focus from the main window's button: wait for the state the keys need.
-        const auto focusName = [] {
-            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-        };
+        const auto focusName
+            = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
         const auto entry = [&](const char *price, const char *summary) {
             return [=](EntryDialog *d) {
                 QVERIFY(QTest::qWaitForWindowActive(d));
@@ -468,7 +468,7 @@ private slots:
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), price);
                                  QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), quantity);
                                  QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("備註"));
-                                 QVERIFY(form->ledger().listing().isActive());
+                                 QVERIFY(form->monthView().listing().isActive());
                                  QCOMPARE(gridRows(form), listing);
                                  leave(d);
                              },
@@ -588,7 +588,7 @@ private slots:
             (QStringList { "早餐|2005-10-03|支出|現金|40|3|120|", "薪水|2005-10-05|收入|匯款|3000|2|6000|十月" }));
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(totals(form)[0], QStringLiteral("6000"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
     }
 
     void editWritesBackWhatWasNotTouched_data()
@@ -690,7 +690,7 @@ private slots:
         QVERIFY(g_leaveRequested);
         QCOMPARE(pages->currentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -706,7 +706,7 @@ private slots:
         child<QRadioButton>(form, "descendingButton")->setChecked(true);
         relist(form);
         selectRow(form, rowContaining(form, "書籍"));
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
 
         f.dialogs.messageAnswers = { Dialogs::IdCancel };
         QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
@@ -715,7 +715,7 @@ private slots:
         QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"));
         QCOMPARE(entries(f).size(), 4);
         QCOMPARE(gridRows(form).size(), 4);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
 
         f.dialogs.messageAnswers = { Dialogs::IdOk };
         QTest::keyClick(grid(form), Qt::Key_Delete);
@@ -726,7 +726,7 @@ private slots:
             amounts << r.split(u'|')[4];
         QCOMPARE(amounts, (QStringList { "3000", "200", "50" }));
         QCOMPARE(totals(form), (QStringList { "3000", "250", "50", "200", "2750" }));
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
     }
 
     // Another window or copy of the program deleted the chosen entry.
@@ -760,7 +760,7 @@ private slots:
         }
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QVERIFY(!f.dialogs.texts("message").isEmpty());
-        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::kEntryGone);
+        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::entryGone());
         QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200510\""), QStringList { "早餐|50" });
         QCOMPARE(gridRows(form).size(), 1);
     }
@@ -812,7 +812,7 @@ private slots:
         relist(form);
         selectRow(form, 2);
         const QStringList before = f.rows("SELECT ID FROM \"200510\" ORDER BY ID");
-        const QString chosen = form->ledger().listing().fieldValue("ID").toString();
+        const QString chosen = form->monthView().listing().fieldValue("ID").toString();
         child<QAction>(form, "deleteAction")->trigger();
         QStringList expected = before;
         expected.removeOne(chosen);
@@ -914,7 +914,7 @@ private slots:
         relist(form);
         const QStringList listing = gridRows(form);
         // A month whose table has gone: the database refuses the insert.
-        form->ledger().setMonthTable("200511");
+        form->monthView().setMonthTable("200511");
         DialogDriver driver({ [&](EntryDialog *d) {
                                  type(child<QLineEdit>(d, "unitPriceEdit"), "10");
                                  press(d, "confirmButton");
@@ -923,7 +923,7 @@ private slots:
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("10"));
                                  QCOMPARE(gridRows(form), listing);
                                  // The month is back: the same dialog confirms.
-                                 form->ledger().setMonthTable("200510");
+                                 form->monthView().setMonthTable("200510");
                                  press(d, "confirmButton");
                              },
             leave });
@@ -953,14 +953,14 @@ private slots:
         }
         if (situation == "closed") {
             // A refresh that fails leaves the listing closed.
-            form->ledger().setMonthTable("209901");
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().refresh());
-            form->ledger().setMonthTable("200510");
+            form->monthView().setMonthTable("209901");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->monthView().refresh());
+            form->monthView().setMonthTable("200510");
         }
         if (situation == "statistic")
-            form->ledger().showStatistic(3, false);
+            form->monthView().showStatistic(3, false);
         const QStringList before = entries(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
 
         DialogDriver driver({});
         QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
@@ -969,7 +969,7 @@ private slots:
         QCOMPARE(f.dialogs.texts("message"), (QStringList { kNoEntry, kNoEntry }));
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QCOMPARE(entries(f), before);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
     }
 
     void dialogKeyboardAndLook()

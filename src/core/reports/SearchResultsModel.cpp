@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reports/SearchResultsModel.h"
 
 #include "core/ledger/Listing.h"
+#include "core/util/ShownText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -67,7 +70,8 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return int(index.column() >= Amount && index.column() <= Total ? Qt::AlignRight | Qt::AlignVCenter
                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Date)
-        return QStringLiteral("%1 年 %2 月的帳").arg(h.monthTable.left(4), h.monthTable.mid(4, 2));
+        return QCoreApplication::translate("Search", "%1 年 %2 月的帳")
+            .arg(h.monthTable.left(4), h.monthTable.mid(4, 2));
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -76,7 +80,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case Name:
         return h.name;
     case Type:
-        return h.type;
+        return shownText(h.type);
     case Method:
         return h.method;
     case Amount:
@@ -95,7 +99,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
 QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return kHeaders.value(section);
+        return shownText(kHeaders.value(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

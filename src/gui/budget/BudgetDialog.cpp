@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/budget/BudgetDialog.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/recurring/Schedule.h"
 #include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
@@ -34,7 +34,7 @@ std::optional<qint64> parseFigure(const QString &text, const QString &what)
 }
 }
 
-BudgetDialog::BudgetDialog(Ledger &document, QWidget *parent)
+BudgetDialog::BudgetDialog(LedgerDocument &document, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::BudgetDialog>()), m_document(document)
 {
     ui->setupUi(this);

@@ -9,14 +9,14 @@
 namespace Ui {
 class BudgetDialog;
 }
-class Ledger;
+class LedgerDocument;
 
 // Monthly budgets: one per expense item name and one for the whole month,
 // each holding from the month chosen on, and a figure for that month alone.
 class BudgetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BudgetDialog(Ledger &document, QWidget *parent = nullptr);
+    explicit BudgetDialog(LedgerDocument &document, QWidget *parent = nullptr);
     ~BudgetDialog() override;
 
     // Shows the figures of a month ("yyyymm" index of Schedule).
@@ -34,7 +34,7 @@ private:
     void chooseMonth();
 
     std::unique_ptr<Ui::BudgetDialog> ui;
-    Ledger &m_document;
+    LedgerDocument &m_document;
     int m_month = 0;
     // The texts shown when the month was listed, to find what changed.
     QStringList m_items;

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/About.h"
 #include "gui/main/TotalsStrip.h"
 #include "gui/main/TrayIcon.h"
 #include "gui/widgets/WindowLayout.h"
 #include "gui/entry/CsvCommands.h"
 #include "gui/entry/EntryCommands.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/ledger/ListingModel.h"
 #include "gui/widgets/AccessibleNames.h"
 #include "core/util/Clock.h"
@@ -49,19 +52,33 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QUrl>
+#include <cmath>
 
 namespace {
 const QStringList kGridColumns
     = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
           QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
 const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
+
+// The caption rule works on the Chinese caption; the window shows it in the interface language.
+QString shownCaption(const QString &caption)
+{
+    const QString month = QStringLiteral("月份個人記帳簿");
+    const QString database = QStringLiteral("的資料庫");
+    if (caption.endsWith(month))
+        return QCoreApplication::translate("MainWindow", "%1月份個人記帳簿").arg(caption.chopped(month.size()));
+    if (caption.endsWith(database))
+        return QCoreApplication::translate("MainWindow", "%1的資料庫").arg(caption.chopped(database.size()));
+    return caption;
+}
 }
 
 MainWindow::MainWindow(QWidget *owner)
-    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_ledger(new Ledger(this))
+    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_document(new LedgerDocument(this)), m_view(new MonthView(*m_document, this))
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
+    m_caption = windowTitle();
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     nameControls(this);
 
@@ -77,27 +94,33 @@ MainWindow::MainWindow(QWidget *owner)
         QList<QLabel *> { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal,
             ui->balanceTotal });
 
-    m_model = new ListingModel(&m_ledger->listing(), kGridColumns, this);
+    m_model = new ListingModel(&m_view->listing(), kGridColumns, this);
     ui->entryGrid->setModel(m_model);
     setUpGrid();
     connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
-            m_ledger->setCurrentRow(current.isValid() ? current.row() : 0);
+            m_view->setCurrentRow(current.isValid() ? current.row() : 0);
             m_model->setMarkedRow(current.isValid() ? current.row() : -1);
         });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->rowCount() > 0)
             ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
     });
-    connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
-    connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
-    connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
-    connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
-    connect(m_ledger, &Ledger::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
+    connect(m_view, &MonthView::totalsChanged, this, &MainWindow::showTotals);
+    connect(m_view, &MonthView::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
+    connect(m_view, &MonthView::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_document, &LedgerDocument::entriesChanged, this,
+        [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
+    connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+    connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
+    connect(m_document, &LedgerDocument::changedOutside, this, guarded([this] { followReplaced(); }));
+    connect(m_document, &LedgerDocument::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
 
     m_sortColumns = new QButtonGroup(this);
-    const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
-    for (int i = 0; i < fieldButtons.size(); ++i)
+    // In the order of the grid's columns: a button's id names its column.
+    QRadioButton *const fieldButtons[] = { ui->sortByDate, ui->sortByName, ui->sortByType, ui->sortByMethod,
+        ui->sortByUnitPrice, ui->sortByQuantity, ui->sortByTotal, ui->sortBySummary };
+    for (int i = 0; i < int(std::size(fieldButtons)); ++i)
         m_sortColumns->addButton(fieldButtons[i], i);
     auto *sortMode = new QButtonGroup(this);
     sortMode->addButton(ui->ascendingButton, 0);
@@ -114,9 +137,9 @@ MainWindow::MainWindow(QWidget *owner)
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
     onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
 
-    connect(m_ledger, &Ledger::statisticShown, this, [this](int index) {
+    connect(m_view, &MonthView::statisticShown, this, [this](int index) {
         if (m_chartPage)
-            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index));
+            m_chartPage->chart().setBars(Statistics::bars(m_view->listing(), index));
     });
     // The chart and calendar pages are built when first shown, however they come up.
     connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
@@ -138,6 +161,16 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
+    connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
+    // What another window or copy wrote shows when the user comes back here.
+    onShownOrActivated(this, guarded([this] {
+        const auto current = m_view->currentEntry();
+        if (m_document->lookForOutsideChanges() && current)
+            if (const int row = m_view->listedRow(current->id); row >= 0)
+                ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
+    }));
+    // Delete deletes only where the entries are, never out of a text field.
+    ui->entryGrid->addAction(ui->deleteAction);
     connect(ui->makeRecurringAction, &QAction::triggered, this, guarded([this] { makeRecurring(); }));
     connect(ui->recurringAction, &QAction::triggered, this, guarded([this] { showRecurringEntries(); }));
     connect(ui->budgetAction, &QAction::triggered, this, guarded([this] { editBudgets(); }));
@@ -150,16 +183,16 @@ MainWindow::MainWindow(QWidget *owner)
     m_budgetLeft->setObjectName(QStringLiteral("budgetLeftLabel"));
     statusBar()->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addPermanentWidget(m_budgetLeft);
-    connect(m_ledger, &Ledger::totalsChanged, this, guarded([this] { showBudgetLeft(); }));
-    connect(m_ledger, &Ledger::budgetsChanged, this, guarded([this] {
+    connect(m_view, &MonthView::totalsChanged, this, guarded([this] { showBudgetLeft(); }));
+    connect(m_document, &LedgerDocument::budgetsChanged, this, guarded([this] {
         showBudgetLeft();
         if (ui->pages->currentWidget() == ui->chartPage)
             drawStatistic();
     }));
-    connect(m_ledger, &Ledger::overBudget, this, [this](const QString &item, qint64 by) {
+    connect(m_document, &LedgerDocument::overBudget, this, [this](const QString &item, qint64 by) {
         statusBar()->showMessage(tr("%1已超出本月預算 %2 元。").arg(quoteInput(item)).arg(by));
     });
-    m_offers = new RecurringOffers(*m_ledger, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    m_offers = new RecurringOffers(*m_document, this, [this](const QString &text) { statusBar()->showMessage(text); });
 
     createTrayIcon();
     resize(kDesignClientSize + chrome());
@@ -176,13 +209,16 @@ void MainWindow::setUpGrid()
     rows->setDefaultSectionSize(ui->entryGrid->fontMetrics().height() + 4);
     rows->setFixedWidth(rows->fontMetrics().horizontalAdvance(ListingModel::kRowMarker) + 6);
     rows->setDefaultAlignment(Qt::AlignCenter);
-    ui->entryGrid->setAccessibleName(QStringLiteral("帳目明細"));
+    ui->entryGrid->setAccessibleName(tr("帳目明細"));
 }
 
 void MainWindow::fitInto(const QSize &available)
 {
-    // What the window system adds around the window, once it is known.
-    const QSize frame = frameGeometry().size() - size();
+    // What the window system adds around the window, once it is known. At a
+    // fractional scale each side was rounded to whole pixels: round the sum up.
+    QSize frame = frameGeometry().size() - size();
+    if (!frame.isNull() && devicePixelRatioF() != std::floor(devicePixelRatioF()))
+        frame += QSize(1, 1);
     const QSize room = available - frame;
     const QSize menu = chrome();
     setMinimumSize(minimumClientSize(room - menu) + menu);
@@ -210,13 +246,13 @@ void MainWindow::createTrayIcon()
 {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    m_trayShowHide = m_trayMenu->addAction(QStringLiteral("隱藏(&H)"));
+    m_trayShowHide = m_trayMenu->addAction(tr("隱藏(&H)"));
     m_trayShowHide->setObjectName(QStringLiteral("trayShowHideAction"));
-    m_trayQuit = m_trayMenu->addAction(QStringLiteral("離開"));
+    m_trayQuit = m_trayMenu->addAction(tr("離開"));
     m_trayQuit->setObjectName(QStringLiteral("trayQuitAction"));
     m_tray = new TrayIcon(this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
-    m_tray->setHint(QStringLiteral("個人記帳簿"));
+    m_tray->setHint(tr("個人記帳簿"));
     m_tray->setPopupMenu(m_trayMenu);
     m_tray->setHideWhenMinimized(true);
     m_tray->setRestoreOn(TrayIcon::DoubleClick);
@@ -231,19 +267,22 @@ void MainWindow::createTrayIcon()
 MainWindow::~MainWindow()
 {
     m_tray->setVisible(false);
+    // The windows that follow the document go before it; the search closes its connection.
+    delete m_search;
+    delete m_yearReport;
 }
 
 void MainWindow::openLedger()
 {
     IniFile ini(settingsPath());
-    m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
-    LedgerSetup setup(ini, *this, m_ledger->connectionName());
-    setup.start(m_ledger->monthTable());
+    m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
+    LedgerSetup setup(ini, *this, m_document->file());
+    setup.start(m_view->monthTable());
     // A backup that fails is reported and the ledger opens all the same.
-    runGuarded([this] { Backups::daily(m_ledger->connectionName()); });
+    runGuarded([this] { m_document->file().dailyBackup(); });
     fillPeriodBoxes();
     applySort();
-    m_ledger->listWholeMonth();
+    m_view->listWholeMonth();
     for (int i = 0; i < kGridColumns.size(); ++i)
         ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
 }
@@ -258,8 +297,8 @@ void MainWindow::createDialogs()
 
 void MainWindow::fillPeriodBoxes()
 {
-    const QStringList tables = m_ledger->monthTables();
-    const QString month = m_ledger->monthTable();
+    const QStringList tables = m_view->monthTables();
+    const QString month = m_view->monthTable();
     QStringList years;
     for (const QString &t : tables)
         if (!years.contains(t.left(4)))
@@ -289,26 +328,41 @@ void MainWindow::showDatabaseName(const QString &name)
 
 void MainWindow::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    setWindowTitle(shownCaption(m_caption));
+}
+
+void MainWindow::followEntries(const QString &monthTable)
+{
+    if (monthTable != m_view->monthTable())
+        return;
+    m_view->showWholeMonth();
+}
+
+void MainWindow::followReplaced()
+{
+    fillPeriodBoxes();
+    m_view->relist();
 }
 
 void MainWindow::showTotals()
 {
-    m_totals->setTotals(m_ledger->totals());
-    setWindowTitle(captionForMonth(windowTitle(), m_ledger->monthTable()));
+    m_totals->setTotals(m_view->totals());
+    setCaption(captionForMonth(m_caption, m_view->monthTable()));
 }
 
 void MainWindow::applySort()
 {
-    const QAbstractButton *column = m_sortColumns->checkedButton();
-    m_ledger->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
+    // By the button, not its text: the text is in the interface language, the statement names the column in Chinese.
+    const int column = m_sortColumns->checkedId();
+    m_view->setSort(kGridColumns.value(column, QStringLiteral("日期")), ui->descendingButton->isChecked());
 }
 
 void MainWindow::refreshPickedDay()
 {
     const QList<QListWidgetItem *> picked = ui->dayList->selectedItems();
-    m_ledger->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
-    m_ledger->refresh();
+    m_view->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
+    m_view->refresh();
 }
 
 void MainWindow::showLedgerPage(int page)
@@ -339,7 +393,7 @@ void MainWindow::moveGridTo(QWidget *page)
 void MainWindow::openDataFolder()
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir())))
-        throw Exception(QStringLiteral("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
+        throw Exception(tr("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
                             .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath())));
 }
 
@@ -357,7 +411,7 @@ void MainWindow::pageChosen()
         return enterChartPage();
     else
         return;
-    m_ledger->showPage(filter);
+    m_view->showPage(filter);
     moveGridTo(page);
 }
 
@@ -373,7 +427,7 @@ void MainWindow::chooseSortOrder()
 
 void MainWindow::chooseYear()
 {
-    fillMonthBox(m_ledger->monthTables(), ui->yearBox->currentText());
+    fillMonthBox(m_view->monthTables(), ui->yearBox->currentText());
 }
 
 void MainWindow::chooseMonth()
@@ -386,8 +440,8 @@ void MainWindow::chooseMonth()
         return;
     }
     ui->dayList->clear();
-    m_ledger->setMonthTable(year + month);
-    m_ledger->listWholeMonth();
+    m_view->setMonthTable(year + month);
+    m_view->listWholeMonth();
     if (ui->pages->currentWidget() == ui->chartPage)
         drawStatistic();
     fillDayList(year, month);
@@ -420,8 +474,8 @@ void MainWindow::drawStatistic()
     const QListWidgetItem *item = list->currentItem();
     const int index = item && item->isSelected() ? list->row(item) : -1;
     if (index == ChartPage::kBudgetRow) {
-        const QString connection = m_ledger->connectionName();
-        const QString month = m_ledger->monthTable();
+        const QString connection = m_document->connectionName();
+        const QString month = m_view->monthTable();
         m_chartPage->chart().setTitle(item->text());
         m_chartPage->chart().setBudgetLines(Budgets::lines(Budgets::spentByItem(connection, month),
             Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month))));
@@ -430,7 +484,7 @@ void MainWindow::drawStatistic()
     if (!Statistics::exists(index))
         return;
     m_chartPage->chart().setTitle(Statistics::title(index));
-    m_ledger->showStatistic(index, true);
+    m_view->showStatistic(index, true);
 }
 
 void MainWindow::enterChartPage()
@@ -438,22 +492,22 @@ void MainWindow::enterChartPage()
     buildShownPage();
     m_chartPage->statisticsList()->setCurrentRow(0);
     m_chartPage->chart().setTitle(Statistics::title(0));
-    m_ledger->showStatistic(0, false);
+    m_view->showStatistic(0, false);
 }
 
 void MainWindow::newEntries()
 {
-    EntryCommands::newEntries(*m_ledger, this);
+    EntryCommands::newEntries(*m_view, this);
 }
 
 void MainWindow::deleteEntry()
 {
-    EntryCommands::deleteEntry(*m_ledger);
+    EntryCommands::deleteEntry(*m_view);
 }
 
 void MainWindow::editEntry()
 {
-    EntryCommands::editEntry(*m_ledger, this);
+    EntryCommands::editEntry(*m_view, this);
 }
 
 void MainWindow::restoreBackup()
@@ -461,31 +515,33 @@ void MainWindow::restoreBackup()
     // By the name shown: a database that could not be opened is restored too.
     const QString name = ui->databaseName->text();
     if (name.isEmpty() || !LedgerDatabase::nameError(name).isEmpty()) {
-        showMessage(QStringLiteral("沒有可以還原的資料庫。"));
+        showMessage(tr("沒有可以還原的資料庫。"));
         return;
     }
     const QString databasePath = LedgerDatabase::filePath(name);
     const QList<Backups::Backup> backups = Backups::list(databasePath);
     if (backups.isEmpty()) {
-        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(name));
+        showMessage(tr("資料庫 %1 還沒有備份。").arg(name));
         return;
     }
     QStringList labels;
     for (const Backups::Backup &b : backups)
         labels << Backups::describe(b);
-    const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
+    const int chosen = Dialogs::instance().chooseItem(tr("還原備份"), tr("請選擇要還原的備份："), labels);
     if (chosen < 0)
         return;
-    if (Dialogs::instance().messageBox(QStringLiteral("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。")
-                                           .arg(labels[chosen]),
-            QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
+    if (Dialogs::instance().messageBox(
+            tr("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。").arg(labels[chosen]),
+            tr("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
         != Dialogs::IdOk)
         return;
-    const QString kept
-        = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    const QString month = LedgerDatabase::monthTableName(today());
+    const QString kept = m_document->restoreBackup(databasePath, backups[chosen].path, month);
+    m_view->setMonthTable(month);
     fillPeriodBoxes();
-    m_ledger->showWholeMonth();
-    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
+    m_view->showWholeMonth();
+    showMessage(tr("已還原 %1 的備份。還原前的資料庫另存為 %2。")
+                    .arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()
@@ -507,13 +563,13 @@ void bringUp(QWidget *window)
 void MainWindow::searchEntries()
 {
     if (!m_search)
-        m_search = new SearchDialog(*m_ledger, this);
+        m_search = new SearchDialog(*m_view, this);
     bringUp(m_search);
 }
 
 void MainWindow::makeRecurring()
 {
-    const auto row = m_ledger->currentEntry();
+    const auto row = m_view->currentEntry();
     if (!row)
         return showMessage(tr("請先選擇一筆資料"));
     const QDate date = QDate::fromString(row->date, Qt::ISODate);
@@ -521,31 +577,31 @@ void MainWindow::makeRecurring()
     series.values = { row->name, QString(), row->type, row->method, row->amount.toInt(), row->quantity.toInt(), 0,
         row->summary };
     series.rule.day = date.isValid() ? date.day() : 1;
-    series.rule.firstMonth = Schedule::monthIndex(m_ledger->monthTable());
+    series.rule.firstMonth = Schedule::monthIndex(m_view->monthTable());
     SeriesDialog dialog(this);
     dialog.setSeries(series);
     if (dialog.exec() == QDialog::Accepted)
-        m_ledger->addRecurring(dialog.series(), RecurringEntries::Source { m_ledger->monthTable(), row->id });
+        m_document->addRecurring(dialog.series(), RecurringEntries::Source { m_view->monthTable(), row->id });
 }
 
 void MainWindow::showRecurringEntries()
 {
     if (!m_recurring)
-        m_recurring = new RecurringEntriesDialog(*m_ledger, this);
+        m_recurring = new RecurringEntriesDialog(*m_document, this);
     bringUp(m_recurring);
 }
 
 void MainWindow::editBudgets()
 {
-    BudgetDialog dialog(*m_ledger, this);
-    dialog.showMonth(Schedule::monthIndex(m_ledger->monthTable()));
+    BudgetDialog dialog(*m_document, this);
+    dialog.showMonth(Schedule::monthIndex(m_view->monthTable()));
     dialog.exec();
 }
 
 void MainWindow::showBudgetLeft()
 {
-    const QString connection = m_ledger->connectionName();
-    const QString month = m_ledger->monthTable();
+    const QString connection = m_document->connectionName();
+    const QString month = m_view->monthTable();
     const Budgets::Summary summary = Budgets::summary(Budgets::spentByItem(connection, month),
         Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month)));
     const auto left = summary.left();
@@ -560,35 +616,35 @@ void MainWindow::showBudgetLeft()
 void MainWindow::showYearReport()
 {
     if (!m_yearReport)
-        m_yearReport = new YearReportDialog(*m_ledger, this);
+        m_yearReport = new YearReportDialog(*m_view, this);
     bringUp(m_yearReport);
 }
 
 void MainWindow::exportMonth()
 {
-    CsvCommands::exportMonth(*m_ledger);
+    CsvCommands::exportMonth(*m_view);
 }
 
 void MainWindow::exportYear()
 {
-    CsvCommands::exportYear(*m_ledger);
+    CsvCommands::exportYear(*m_view);
 }
 
 void MainWindow::exportAll()
 {
-    CsvCommands::exportAll(*m_ledger);
+    CsvCommands::exportAll(*m_view);
 }
 
 void MainWindow::importCsv()
 {
-    CsvCommands::importCsv(*m_ledger, this);
+    CsvCommands::importCsv(*m_view, this);
 }
 
 void MainWindow::entryShown(qint64 id)
 {
     fillPeriodBoxes();
     fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
-    const int row = m_ledger->listedRow(id);
+    const int row = m_view->listedRow(id);
     if (row >= 0) {
         ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
         ui->entryGrid->scrollTo(m_model->index(row, 0));
@@ -599,17 +655,17 @@ void MainWindow::entryShown(qint64 id)
 
 void MainWindow::minimizedToTray()
 {
-    m_trayShowHide->setText(QStringLiteral("顯示(&S)"));
+    m_trayShowHide->setText(tr("顯示(&S)"));
 }
 
 void MainWindow::restoredFromTray()
 {
-    m_trayShowHide->setText(QStringLiteral("隱藏(&H)"));
+    m_trayShowHide->setText(tr("隱藏(&H)"));
 }
 
 void MainWindow::hideOrShowFromTray()
 {
-    if (m_trayShowHide->text() == QStringLiteral("顯示(&S)"))
+    if (m_trayShowHide->text() == tr("顯示(&S)"))
         m_tray->restore();
     else
         m_tray->minimize();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/store/LedgerSetup.h"
@@ -8,7 +9,8 @@
 namespace Ui {
 class MainWindow;
 }
-class Ledger;
+class LedgerDocument;
+class MonthView;
 class ListingModel;
 class QButtonGroup;
 class QAction;
@@ -24,7 +26,8 @@ class RecurringEntriesDialog;
 class RecurringOffers;
 class QLabel;
 
-// The main window: the month's entries, totals and pages.
+// The main window: the month's entries, totals and pages. It owns the ledger
+// document and its own view of it, and follows the document's signals.
 class MainWindow : public QMainWindow, public SetupView {
     Q_OBJECT
 public:
@@ -39,7 +42,8 @@ public:
     // Makes a page active without running the page handler.
     void setActivePage(QWidget *page);
 
-    Ledger &ledger() const { return *m_ledger; }
+    LedgerDocument &document() const { return *m_document; }
+    MonthView &monthView() const { return *m_view; }
     CategoryListsDialog *categoryListsDialog() const { return m_categoryLists; }
     TrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_trayMenu; }
@@ -78,7 +82,7 @@ public:
     // What is left of the month's budget, in the status bar.
     void showBudgetLeft();
     RecurringOffers &recurringOffers() const { return *m_offers; }
-    // The ledger shows another month with one entry to choose.
+    // The view shows another month with one entry to choose.
     void entryShown(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
     void restoreBackup();
@@ -110,15 +114,22 @@ private:
     void enterChartPage();
     void showTotals();
     void showLedgerPage(int page);
-    // The sort the period panel's buttons show goes to the ledger.
+    // The sort the period panel's buttons show goes to the view.
     void applySort();
     // Lists the month sorted and narrowed to the day picked in the day list.
     void refreshPickedDay();
+    // The document wrote entries of a month: the month shown is listed whole again.
+    void followEntries(const QString &monthTable);
+    // The file was replaced (or a restore failed): everything is read anew.
+    void followReplaced();
 
     std::unique_ptr<Ui::MainWindow> ui;
-    Ledger *m_ledger;
+    LedgerDocument *m_document;
+    MonthView *m_view;
     ListingModel *m_model;
     QButtonGroup *m_sortColumns = nullptr;
+    // The caption in Chinese, as the month rule reads and writes it.
+    QString m_caption;
     std::unique_ptr<TotalsStrip> m_totals;
     ChartPage *m_chartPage = nullptr;
     CalendarPage *m_calendarPage = nullptr;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/main/RecurringOffers.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/recurring/RecurringEntries.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Clock.h"
@@ -16,8 +16,8 @@ constexpr int kRetryMs = 300;
 constexpr int kDayCheckMs = 60 * 1000;
 }
 
-RecurringOffers::RecurringOffers(Ledger &ledger, QWidget *owner, std::function<void(const QString &)> tell)
-    : QObject(owner), m_ledger(ledger), m_owner(owner), m_tell(std::move(tell)), m_day(today())
+RecurringOffers::RecurringOffers(LedgerDocument &document, QWidget *owner, std::function<void(const QString &)> tell)
+    : QObject(owner), m_document(document), m_owner(owner), m_tell(std::move(tell)), m_day(today())
 {
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
@@ -51,7 +51,7 @@ void RecurringOffers::checkDay()
 
 void RecurringOffers::offer()
 {
-    const QString connection = m_ledger.connectionName();
+    const QString connection = m_document.connectionName();
     QList<RecurringEntries::Occurrence> due;
     for (const RecurringEntries::Occurrence &o : RecurringEntries::due(connection, today()))
         if (!m_postponed.contains({ o.series, o.month }))
@@ -70,7 +70,7 @@ void RecurringOffers::offer()
             m_postponed.insert({ o.series, o.month });
         return;
     }
-    const RecurringEntries::Settled settled = m_ledger.settleRecurring(dialog.decisions());
+    const RecurringEntries::Settled settled = m_document.settleRecurring(dialog.decisions());
     QString text = tr("重複帳目：寫入 %1 筆，略過 %2 筆。").arg(settled.written).arg(settled.skipped);
     if (settled.alreadyHandled > 0)
         text += tr("另有 %1 筆已由另一個執行中的個人記帳簿處理，沒有再寫入。").arg(settled.alreadyHandled);

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-class Ledger;
+class LedgerDocument;
 class QWidget;
 
 // Offers the repeating entries that fell due: after the window first shows,
@@ -17,7 +17,7 @@ class QWidget;
 class RecurringOffers : public QObject {
     Q_OBJECT
 public:
-    RecurringOffers(Ledger &ledger, QWidget *owner, std::function<void(const QString &)> tell);
+    RecurringOffers(LedgerDocument &document, QWidget *owner, std::function<void(const QString &)> tell);
 
     // Offers what is due as soon as no modal window is open.
     void offerWhenFree();
@@ -27,7 +27,7 @@ public:
 private:
     void offer();
 
-    Ledger &m_ledger;
+    LedgerDocument &m_document;
     QWidget *m_owner;
     std::function<void(const QString &)> m_tell;
     QTimer m_retry;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/recurring/RecurringEntriesDialog.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/util/Dialogs.h"
 #include "core/util/UserText.h"
 #include "gui/recurring/SeriesDialog.h"
@@ -35,7 +35,7 @@ QString untilText(const Schedule::Rule &rule)
 }
 }
 
-RecurringEntriesDialog::RecurringEntriesDialog(Ledger &document, QWidget *parent)
+RecurringEntriesDialog::RecurringEntriesDialog(LedgerDocument &document, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::RecurringEntriesDialog>()), m_document(document)
 {
     ui->setupUi(this);
@@ -48,7 +48,7 @@ RecurringEntriesDialog::RecurringEntriesDialog(Ledger &document, QWidget *parent
     connect(ui->deleteButton, &QPushButton::clicked, this, guarded([this] { deleteSeries(); }));
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->seriesTable, &QTableWidget::itemSelectionChanged, this, [this] { followChoice(); });
-    connect(&m_document, &Ledger::recurringChanged, this, guarded([this] { listSeries(); }));
+    connect(&m_document, &LedgerDocument::recurringChanged, this, guarded([this] { listSeries(); }));
     runGuarded([this] { listSeries(); });
 }
 

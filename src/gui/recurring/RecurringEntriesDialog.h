@@ -9,7 +9,7 @@
 namespace Ui {
 class RecurringEntriesDialog;
 }
-class Ledger;
+class LedgerDocument;
 
 // The repeating entries of the ledger: when each comes next, its amount and
 // until when; new, edit, pause and delete. Follows the document, so a change
@@ -17,7 +17,7 @@ class Ledger;
 class RecurringEntriesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit RecurringEntriesDialog(Ledger &document, QWidget *parent = nullptr);
+    explicit RecurringEntriesDialog(LedgerDocument &document, QWidget *parent = nullptr);
     ~RecurringEntriesDialog() override;
 
     // Lists the series again from the database.
@@ -33,6 +33,6 @@ private:
     void followChoice();
 
     std::unique_ptr<Ui::RecurringEntriesDialog> ui;
-    Ledger &m_document;
+    LedgerDocument &m_document;
     QList<RecurringEntries::Series> m_series;
 };

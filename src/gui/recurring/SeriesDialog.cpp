@@ -37,6 +37,8 @@ SeriesDialog::SeriesDialog(QWidget *parent) : QDialog(parent), ui(std::make_uniq
         connect(button, &QRadioButton::toggled, this, followEnd);
     followEnd();
     connect(ui->typeBox, &QComboBox::activated, this, guarded([this] { loadLists(); }));
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SeriesDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &SeriesDialog::reject);
     runGuarded([this] { loadLists(); });
 }
 

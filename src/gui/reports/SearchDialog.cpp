@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/reports/SearchDialog.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/Clock.h"
 #include "gui/widgets/Guard.h"
 #include "core/reports/SearchResultsModel.h"
@@ -9,7 +11,6 @@
 #include "ui_SearchDialog.h"
 
 #include <QHeaderView>
-#include <QSqlDatabase>
 
 namespace {
 // An empty bound is no bound; anything else must be a whole number.
@@ -27,11 +28,11 @@ bool readBound(const QString &text, std::optional<qint64> &bound)
 }
 }
 
-SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), m_ledger(ledger),
+SearchDialog::SearchDialog(MonthView &view, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), m_view(view),
       m_results(new SearchResultsModel(this)),
       m_worker(new SearchWorker(
-          QSqlDatabase::database(ledger.connectionName(), false).databaseName(), this,
+          view.document().file(), this,
           [this](quint64 request, const QList<Search::Hit> &hits, const QString &note) {
               runGuarded([&] { showResults(request, hits, note); });
           },
@@ -49,7 +50,7 @@ SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
     const QDate now = today();
     ui->fromDate->setDate(QDate(now.year(), 1, 1));
     ui->toDate->setDate(now);
-    ui->methodBox->lineEdit()->setPlaceholderText(QStringLiteral("全部"));
+    ui->methodBox->lineEdit()->setPlaceholderText(tr("全部"));
 
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(kTypingPauseMs);
@@ -71,12 +72,29 @@ SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
     connect(ui->resultGrid, &QAbstractItemView::activated, this, guarded([this] { showChosen(); }));
     connect(ui->showButton, &QPushButton::clicked, this, guarded([this] { showChosen(); }));
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    LedgerDocument &document = view.document();
+    connect(&document, &LedgerDocument::entriesChanged, this, &SearchDialog::followDocument);
+    connect(&document, &LedgerDocument::monthTablesChanged, this, &SearchDialog::followDocument);
+    connect(&document, &LedgerDocument::aboutToReplace, this, &SearchDialog::closeConnection);
+    connect(&document, &LedgerDocument::replaced, this, &SearchDialog::followDocument);
 }
 
 SearchDialog::~SearchDialog()
 {
     m_thread.quit();
     m_thread.wait();
+}
+
+void SearchDialog::closeConnection()
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->closeConnection(); }, Qt::BlockingQueuedConnection);
+}
+
+void SearchDialog::followDocument()
+{
+    if (isVisible())
+        searchSoon();
 }
 
 void SearchDialog::showEvent(QShowEvent *event)
@@ -113,10 +131,12 @@ std::optional<Search::Criteria> SearchDialog::criteria()
 {
     Search::Criteria c;
     c.text = ui->textEdit->text();
-    c.type = ui->typeBox->currentIndex() > 0 ? ui->typeBox->currentText() : QString();
+    // The box shows the types in the interface language; the ledger holds them in Chinese.
+    const QString types[] = { QString(), QStringLiteral("收入"), QStringLiteral("支出") };
+    c.type = types[qBound(0, ui->typeBox->currentIndex(), 2)];
     c.method = ui->methodBox->currentText().trimmed();
     if (!readBound(ui->minTotalEdit->text(), c.minTotal) || !readBound(ui->maxTotalEdit->text(), c.maxTotal)) {
-        ui->summaryLabel->setText(QStringLiteral("總計的範圍必須是整數。"));
+        ui->summaryLabel->setText(tr("總計的範圍必須是整數。"));
         return std::nullopt;
     }
     if (ui->fromCheck->isChecked())
@@ -136,11 +156,11 @@ void SearchDialog::search()
     if (c->isEmpty()) {
         // Every entry of every year is no answer to anything; it would only take time.
         m_results->setHits({});
-        ui->summaryLabel->setText(QStringLiteral("輸入名稱、摘要或其他條件後開始搜尋。"));
+        ui->summaryLabel->setText(tr("輸入名稱、摘要或其他條件後開始搜尋。"));
         emit resultsShown();
         return;
     }
-    ui->summaryLabel->setText(QStringLiteral("搜尋中…"));
+    ui->summaryLabel->setText(tr("搜尋中…"));
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, request, criteria = *c] { worker->run(request, criteria); });
 }
@@ -151,11 +171,8 @@ void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits, 
         return;
     m_results->setHits(hits);
     const Search::Summary s = Search::summarize(hits);
-    ui->summaryLabel->setText(QStringLiteral("共 %1 筆　收入 %2　支出 %3　結餘 %4")
-                                  .arg(s.count)
-                                  .arg(s.income)
-                                  .arg(s.expense)
-                                  .arg(s.balance())
+    ui->summaryLabel->setText(
+        tr("共 %1 筆　收入 %2　支出 %3　結餘 %4").arg(s.count).arg(s.income).arg(s.expense).arg(s.balance())
         + (note.isEmpty() ? QString() : u'\n' + note));
     if (m_results->rowCount() > 0)
         ui->resultGrid->setCurrentIndex(m_results->index(0, 0));
@@ -174,5 +191,5 @@ void SearchDialog::showChosen()
     if (!current.isValid())
         return;
     const Search::Hit &hit = m_results->hit(current.row());
-    m_ledger.showEntry(hit.monthTable, hit.id);
+    m_view.showEntry(hit.monthTable, hit.id);
 }

@@ -1,12 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/widgets/Fonts.h"
 
 #include "gui/widgets/InterfaceStyle.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QStringList>
 
 namespace {
 // A CJK sans with Latin glyphs of its own: one family draws the whole interface.
@@ -27,11 +26,4 @@ void installInterfaceFonts()
 void installInterfaceStyle()
 {
     QApplication::setStyle(new InterfaceStyle);
-}
-
-void installTranslations()
-{
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The one interface face stands for every Windows font name of the window
@@ -7,5 +8,3 @@ void installInterfaceFonts();
 // Draws the text a style would make bold on its own (group-box titles, the
 // grid's header) in the regular weight, so that start-up loads no bold face.
 void installInterfaceStyle();
-// Loads the Chinese texts of Qt's standard buttons.
-void installTranslations();
