@@ -6,6 +6,7 @@
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"
 #include "core/util/UserText.h"
+#include "core/util/TextCodec.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerSetup.h"
 #include "core/store/Totals.h"
@@ -60,6 +61,36 @@ private slots:
         QCOMPARE(ini.readString("家計", "MajorTable", ""), QStringLiteral("200510"));
         QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && answer == Dialogs::IdCancel);
         LedgerDatabase::close("t");
+    }
+
+    // The income list of a new ledger spells the lottery ticket right; a kept
+    // ledger keeps the list its entries were made with.
+    void defaultIncomeListOfANewLedger_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("lottery");
+        QTest::addRow("new ledger") << false << QStringLiteral("樂透彩券");
+        QTest::addRow("kept ledger with its own list") << true << QStringLiteral("樂透彩卷");
+    }
+    void defaultIncomeListOfANewLedger()
+    {
+        QFETCH(bool, kept);
+        QFETCH(QString, lottery);
+        DataFixture f;
+        if (kept) {
+            f.makeLedger("家計", { "200509" }, "200509");
+            QFile::remove(f.path("ledger.ini"));
+            f.writeFile("NameIn", encodeText(QStringLiteral("薪水\r\n樂透彩卷\r\n")));
+            f.dialogs.messageAnswers.push_back(Dialogs::IdCancel);
+        }
+        f.dialogs.inputAnswers.push_back(QStringLiteral("家計"));
+        IniFile ini(settingsPath());
+        RecordingView view;
+        LedgerSetup(ini, view, "t").firstRun("200510");
+        LedgerDatabase::close("t");
+        const QString names = decodeText(f.readFile("NameIn"));
+        QVERIFY2(names.contains(lottery), qPrintable(names));
+        QCOMPARE(names.contains(QStringLiteral("樂透彩卷")), kept);
     }
 
     void totalsExample()

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include "gui/widgets/DateField.h"
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -182,7 +183,7 @@ private slots:
                 QCOMPARE(items(child<QComboBox>(d, "methodBox")), ListFiles::defaults(ListFiles::MethOut));
                 QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
                 QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 15));
+                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 15));
                 QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
                 userPick(child<QComboBox>(d, "nameBox"), 2);
                 QCOMPARE(d->chosenName(), QStringLiteral("晚餐"));
@@ -193,7 +194,7 @@ private slots:
                 seeMainWindow();
                 userPick(child<QComboBox>(d, "typeBox"), 1);
                 QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
-                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 10, 5));
+                child<DateField>(d, "datePicker")->setDate(QDate(2005, 10, 5));
                 type(child<QLineEdit>(d, "unitPriceEdit"), "3000");
                 press(d, "confirmButton");
             },
@@ -242,6 +243,111 @@ private slots:
         QCOMPARE(form->findChildren<EntryDialog *>().size(), 1);
     }
 
+    // A typed date is taken whole or refused with a message; the keys are real
+    // key events into the field that has the focus when the dialog opens.
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("message");
+        QTest::addRow("yyyy/m/d") << "2005/10/5" << "2005-10-05" << "";
+        QTest::addRow("yyyy/mm/dd") << "2005/10/05" << "2005-10-05" << "";
+        QTest::addRow("yyyy-mm-dd") << "2005-10-07" << "2005-10-07" << "";
+        QTest::addRow("yyyymmdd") << "20051009" << "2005-10-09" << "";
+        QTest::addRow("m/d in the year shown") << "10/11" << "2005-10-11" << "";
+        QTest::addRow("ROC") << "94/10/12" << "2005-10-12" << "";
+        QTest::addRow("full-width digits") << "２００５/１０/１３" << "2005-10-13" << "";
+        QTest::addRow("no such day") << "2005/10/32" << "" << "日期「2005/10/32」不是可讀的日期";
+        QTest::addRow("no such month") << "20051301" << "" << "日期「20051301」不是可讀的日期";
+        QTest::addRow("day before month") << "15/10/2005" << "" << "不是可讀的日期";
+        QTest::addRow("half a date") << "2005/10" << "" << "不是可讀的日期";
+    }
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Fixture f(QDate(2005, 10, 15));
+        MainWindow *form = startLedger(f);
+        QString shownAfterTab;
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 QVERIFY(QTest::qWaitForWindowActive(d));
+                                 auto *date = child<DateField>(d, "datePicker");
+                                 QCOMPARE(QApplication::focusWidget(), date);
+                                 for (const QChar c : typed) {
+                                     if (c.unicode() < 128)
+                                         QTest::keyClick(date, char(c.unicode()));
+                                     else
+                                         typeText(date, QString(c));
+                                 }
+                                 QTest::keyClick(date, Qt::Key_Tab);
+                                 shownAfterTab = date->text();
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                                 press(d, "confirmButton");
+                                 if (d->isVisible())
+                                     leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished() || stored.isEmpty());
+        if (stored.isEmpty()) {
+            // Kept as typed for the user to mend, and nothing written.
+            QCOMPARE(shownAfterTab, typed);
+            QCOMPARE(entries(f), QStringList());
+            const QStringList messages = f.dialogs.texts("message");
+            QVERIFY2(!messages.isEmpty() && messages[0].contains(message), qPrintable(messages.join('\n')));
+        } else {
+            // Shown in the usual form once taken.
+            QCOMPARE(shownAfterTab, QDate::fromString(stored, Qt::ISODate).toString("yyyy/MM/dd"));
+            QCOMPARE(entries(f), QStringList { "早餐|" + stored + "|支出|現金|35|1|35|" });
+        }
+    }
+
+    // Thousands separators and full-width digits as the import takes them; a
+    // fraction refused, never rounded; the range said in words.
+    void numbersAsPeopleTypeThem_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("thousands") << "1,200" << "1200|1|1200" << "";
+        QTest::addRow("full-width") << "１２０" << "120|1|120" << "";
+        QTest::addRow("full-width thousands") << "１，２００" << "1200|1|1200" << "";
+        QTest::addRow("negative with thousands") << "-2,000" << "-2000|1|-2000" << "";
+        QTest::addRow("largest, grouped") << "2,147,483,647" << "2147483647|1|2147483647" << "";
+        QTest::addRow("fraction") << "12.5" << "" << "帳目單價必須是整數（帳目只記到元，不會自動進位）";
+        QTest::addRow("full-width fraction") << "１２．５" << "" << "有小數";
+        QTest::addRow("bad grouping") << "12,00" << "" << "帳目單價必須是整數";
+        QTest::addRow("too large") << "2147483648" << "" << "帳目單價最多 2,147,483,647";
+        QTest::addRow("too small") << "-2,147,483,649" << "" << "帳目單價最少 -2,147,483,648";
+    }
+    void numbersAsPeopleTypeThem()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Fixture f(QDate(2005, 10, 15));
+        MainWindow *form = startLedger(f);
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 auto *edit = child<QLineEdit>(d, "unitPriceEdit");
+                                 edit->setFocus();
+                                 typeText(edit, price);
+                                 press(d, "confirmButton");
+                                 if (d->isVisible())
+                                     leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        if (stored.isEmpty()) {
+            QCOMPARE(entries(f), QStringList());
+            const QStringList errors = f.dialogs.texts("error");
+            QVERIFY2(errors.size() == 1 && errors[0].contains(message), qPrintable(errors.join('\n')));
+            QVERIFY2(!errors[0].contains("2147483648)"), qPrintable(errors[0]));
+        } else {
+            QCOMPARE(entries(f), QStringList { "早餐|2005-10-15|支出|現金|" + stored + "|" });
+        }
+    }
+
     // An entry is stored in the month table shown, so its date must lie in that month.
     void newEntriesStayInTheMonthShown()
     {
@@ -249,7 +355,7 @@ private slots:
         f.makeLedger("Default", { "200509", "200510" }, "200510");
         MainWindow *form = f.startShown();
         auto checkRange = [](EntryDialog *d, QDate first, QDate last) {
-            auto *picker = child<QDateEdit>(d, "datePicker");
+            auto *picker = child<DateField>(d, "datePicker");
             QCOMPARE(picker->minimumDate(), first);
             QCOMPARE(picker->maximumDate(), last);
             picker->setDate(last.addDays(1));
@@ -260,7 +366,7 @@ private slots:
         {
         DialogDriver driver({
             [&](EntryDialog *d) {
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 31));
+                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 31));
                 type(child<QLineEdit>(d, "unitPriceEdit"), "35");
                 // Midnight passes while the dialog is open: it keeps its month and day.
                 f.setToday(QDate(2005, 11, 1));
@@ -268,7 +374,7 @@ private slots:
             },
             [&](EntryDialog *d) {
                 // The next one is for the same month, which today no longer lies in.
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 1));
+                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 1));
                 checkRange(d, QDate(2005, 10, 1), QDate(2005, 10, 31));
                 leave(d);
             },
@@ -282,9 +388,9 @@ private slots:
         QVERIFY(pick(child<QComboBox>(form, "monthBox"), "09"));
         DialogDriver september({
             [&](EntryDialog *d) {
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 9, 1));
+                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 9, 1));
                 checkRange(d, QDate(2005, 9, 1), QDate(2005, 9, 30));
-                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 9, 30));
+                child<DateField>(d, "datePicker")->setDate(QDate(2005, 9, 30));
                 type(child<QLineEdit>(d, "unitPriceEdit"), "20");
                 press(d, "confirmButton");
             },
@@ -417,7 +523,7 @@ private slots:
                                        << "1"
                                        << ""
                                        << ""
-                                       << "帳目單價必須是整數（-2147483648 到 2147483647）";
+                                       << "帳目單價必須是整數（帳目只記到元，不會自動進位）";
         QTest::addRow("letters in quantity") << "35"
                                              << "3個"
                                              << ""
@@ -427,12 +533,12 @@ private slots:
                                               << "1"
                                               << ""
                                               << ""
-                                              << "帳目單價必須是整數";
+                                              << "帳目單價最多 2,147,483,647";
         QTest::addRow("quantity beyond 32 bits") << "1"
                                                  << "-2147483649"
                                                  << ""
                                                  << ""
-                                                 << "數量必須是整數";
+                                                 << "數量最少 -2,147,483,648";
         QTest::addRow("total beyond 32 bits") << "65536"
                                               << "32768"
                                               << ""
@@ -516,7 +622,7 @@ private slots:
             QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
 
             userPick(kind, 1);
-            auto *date = child<QDateEdit>(d, "datePicker");
+            auto *date = child<DateField>(d, "datePicker");
             date->setDate(QDate(2005, 10, 3));
             type(child<QLineEdit>(d, "unitPriceEdit"), "12");
             type(child<QLineEdit>(d, "quantityEdit"), "5");
@@ -569,8 +675,8 @@ private slots:
             QCOMPARE(child<QComboBox>(d, "methodBox")->currentText(), QStringLiteral("匯款"));
             QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
             QCOMPARE(d->chosenMethod(), QStringLiteral("匯款"));
-            QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 5));
-            QVERIFY(!child<QDateEdit>(d, "datePicker")->isEnabled());
+            QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 5));
+            QVERIFY(!child<DateField>(d, "datePicker")->isEnabled());
             QVERIFY(!child<QPushButton>(d, "clearButton")->isEnabled());
             QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("3000"));
             QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
@@ -998,7 +1104,7 @@ private slots:
                      buttons << b->text();
                  }
                  QCOMPARE(buttons, (QStringList { "確認", "清除", "離開" }));
-                 QVERIFY(child<QDateEdit>(d, "datePicker")->calendarPopup());
+                 QVERIFY(child<DateField>(d, "datePicker")->calendarPopup());
 
                  // The focus order, from the date to 離開.
                  QStringList order;

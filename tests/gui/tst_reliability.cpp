@@ -795,7 +795,7 @@ void TestReliability::entryDialogInput_data()
     refused("price decimal", { .amount = QStringLiteral("12.5") }, first, QStringLiteral("帳目單價"));
     refused("price exponent", { .amount = QStringLiteral("1e3") }, first, QStringLiteral("帳目單價"));
     refused("price hexadecimal", { .amount = QStringLiteral("0x10") }, first, QStringLiteral("帳目單價"));
-    refused("price full-width digits", { .amount = QStringLiteral("３５") }, first, QStringLiteral("帳目單價"));
+    ok("price full-width digits", { .amount = QStringLiteral("３５") }, first, "35", "1", "35");
     refused("price sign only", { .amount = QStringLiteral("-") }, first, QStringLiteral("帳目單價"));
     refused(
         "price one past the largest", { .amount = QStringLiteral("2147483648") }, first, QStringLiteral("帳目單價"));

@@ -31,6 +31,11 @@ QString userDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + QStringLiteral(LEDGER_APP_ID);
 }
 
+QString userConfigDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + QStringLiteral(LEDGER_APP_ID);
+}
+
 QString dataDirProblem(const DataDirChoice &choice)
 {
     // A real write, not the permission bits: they say nothing on a read-only mount.

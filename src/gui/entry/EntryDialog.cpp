@@ -135,6 +135,13 @@ void EntryDialog::chooseType()
 void EntryDialog::confirm()
 {
     const bool edit = isEditMode();
+    // A typed date is taken whole or not at all.
+    if (!edit) {
+        if (const QString problem = ui->datePicker->problem(); !problem.isEmpty()) {
+            showMessage(problem);
+            return;
+        }
+    }
     EntryRecord::Input input;
     input.name = m_name;
     input.date = edit && m_entryId ? m_entryDate : ui->datePicker->date().toString(Qt::ISODate);

@@ -106,7 +106,7 @@ MainWindow::MainWindow(QWidget *owner)
 
     connect(m_ledger, &Ledger::statisticShown, this, [this](int index) {
         if (m_chartPage)
-            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index));
+            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index), Statistics::setNames(index));
     });
     // The chart and calendar pages are built when first shown, however they come up.
     connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);

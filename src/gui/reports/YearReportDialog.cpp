@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include "gui/widgets/Fonts.h"
 #include <QValueAxis>
 
 namespace {
@@ -44,10 +45,17 @@ YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
       m_months(new QBarCategoryAxis), m_values(new QValueAxis)
 {
     ui->setupUi(this);
+    useInterfaceFace(this);
     ui->monthTable->setColumnCount(int(kMonthColumns.size()));
     ui->monthTable->setHorizontalHeaderLabels(kMonthColumns);
     ui->itemTable->setColumnCount(int(kItemColumns.size()));
     ui->itemTable->setHorizontalHeaderLabels(kItemColumns);
+    // The names take the room; the figures as wide as they are.
+    QHeaderView *items = ui->itemTable->horizontalHeader();
+    items->setStretchLastSection(false);
+    items->setSectionResizeMode(0, QHeaderView::Stretch);
+    items->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    items->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     m_income->setColor(QColor(70, 150, 90));
     m_expense->setColor(QColor(200, 80, 70));
@@ -131,7 +139,6 @@ void YearReportDialog::fillItemTable()
         table->setItem(
             row, 2, cell(year ? QStringLiteral("%1%").arg(100.0 * item.total / year, 0, 'f', 1) : QString(), true));
     }
-    table->resizeColumnToContents(0);
 }
 
 void YearReportDialog::fillChart()

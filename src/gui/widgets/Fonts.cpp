@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
 
 void installFontSubstitutions()
 {
@@ -22,4 +23,12 @@ void installTranslations()
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+}
+
+void useInterfaceFace(QWidget *window)
+{
+    QFont font = window->font();
+    // The substitutions above turn this name into the installed sans face.
+    font.setFamilies({ QStringLiteral("MS Sans Serif") });
+    window->setFont(font);
 }

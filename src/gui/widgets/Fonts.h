@@ -4,3 +4,8 @@
 // and loads the Chinese texts of Qt's standard buttons.
 void installFontSubstitutions();
 void installTranslations();
+
+class QWidget;
+// The main window's interface face (its layout names "MS Sans Serif"), for the
+// windows added beside the designed ones; their sizes stay as they are.
+void useInterfaceFace(QWidget *window);

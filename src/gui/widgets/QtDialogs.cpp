@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QStyle>
+#include "gui/widgets/Fonts.h"
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -67,9 +69,23 @@ Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title,
 
 int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const QStringList &items)
 {
-    bool ok = false;
-    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, prompt, items, 0, false, &ok);
-    return ok ? int(items.indexOf(item)) : -1;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    // A list shows every item at once; the dialog is made wide enough for the longest.
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    useInterfaceFace(&dialog);
+    const QFontMetrics metrics(dialog.font());
+    int widest = metrics.horizontalAdvance(prompt);
+    for (const QString &item : items)
+        widest = std::max(widest, metrics.horizontalAdvance(item));
+    const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    dialog.setMinimumWidth(widest + scrollBar + 4 * metrics.averageCharWidth() + 40);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return int(items.indexOf(dialog.textValue()));
 }
 
 void QtDialogs::showError(const QString &message)
