@@ -425,7 +425,10 @@ private slots:
         const CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()) });
         const QStringList got = outcomes(plan);
-        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:帳目單價必須是整數",
+        // Line 5's cents are rounded, the figure kept in 摘要, as a bank's file needs.
+        QCOMPARE(plan.lines[2].values.amount, 13);
+        QCOMPARE(plan.lines[2].values.summary, QStringLiteral("原金額 12.5"));
+        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:add",
             "6:帳目名稱最多只能有 10 個字", "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價",
             "9:總計「50」不等於單價 × 數量（100）", "10:總計（帳目單價 × 數量 = 4294967294）超出範圍",
             "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",

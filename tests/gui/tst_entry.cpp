@@ -5,6 +5,7 @@
 #include "core/ledger/Ledger.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/ledger/Listing.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/store/ListFiles.h"
@@ -298,7 +299,7 @@ private slots:
             QVERIFY2(!messages.isEmpty() && messages[0].contains(message), qPrintable(messages.join('\n')));
         } else {
             // Shown in the usual form once taken.
-            QCOMPARE(shownAfterTab, QDate::fromString(stored, Qt::ISODate).toString("yyyy/MM/dd"));
+            QCOMPARE(shownAfterTab, QLocale::c().toString(QDate::fromString(stored, Qt::ISODate), Listing::shortDateFormat()));
             QCOMPARE(entries(f), QStringList { "早餐|" + stored + "|支出|現金|35|1|35|" });
         }
     }

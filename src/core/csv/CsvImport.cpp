@@ -108,6 +108,7 @@ EntryRecord::Values checkRecord(
 
     // The amount and, where the file says it, the type.
     QString amountCell = value(Amount);
+    QString written = amountCell.trimmed(); // the bank's own figure, for the note
     std::optional<QString> typeByColumn;
     if (options.withdrawalColumn >= 0 || options.depositColumn >= 0) {
         const auto cell = [&](int c) { return c >= 0 ? fields[c].trimmed() : QString(); };
@@ -120,6 +121,7 @@ EntryRecord::Values checkRecord(
         if (hasOut || hasIn) {
             typeByColumn = hasOut ? kExpense : kIncome;
             amountCell = hasOut ? out : in;
+            written = amountCell;
             // A bank that writes withdrawals with a minus sign means the same amount.
             if (amountCell.startsWith(u'-') || amountCell.startsWith(u'－'))
                 amountCell.remove(0, 1);
@@ -131,7 +133,7 @@ EntryRecord::Values checkRecord(
     input.amount = plainNumber(amountCell);
     if (decimal && hasCents(*decimal)) {
         // Whole dollars only; the bank's own figure stays with the entry.
-        const QString note = tr("原金額 %1").arg(amountCell.trimmed());
+        const QString note = tr("原金額 %1").arg(written);
         input.summary = input.summary.isEmpty() ? note : input.summary + QStringLiteral("；") + note;
     }
     if (typeByColumn) {

@@ -331,7 +331,14 @@ void MainWindow::chooseSortOrder()
 
 void MainWindow::chooseYear()
 {
+    // The boxes always name what the grid shows: the chosen year's month of
+    // the one shown when it has one, else its last month, is listed.
+    const QString shownMonth = m_ledger->monthTable().mid(4, 2);
     fillMonthBox(m_ledger->monthTables(), ui->yearBox->currentText());
+    if (const int same = ui->monthBox->findText(shownMonth); same >= 0)
+        ui->monthBox->setCurrentIndex(same);
+    if (ui->monthBox->currentIndex() >= 0)
+        chooseMonth();
 }
 
 void MainWindow::chooseMonth()

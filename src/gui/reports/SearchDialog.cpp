@@ -93,7 +93,7 @@ void SearchDialog::sizeColumns()
         { SearchResultsModel::Method, QStringLiteral("信用卡") }, { SearchResultsModel::Amount, QStringLiteral("-1234567") },
         { SearchResultsModel::Quantity, QStringLiteral("1000") }, { SearchResultsModel::Total, QStringLiteral("-1234567") } };
     for (auto it = widest.begin(); it != widest.end(); ++it) {
-        const QString title = m_results->headerData(it.key(), Qt::Horizontal).toString();
+        const QString title = m_results->headerData(it.key(), Qt::Horizontal, Qt::DisplayRole).toString();
         // Room for the sort arrow beside the title.
         const int width = std::max(metrics.horizontalAdvance(it.value()), headerMetrics.horizontalAdvance(title) + 16);
         header->resizeSection(it.key(), width + 12);

@@ -98,6 +98,7 @@ StatisticsChart::StatisticsChart(QChartView *view)
     view->setChart(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setBackgroundBrush(kWindowColour);
+    setBars({});
 }
 
 void StatisticsChart::setTitle(const QString &title)

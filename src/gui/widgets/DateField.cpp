@@ -33,7 +33,13 @@ DateField::DateField(QWidget *parent)
 
 QDate DateField::typedDate() const
 {
-    return TypedDate::read(text(), m_date.isValid() ? m_date.year() : 0);
+    // The field's own form first: a locale may show the day before the month.
+    const QString typed = text().trimmed();
+    if (typed == shown(m_date))
+        return m_date;
+    if (const QDate own = QLocale::c().toDate(typed, m_format); own.isValid())
+        return own;
+    return TypedDate::read(typed, m_date.isValid() ? m_date.year() : 0);
 }
 
 bool DateField::inRange(const QDate &date) const
