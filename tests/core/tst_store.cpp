@@ -177,6 +177,9 @@ private slots:
         QCOMPARE(Listing::page("200510", Listing::Page::Expense),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
         QCOMPARE(Listing::page("200510", Listing::Page::All), QStringLiteral("SELECT * FROM \"200510\""));
+        // A page's type with the day and the sort.
+        QCOMPARE(Listing::sorted("200510", 3, "金額", true, Listing::Page::Expense),
+            QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出' AND 日期 = '2005-10-03' ORDER BY \"金額\" DESC"));
     }
 
     void databaseNames_data()

@@ -9,6 +9,7 @@
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/store/ListFiles.h"
+#include "core/store/LedgerDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <deque>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -349,60 +351,111 @@ private slots:
         }
     }
 
-    // An entry is stored in the month table shown, so its date must lie in that month.
-    void newEntriesStayInTheMonthShown()
+    // On 1 December November's receipts go in: each entry goes into its own
+    // month's table, made on demand; a line in the window, not a box, says
+    // where it went; after the series the window shows the last entry's month
+    // with that entry chosen. Further ahead than a year is refused.
+    void pastMonthsCanBeEntered()
     {
-        Fixture f(QDate(2005, 10, 31));
-        f.makeLedger("Default", { "200509", "200510" }, "200510");
+        Fixture f(QDate(2026, 12, 1));
+        f.makeLedger("Default", { "202612" }, "202612");
         MainWindow *form = f.startShown();
-        auto checkRange = [](EntryDialog *d, QDate first, QDate last) {
-            auto *picker = child<DateField>(d, "datePicker");
-            QCOMPARE(picker->minimumDate(), first);
-            QCOMPARE(picker->maximumDate(), last);
-            picker->setDate(last.addDays(1));
-            QVERIFY(picker->date() <= last);
-            picker->setDate(first.addDays(-1));
-            QVERIFY(picker->date() >= first);
+        const auto typeDate = [](EntryDialog *d, const QString &text) {
+            auto *date = child<DateField>(d, "datePicker");
+            date->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(date, text);
+            QTest::keyClick(date, Qt::Key_Tab);
         };
-        {
+        QString notice;
+        QStringList monthsDuring;
+        QString shownDuring;
+        bool refusedStaysOpen = false;
         DialogDriver driver({
             [&](EntryDialog *d) {
-                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 31));
-                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
-                // Midnight passes while the dialog is open: it keeps its month and day.
-                f.setToday(QDate(2005, 11, 1));
+                auto *date = child<DateField>(d, "datePicker");
+                QCOMPARE(date->date(), QDate(2026, 12, 1));
+                QCOMPARE(date->minimumDate(), QDate(1912, 1, 1));
+                QCOMPARE(date->maximumDate(), QDate(2027, 12, 1));
+                typeDate(d, "2026/11/30");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "120");
                 press(d, "confirmButton");
             },
             [&](EntryDialog *d) {
-                // The next one is for the same month, which today no longer lies in.
-                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 1));
-                checkRange(d, QDate(2005, 10, 1), QDate(2005, 10, 31));
-                leave(d);
-            },
-        });
-        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
-        QVERIFY(driver.finished());
-        }
-        QCOMPARE(f.rows("SELECT 日期 FROM \"200510\""), QStringList { "2005-10-31" });
-
-        // September shown in November: the 1st of September, and no other month's day.
-        QVERIFY(pick(child<QComboBox>(form, "monthBox"), "09"));
-        DialogDriver september({
-            [&](EntryDialog *d) {
-                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 9, 1));
-                checkRange(d, QDate(2005, 9, 1), QDate(2005, 9, 30));
-                child<DateField>(d, "datePicker")->setDate(QDate(2005, 9, 30));
-                type(child<QLineEdit>(d, "unitPriceEdit"), "20");
+                auto *line = form->findChild<QLabel *>("entryNotice");
+                notice = line && line->isVisible() ? line->text() : QString();
+                monthsDuring = items(child<QComboBox>(form, "monthBox"));
+                shownDuring = form->ledger().monthTable();
+                typeDate(d, "2027/12/02");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "80");
+                press(d, "confirmButton");
+                refusedStaysOpen = d->isVisible();
+                typeDate(d, "1912/1/1");
                 press(d, "confirmButton");
             },
             leave,
         });
         QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
-        QVERIFY(september.finished());
-        QCOMPARE(f.rows("SELECT 日期 FROM \"200509\""), QStringList { "2005-09-30" });
-        // The day list finds it.
-        clickRow(child<QListWidget>(form, "dayList"), 30);
-        QCOMPARE(gridRows(form).size(), 1);
+        QVERIFY(driver.finished());
+
+        QCOMPARE(f.rows("SELECT 日期, 總計 FROM \"202611\""), QStringList { "2026-11-30|120" });
+        QCOMPARE(f.rows("SELECT 日期, 總計 FROM \"191201\""), QStringList { "1912-01-01|80" });
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202612\""), QStringList { "0" });
+        // Made with the month-table schema: a summary of 100 characters.
+        QCOMPARE(LedgerDatabase::summaryWidth(form->ledger().connectionName(), "202611"),
+            LedgerDatabase::kLaterSummaryWidth);
+        QVERIFY2(notice.contains("2026") && notice.contains("11"), qPrintable(notice));
+        QCOMPARE(monthsDuring, (QStringList { "11", "12" }));
+        QCOMPARE(shownDuring, QStringLiteral("202612"));
+        QVERIFY(refusedStaysOpen);
+        const QStringList messages = f.dialogs.texts("message");
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].contains("2027/12/2") && messages[0].contains("1912/1/1"), qPrintable(messages[0]));
+        QCOMPARE(messages[1], kLeaveMessage);
+
+        // The last entry's month, that entry chosen.
+        QCOMPARE(form->ledger().monthTable(), QStringLiteral("191201"));
+        QCOMPARE(child<QComboBox>(form, "yearBox")->currentText(), QStringLiteral("1912"));
+        QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), QStringLiteral("01"));
+        QCOMPARE(grid(form)->currentIndex().row(), 0);
+        QCOMPARE(form->ledger().currentEntry()->date, QStringLiteral("1912-01-01"));
+    }
+
+    // After an edit the edited entry is chosen again, wherever the sort put
+    // it; after a delete, its neighbour.
+    void selectionFollowsTheChange()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        for (const auto &[day, name, amount] : { std::tuple { "01", "早餐", 10 }, std::tuple { "02", "中餐", 20 },
+                 std::tuple { "03", "晚餐", 30 }, std::tuple { "04", "宵夜", 40 } })
+            f.addEntry("200510", QStringLiteral("2005-10-%1").arg(day), "支出", name, "現金", amount);
+        clickRadio(form, "sortByUnitPrice");
+        QCOMPARE(rowContaining(form, "中餐"), 1);
+        const auto chosen = [&] { return form->ledger().currentEntry() ? form->ledger().currentEntry()->name : QString(); };
+
+        // 中餐 becomes 35: it moves below 晚餐.
+        selectRow(form, 1);
+        DialogDriver edit({ [&](EntryDialog *d) {
+            type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+            press(d, "confirmButton");
+        } });
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+        QVERIFY(edit.finished());
+        QCOMPARE(rowContaining(form, "中餐"), 2);
+        QCOMPARE(grid(form)->currentIndex().row(), 2);
+        QCOMPARE(chosen(), QStringLiteral("中餐"));
+
+        // Deleting 晚餐 (row 1) chooses the one below it; deleting the last row, the one above.
+        selectRow(form, 1);
+        QCOMPARE(chosen(), QStringLiteral("晚餐"));
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(gridRows(form).size(), 3);
+        QCOMPARE(chosen(), QStringLiteral("中餐"));
+        QCOMPARE(grid(form)->currentIndex().row(), 1);
+        selectRow(form, 2);
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(chosen(), QStringLiteral("中餐"));
+        QCOMPARE(grid(form)->currentIndex().row(), 1);
     }
 
     // From the top with Tab and Enter alone: Tab leaves the date in one step,

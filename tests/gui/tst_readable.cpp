@@ -94,7 +94,11 @@ private slots:
                 continue;
             for (int i = 0; i < box->count(); ++i) {
                 box->setCurrentIndex(i);
-                QVERIFY2(showsWhole(box), qPrintable(box->objectName() + ": " + box->currentText()));
+                QVERIFY2(showsWhole(box),
+                    qPrintable(QStringLiteral("%1: %2 in %3 (hint %4)")
+                                   .arg(box->objectName(), box->currentText())
+                                   .arg(box->width())
+                                   .arg(box->sizeHint().width())));
             }
         }
     }
@@ -116,13 +120,16 @@ private slots:
                 return;
             looked = true;
             faceShown = family(dialog);
-            auto *list = dialog->findChild<QListView *>();
-            QVERIFY(list);
-            QVERIFY(!list->horizontalScrollBar()->isVisible());
-            for (int r = 0; r < list->model()->rowCount(); ++r) {
-                const QString text = list->model()->index(r, 0).data().toString();
-                if (list->fontMetrics().horizontalAdvance(text) + 8 > list->viewport()->width())
-                    cut << text;
+            if (auto *list = dialog->findChild<QListView *>()) {
+                if (list->horizontalScrollBar()->isVisible())
+                    cut << QStringLiteral("(a horizontal scroll bar)");
+                for (int r = 0; r < list->model()->rowCount(); ++r) {
+                    const QString text = list->model()->index(r, 0).data().toString();
+                    if (list->fontMetrics().horizontalAdvance(text) + 8 > list->viewport()->width())
+                        cut << text;
+                }
+            } else {
+                cut << QStringLiteral("(no list)");
             }
             dialog->reject();
         });

@@ -124,11 +124,14 @@ Values check(const Input &input, int summaryWidth)
     return v;
 }
 
-void insert(const QString &connection, const QString &monthTable, const Values &values)
+qint64 insert(const QString &connection, const QString &monthTable, const Values &values)
 {
     execStatement(connection,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
         binds(values));
+    // The connection's own last insert: no other statement ran on it in between.
+    QSqlQuery id(QSqlDatabase::database(connection, false));
+    return id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next() ? id.value(0).toLongLong() : -1;
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)

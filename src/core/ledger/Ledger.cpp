@@ -5,6 +5,11 @@
 #include "core/store/Backups.h"
 #include "core/csv/CsvImport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/Exception.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 namespace {
 int g_connections = 0;
@@ -39,7 +44,7 @@ void Ledger::refresh()
     m_listing->close();
     m_totals = computeTotals(m_connection, m_monthTable);
     emit totalsChanged();
-    open(Listing::sorted(m_monthTable, m_day, m_sortColumn, m_descending));
+    open(Listing::sorted(m_monthTable, m_day, m_sortColumn, m_descending, m_page));
 }
 
 void Ledger::listWholeMonth()
@@ -59,7 +64,8 @@ void Ledger::showPage(Listing::Page page)
 {
     m_page = page;
     m_listing->close();
-    open(Listing::page(m_monthTable, page));
+    // In the sort the buttons show; a page change drops the day, as ever.
+    open(Listing::sorted(m_monthTable, 0, m_sortColumn, m_descending, page));
 }
 
 void Ledger::showStatistic(int index, bool withTotals)
@@ -123,10 +129,50 @@ bool Ledger::written(int rows)
     return true;
 }
 
-void Ledger::addEntry(const EntryRecord::Values &values)
+int Ledger::summaryWidthFor(const QString &isoDate) const
 {
-    EntryRecord::insert(m_connection, m_monthTable, values);
+    const QString table = LedgerDatabase::monthTableName(QDate::fromString(isoDate, Qt::ISODate));
+    return monthTables().contains(table) ? LedgerDatabase::summaryWidth(m_connection, table)
+                                         : LedgerDatabase::kLaterSummaryWidth;
+}
+
+Ledger::Place Ledger::addEntry(const EntryRecord::Values &values)
+{
+    Place place { LedgerDatabase::monthTableName(QDate::fromString(values.date, Qt::ISODate)), -1 };
+    const bool made = !monthTables().contains(place.monthTable);
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        throw DatabaseError(databaseMessage(db.lastError()));
+    try {
+        // A month's first entry makes its table, as the import does.
+        if (made)
+            LedgerDatabase::ensureMonthTable(m_connection, place.monthTable, LedgerDatabase::kLaterSummaryWidth);
+        place.id = EntryRecord::insert(m_connection, place.monthTable, values);
+        if (!db.commit())
+            throw DatabaseError(databaseMessage(db.lastError()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
     written(1);
+    if (made)
+        emit monthTablesChanged();
+    if (place.monthTable != m_monthTable)
+        emit entryAddedElsewhere(place.monthTable, values.date);
+    return place;
+}
+
+void Ledger::chooseListedEntry(qint64 id)
+{
+    emit entryShown(id);
+}
+
+qint64 Ledger::listedId(int row) const
+{
+    const int field = m_listing->fieldIndex(QStringLiteral("ID"));
+    if (!m_listing->isActive() || field < 0 || row < 0 || row >= m_listing->rowCount())
+        return -1;
+    return m_listing->value(row, field).toLongLong();
 }
 
 bool Ledger::updateEntry(qint64 id, const EntryRecord::Values &values)

@@ -46,7 +46,7 @@ public:
     void listWholeMonth();
     // Back to the whole month's page after entries were written, listed anew.
     void showWholeMonth();
-    // A page's entries in the table's own order; the totals stay.
+    // A page's entries of the whole month, sorted as chosen; the totals stay.
     void showPage(Listing::Page page);
     // A statistic's rows; withTotals recomputes the totals first.
     void showStatistic(int index, bool withTotals);
@@ -65,10 +65,21 @@ public:
 
     // The summary width of the month shown (0: no limit).
     int summaryWidth() const;
-    // Each writes one entry of the month shown, committed and in the database
-    // file itself on return, and closes the listing, which no longer matches
-    // the table.
-    void addEntry(const EntryRecord::Values &values);
+    // The summary width an entry of that date gets: its month's, or a new month's.
+    int summaryWidthFor(const QString &isoDate) const;
+    // Where an entry went.
+    struct Place {
+        QString monthTable;
+        qint64 id = -1;
+    };
+    // Writes an entry into the table of its own month, made in the same
+    // transaction when it is that month's first. Committed and in the database
+    // file itself on return; the listing, which no longer matches, is closed.
+    Place addEntry(const EntryRecord::Values &values);
+    // Says which listed entry to choose (after a change the commands made).
+    void chooseListedEntry(qint64 id);
+    // The ID of the entry listed at a row, or -1.
+    qint64 listedId(int row) const;
     // False, the month listed anew, when the entry is no longer there (another
     // window or copy of the program deleted it). Throws, nothing changed, when
     // more than one entry has the ID.
@@ -91,8 +102,11 @@ signals:
     void pageChanged(Listing::Page page);
     // A statistic's rows are listed.
     void statisticShown(int index);
-    // showEntry listed the month that holds the entry with this ID.
+    // showEntry listed the month that holds the entry with this ID, or a
+    // command asks for a listed entry to be chosen.
     void entryShown(qint64 id);
+    // An entry was added to a month other than the one shown.
+    void entryAddedElsewhere(const QString &monthTable, const QString &isoDate);
     // Month tables were added.
     void monthTablesChanged();
 

@@ -67,14 +67,20 @@ private:
 
 void newEntries(Ledger &ledger, QWidget *owner)
 {
+    std::optional<Ledger::Place> last;
     for (;;) {
         auto dialog = std::make_unique<EntryDialog>(ledger, owner);
         dialog->prepareNew(today());
         const int result = dialog->exec();
+        if (dialog->added())
+            last = dialog->added();
         if (dialog->leaveRequested() || result != QDialog::Accepted)
-            return;
+            break;
         ledger.showWholeMonth();
     }
+    // The series ends on the month of its last entry, that entry chosen.
+    if (last)
+        ledger.showEntry(last->monthTable, last->id);
 }
 
 void editEntry(Ledger &ledger, QWidget *owner)
@@ -87,7 +93,8 @@ void editEntry(Ledger &ledger, QWidget *owner)
         dialog.prepareEdit(*row);
         dialog.exec();
     }
-    ledger.showWholeMonth();
+    // The edited entry stays the chosen one, wherever the sort puts it now.
+    ledger.showEntry(ledger.monthTable(), row->id);
 }
 
 void deleteEntry(Ledger &ledger)
@@ -99,11 +106,17 @@ void deleteEntry(Ledger &ledger)
             QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;
+    // Its neighbour is chosen next: the one below, or above for the last row.
+    const int at = ledger.listedRow(row->id);
+    const qint64 below = ledger.listedId(at + 1);
+    const qint64 neighbour = below >= 0 ? below : ledger.listedId(at - 1);
     if (!ledger.removeEntry(row->id)) {
         showMessage(EntryRecord::kEntryGone);
         return;
     }
     ledger.listWholeMonth();
+    if (neighbour >= 0)
+        ledger.chooseListedEntry(neighbour);
 }
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)

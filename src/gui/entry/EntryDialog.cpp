@@ -54,11 +54,8 @@ void EntryDialog::prepareNew(const QDate &today)
     loadLists(false);
     ui->typeBox->setCurrentIndex(0);
     pickFirstItems();
-    // The entry goes into the month table shown, so only that month's days can be
-    // picked; fixed now, the dialog keeps its month when left open over midnight.
-    const QDate first = Period::firstDayOf(m_ledger.monthTable());
-    if (first.isValid())
-        ui->datePicker->setDateRange(first, first.addMonths(1).addDays(-1));
+    // Last month's receipts too: an entry goes into its own month's table.
+    ui->datePicker->setDateRange(Period::kFirstEntryDate, today.addYears(1));
     ui->datePicker->setDate(Period::newEntryDate(m_ledger.monthTable(), today));
 }
 
@@ -158,7 +155,8 @@ void EntryDialog::confirm()
 
     // Everything is checked before the listing is touched, so a refused entry
     // leaves the dialog as typed and the grid as it was.
-    const EntryRecord::Values values = EntryRecord::check(input, m_ledger.summaryWidth());
+    const EntryRecord::Values values
+        = EntryRecord::check(input, edit ? m_ledger.summaryWidth() : m_ledger.summaryWidthFor(input.date));
     if (edit) {
         std::optional<qint64> id = m_entryId;
         if (!id)
@@ -174,7 +172,7 @@ void EntryDialog::confirm()
             return;
         }
     } else {
-        m_ledger.addEntry(values);
+        m_added = m_ledger.addEntry(values);
     }
     // The ledger closed the listing, which no longer matches the table; the opener lists it again.
     accept();

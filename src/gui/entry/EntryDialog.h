@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ledger/EntryRecord.h"
+#include "core/ledger/Ledger.h"
 
 #include <QDialog>
 #include <memory>
@@ -10,7 +11,6 @@ namespace Ui {
 class EntryDialog;
 }
 class QComboBox;
-class Ledger;
 class SkinManager;
 
 // The entry dialog: one new entry, or new values for a chosen one. Its
@@ -22,7 +22,8 @@ public:
     ~EntryDialog() override;
 
     // Add mode: expense lists with their first items, a day of the month
-    // table shown (today when today lies in it).
+    // table shown (today when today lies in it); any date from 1912 to a year
+    // ahead may be chosen, and the entry goes into its own month.
     void prepareNew(const QDate &today);
     // Edit mode for an entry: its values, the date and 清除 disabled, caption "更新資料".
     void prepareEdit(const EntryRecord::Row &row);
@@ -33,6 +34,8 @@ public:
     // The value of a drop-down box: the item the user (or the opener) picked.
     QString chosenName() const { return m_name; }
     QString chosenMethod() const { return m_method; }
+    // Where the confirmed new entry went; nothing in edit mode or before a confirmation.
+    std::optional<Ledger::Place> added() const { return m_added; }
 
     void chooseType();
     void confirm();
@@ -62,4 +65,5 @@ private:
     // Edit mode: the entry being edited, fixed when the dialog was prepared.
     std::optional<qint64> m_entryId;
     QString m_entryDate;
+    std::optional<Ledger::Place> m_added;
 };

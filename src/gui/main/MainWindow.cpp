@@ -84,6 +84,10 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
     connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
     connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+    connect(m_ledger, &Ledger::entryAddedElsewhere, this, [this](const QString &table, const QString &date) {
+        showNotice(tr("%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。")
+                       .arg(Listing::shortDate(QDate::fromString(date, Qt::ISODate)), table.left(4), table.mid(4)));
+    });
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -339,6 +343,22 @@ void MainWindow::chooseYear()
         ui->monthBox->setCurrentIndex(same);
     if (ui->monthBox->currentIndex() >= 0)
         chooseMonth();
+}
+
+void MainWindow::showNotice(const QString &text)
+{
+    // A line beside the tool buttons, not a box to answer: the series of entries goes on.
+    if (!m_notice) {
+        m_notice = new QLabel(ui->toolBar);
+        m_notice->setObjectName(QStringLiteral("entryNotice"));
+    }
+    int left = 0;
+    for (const QWidget *button : ui->toolBar->findChildren<QToolButton *>())
+        left = std::max(left, button->geometry().right() + 8);
+    m_notice->setGeometry(left, 0, std::max(0, ui->toolBar->width() - left - 8), ui->toolBar->height());
+    m_notice->setText(text);
+    m_notice->setToolTip(text);
+    m_notice->show();
 }
 
 void MainWindow::chooseMonth()

@@ -13,6 +13,7 @@ class ListingModel;
 class QButtonGroup;
 class QAction;
 class QMenu;
+class QLabel;
 class ChartPage;
 class CalendarPage;
 class TrayIcon;
@@ -103,6 +104,8 @@ private:
     void applySort();
     // Lists the month sorted and narrowed to the day picked in the day list.
     void refreshPickedDay();
+    // Says in the window, without a box to answer, where an entry went.
+    void showNotice(const QString &text);
 
     std::unique_ptr<Ui::MainWindow> ui;
     Ledger *m_ledger;
@@ -118,4 +121,5 @@ private:
     CategoryListsDialog *m_categoryLists = nullptr;
     SearchDialog *m_search = nullptr;
     YearReportDialog *m_yearReport = nullptr;
+    QLabel *m_notice = nullptr;
 };
