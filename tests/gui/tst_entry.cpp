@@ -363,6 +363,7 @@ private slots:
         const auto typeDate = [](EntryDialog *d, const QString &text) {
             auto *date = child<DateField>(d, "datePicker");
             date->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(date, text);
             QTest::keyClick(date, Qt::Key_Tab);
         };
@@ -1069,8 +1070,9 @@ private slots:
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
         relist(form);
         const QStringList listing = gridRows(form);
-        // A month whose table has gone: the database refuses the insert.
-        form->ledger().setMonthTable("200511");
+        // The database refuses the insert (a month table now comes by itself when
+        // missing, so a trigger stands in for a refusal).
+        f.rows("CREATE TRIGGER refuse BEFORE INSERT ON \"200510\" BEGIN SELECT RAISE(ABORT, 'refused 200511'); END");
         DialogDriver driver({ [&](EntryDialog *d) {
                                  type(child<QLineEdit>(d, "unitPriceEdit"), "10");
                                  press(d, "confirmButton");
@@ -1078,8 +1080,8 @@ private slots:
                                  QCOMPARE(f.dialogs.texts("error").size(), 1);
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("10"));
                                  QCOMPARE(gridRows(form), listing);
-                                 // The month is back: the same dialog confirms.
-                                 form->ledger().setMonthTable("200510");
+                                 // The refusal is gone: the same dialog confirms.
+                                 f.rows("DROP TRIGGER refuse");
                                  press(d, "confirmButton");
                              },
             leave });

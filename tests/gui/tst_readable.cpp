@@ -171,7 +171,7 @@ private slots:
     // In 支出項目 the names are whole and the percentages take only the room they need.
     void yearReportItemColumns()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 3, 1));
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "其他食物支出", "現金", 60);
         f.addEntry("202501", "2025-01-06", "支出", "醫療支出", "現金", 1234567);

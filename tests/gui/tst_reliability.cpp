@@ -262,11 +262,12 @@ void TestReliability::killedWhileSavingLists()
     const ChildRun setup = runChild({ QStringLiteral("start"), f.dir(), kDate });
     QCOMPARE(setup.exitCode, 0);
 
-    // Contents after round n: the defaults, with "項目n" added on odd rounds.
+    // Contents after round n: the defaults, with "項目n" (a method: n below 1000) added on odd rounds.
     auto version = [](const QString &file, int n) {
         QStringList items = ListFiles::defaults(file);
+        const bool method = file == ListFiles::MethIn || file == ListFiles::MethOut;
         if (n % 2 == 1)
-            items << QStringLiteral("項目%1").arg(n);
+            items << (method ? QString::number(n % 1000) : QStringLiteral("項目%1").arg(n));
         return listBytes(items);
     };
     for (int round = 1; round <= 6; ++round) {
@@ -940,20 +941,20 @@ void TestReliability::settingsDialogInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("methods"); // the settlement-method page, else the item-name page
     QTest::addColumn<bool>("added");
-    // Text every box shown contains; empty: no box.
+    // Text every box shown contains; empty: no box. A name no entry could store is not added.
     QTest::addColumn<QString>("message");
 
     const QString tooLong = QStringLiteral("記帳時無法存入");
     QTest::addRow("empty") << QString() << false << true << QString();
     QTest::addRow("blanks") << QStringLiteral("   ") << false << true << QString();
-    QTest::addRow("digits and signs") << QStringLiteral("-2147483649") << false << true << tooLong;
+    QTest::addRow("digits and signs") << QStringLiteral("-2147483649") << false << false << tooLong;
     QTest::addRow("name 10 characters") << QStringLiteral("名").repeated(10) << false << true << QString();
-    QTest::addRow("name 11 characters") << QStringLiteral("名").repeated(11) << false << true << tooLong;
+    QTest::addRow("name 11 characters") << QStringLiteral("名").repeated(11) << false << false << tooLong;
     QTest::addRow("method 3 characters") << QStringLiteral("信用卡") << true << true << QString();
-    QTest::addRow("method 4 characters") << QStringLiteral("信用卡A") << true << true << tooLong;
-    QTest::addRow("very long") << QStringLiteral("長").repeated(5000) << false << true << tooLong;
+    QTest::addRow("method 4 characters") << QStringLiteral("信用卡A") << true << false << tooLong;
+    QTest::addRow("very long") << QStringLiteral("長").repeated(5000) << false << false << tooLong;
     QTest::addRow("quotes") << QStringLiteral("O'B\"「」") << false << true << QString();
-    QTest::addRow("SQL") << QStringLiteral("'; DROP TABLE \"200510\"; --") << false << true << tooLong;
+    QTest::addRow("SQL") << QStringLiteral("'; DROP TABLE \"200510\"; --") << false << false << tooLong;
     QTest::addRow("tab") << QStringLiteral("a\tb") << true << true << QString();
     QTest::addRow("control character") << QStringLiteral("a\x1b") << true << true << QString();
     QTest::addRow("emoji") << QStringLiteral("😀😀") << true << true << QString();

@@ -162,7 +162,7 @@ private slots:
     void longDatabaseNameIsElidedWithTooltip()
     {
         Fixture f;
-        const QString name = QStringLiteral("我家二〇〇五年到二〇一〇年的家計帳簿");
+        const QString name = QStringLiteral("我家二〇〇五年到二〇一〇年的家計帳簿，現金信用卡與轉帳都在內");
         f.makeLedger(name, { "200510" }, "200510");
         MainWindow *form = f.startShown();
         auto *box = child<QLabel>(form, "databaseName");

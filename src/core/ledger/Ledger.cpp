@@ -8,8 +8,10 @@
 #include "core/util/Exception.h"
 
 #include <QDate>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 int g_connections = 0;
@@ -139,23 +141,24 @@ int Ledger::summaryWidthFor(const QString &isoDate) const
 Ledger::Place Ledger::addEntry(const EntryRecord::Values &values)
 {
     Place place { LedgerDatabase::monthTableName(QDate::fromString(values.date, Qt::ISODate)), -1 };
-    const bool made = !monthTables().contains(place.monthTable);
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
-        throw DatabaseError(databaseMessage(db.lastError()));
-    try {
-        // A month's first entry makes its table, as the import does.
-        if (made)
-            LedgerDatabase::ensureMonthTable(m_connection, place.monthTable, LedgerDatabase::kLaterSummaryWidth);
+    const QStringList tables = monthTables();
+    if (tables.contains(place.monthTable)) {
         place.id = EntryRecord::insert(m_connection, place.monthTable, values);
-        if (!db.commit())
-            throw DatabaseError(databaseMessage(db.lastError()));
-    } catch (...) {
-        db.rollback();
-        throw;
+    } else {
+        // A database without any month is no ledger that lost one (see the start-up): it is kept as found.
+        if (tables.isEmpty())
+            throw Exception(QCoreApplication::translate("Ledger", "資料庫中沒有任何月份的帳，可能不是帳簿檔案；沒有寫入任何資料。"));
+        // A month's first entry makes its table, as the import does, in one transaction with the entry.
+        execStatement(m_connection, QStringLiteral("BEGIN IMMEDIATE"));
+        auto rollback = qScopeGuard(
+            [this] { QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("ROLLBACK")); });
+        LedgerDatabase::ensureMonthTable(m_connection, place.monthTable, LedgerDatabase::kLaterSummaryWidth);
+        place.id = EntryRecord::insert(m_connection, place.monthTable, values);
+        execStatement(m_connection, QStringLiteral("COMMIT"));
+        rollback.dismiss();
     }
     written(1);
-    if (made)
+    if (!tables.contains(place.monthTable))
         emit monthTablesChanged();
     if (place.monthTable != m_monthTable)
         emit entryAddedElsewhere(place.monthTable, values.date);
@@ -164,7 +167,7 @@ Ledger::Place Ledger::addEntry(const EntryRecord::Values &values)
 
 void Ledger::chooseListedEntry(qint64 id)
 {
-    emit entryShown(id);
+    emit entryChosen(id);
 }
 
 qint64 Ledger::listedId(int row) const

@@ -102,9 +102,10 @@ signals:
     void pageChanged(Listing::Page page);
     // A statistic's rows are listed.
     void statisticShown(int index);
-    // showEntry listed the month that holds the entry with this ID, or a
-    // command asks for a listed entry to be chosen.
+    // showEntry listed the month that holds the entry with this ID.
     void entryShown(qint64 id);
+    // A command asks for a listed entry of the month shown to be chosen.
+    void entryChosen(qint64 id);
     // An entry was added to a month other than the one shown.
     void entryAddedElsewhere(const QString &monthTable, const QString &isoDate);
     // Month tables were added.

@@ -153,6 +153,8 @@ void CsvImportDialog::fillColumnBoxes()
                 c);
         }
         chooseColumn(box, chosen);
+        // The layout may not squeeze a box below its longest column name.
+        box->setMinimumWidth(box->sizeHint().width());
     }
 }
 

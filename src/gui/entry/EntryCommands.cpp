@@ -79,8 +79,10 @@ void newEntries(Ledger &ledger, QWidget *owner)
         ledger.showWholeMonth();
     }
     // The series ends on the month of its last entry, that entry chosen.
-    if (last)
+    if (last && last->monthTable != ledger.monthTable())
         ledger.showEntry(last->monthTable, last->id);
+    else if (last)
+        ledger.chooseListedEntry(last->id);
 }
 
 void editEntry(Ledger &ledger, QWidget *owner)
@@ -93,8 +95,9 @@ void editEntry(Ledger &ledger, QWidget *owner)
         dialog.prepareEdit(*row);
         dialog.exec();
     }
+    ledger.showWholeMonth();
     // The edited entry stays the chosen one, wherever the sort puts it now.
-    ledger.showEntry(ledger.monthTable(), row->id);
+    ledger.chooseListedEntry(row->id);
 }
 
 void deleteEntry(Ledger &ledger)

@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
     connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
     connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_ledger, &Ledger::entryChosen, this, &MainWindow::chooseListedEntry);
     connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
     connect(m_ledger, &Ledger::entryAddedElsewhere, this, [this](const QString &table, const QString &date) {
         showNotice(tr("%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。")
@@ -519,13 +520,18 @@ void MainWindow::entryShown(qint64 id)
 {
     fillPeriodBoxes();
     fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
+    chooseListedEntry(id);
+    raise();
+    activateWindow();
+}
+
+void MainWindow::chooseListedEntry(qint64 id)
+{
     const int row = m_ledger->listedRow(id);
     if (row >= 0) {
         ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
         ui->entryGrid->scrollTo(m_model->index(row, 0));
     }
-    raise();
-    activateWindow();
 }
 
 void MainWindow::minimizedToTray()

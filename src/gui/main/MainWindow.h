@@ -72,6 +72,8 @@ public:
     void importCsv();
     // The ledger shows another month with one entry to choose.
     void entryShown(qint64 id);
+    // Chooses a listed entry of the month shown, when it is listed.
+    void chooseListedEntry(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
     void restoreBackup();
     void minimizedToTray();

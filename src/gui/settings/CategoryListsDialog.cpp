@@ -105,7 +105,7 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
         const bool name = list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames;
         // One arg() call, so a typed "%1" stays text.
         const QString refusal
-            = tr("%1最多 %2 個字，%3有 %4 個字，無法存入帳目，沒有加入清單。")
+            = tr("%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。")
                   .arg(name ? tr("帳目名稱") : tr("結帳方式"), QString::number(CategoryLists::columnWidth(list)),
                       quoteInput(text), QString::number(LedgerDatabase::textLength(text)));
         Dialogs::instance().messageBox(refusal, windowTitle(), Dialogs::Ok, Dialogs::Warning);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QListView>
 #include <QStyle>
 #include "gui/widgets/Fonts.h"
 #include <QMessageBox>
@@ -72,17 +73,19 @@ int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const Q
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
+    // A list shows every item at once, wide enough for the longest.
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setComboBoxItems(items);
     dialog.setComboBoxEditable(false);
-    // A list shows every item at once; the dialog is made wide enough for the longest.
-    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     useInterfaceFace(&dialog);
-    const QFontMetrics metrics(dialog.font());
-    int widest = metrics.horizontalAdvance(prompt);
-    for (const QString &item : items)
-        widest = std::max(widest, metrics.horizontalAdvance(item));
-    const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    dialog.setMinimumWidth(widest + scrollBar + 4 * metrics.averageCharWidth() + 40);
+    if (auto *list = dialog.findChild<QListView *>()) {
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (const QString &item : items)
+            widest = std::max(widest, metrics.horizontalAdvance(item));
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        list->setMinimumWidth(widest + scrollBar + 2 * list->frameWidth() + 4 * metrics.averageCharWidth());
+    }
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return int(items.indexOf(dialog.textValue()));
