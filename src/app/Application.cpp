@@ -7,6 +7,7 @@
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
+#include "core/util/TerminationSignals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
 #include "gui/widgets/Guard.h"
@@ -32,10 +33,14 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
         const QStringList ledgers = IniFile(settingsPath()).sections();
         if (ledgers.isEmpty())
             throw Exception(QStringLiteral("在 %1 找不到帳簿。").arg(QDir::toNativeSeparators(dataDir())));
-        LedgerDatabase::open(connection, LedgerDatabase::filePath(ledgers.first()), false);
-        const int count = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth);
+        LedgerDatabase::openReadOnly(connection, LedgerDatabase::filePath(ledgers.first()));
+        QStringList skipped;
+        const int count
+            = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth, &skipped);
         std::fputs(QStringLiteral("已匯出 %1 筆資料到 %2。\n").arg(count).arg(command.exportPath).toLocal8Bit().constData(),
             stdout);
+        if (!skipped.isEmpty())
+            std::fprintf(stderr, "%s\n", LedgerDatabase::skippedTablesMessage(skipped).toLocal8Bit().constData());
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         status = 1;
@@ -84,6 +89,9 @@ int runApplication(int argc, char **argv)
     setDataDir(place.path);
     runGuarded([] {
         std::unique_ptr<MainWindow> form(createWindows());
+        // A termination signal that closed a start-up box ends the program here.
+        if (terminationRequested())
+            return;
         form->move(form->screen()->availableGeometry().center() - form->rect().center());
         form->show();
         QApplication::exec();

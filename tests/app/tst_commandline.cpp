@@ -2,10 +2,13 @@
 
 #include "app/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <csignal>
+#include <sys/mount.h>
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -81,6 +84,8 @@ private slots:
         QTest::addRow("help") << QStringList { "--help" } << 0 << "--data-dir";
         QTest::addRow("version") << QStringList { "--version" } << 0 << LEDGER_VERSION;
         QTest::addRow("unknown") << QStringList { "--no-such-option" } << kUsageExitCode << "no-such-option";
+        QTest::addRow("no such month") << QStringList { "--export-csv", "x.csv", "--to", "2025-13" } << kUsageExitCode
+                                       << "--to 的月份「2025-13」不是 yyyy-mm 的格式（例如 2025-01）。";
     }
 
     void answersWithoutDisplay()
@@ -102,7 +107,7 @@ private slots:
         f.addEntry("202503", "2025-03-05", "收入", "薪水", "匯款", 30000);
         const QString out = runWithoutDisplay(
             { "--data-dir", f.dir(), "--export-csv", f.path("feb.csv"), "--from", "2025-02", "--to", "2025-02" }, 0);
-        QVERIFY2(out.contains("1"), qPrintable(out));
+        QCOMPARE(out, "已匯出 1 筆資料到 " + f.path("feb.csv") + "。\n");
         QCOMPARE(f.readFile("feb.csv"),
             "\xEF\xBB\xBF"
                 + QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
@@ -114,6 +119,69 @@ private slots:
         const QString missing = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
         QVERIFY2(missing.contains("找不到帳簿"), qPrintable(missing));
         QVERIFY(!QFile::exists(empty.path("x.csv")));
+    }
+
+    // The export only reads: a ledger in a folder no one may write (a
+    // read-only mount) is exported, and nothing is made beside it.
+    void exportsFromReadOnlyFolder()
+    {
+        DataFixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        SmallFilesystem mount(8 * 1024 * 1024);
+        if (!mount.mounted())
+            QSKIP(qPrintable(mount.why()));
+        for (const QString &name : QDir(f.dir()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(f.path(name), mount.path() + name));
+        const QStringList before = QDir(mount.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(::mount(nullptr, QFile::encodeName(mount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        const QString out = runWithoutDisplay({ "--data-dir", mount.path(), "--export-csv", f.path("out.csv") }, 0);
+        QCOMPARE(out, "已匯出 1 筆資料到 " + f.path("out.csv") + "。\n");
+        QCOMPARE(QString::fromUtf8(f.readFile("out.csv").mid(3)),
+            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-01-05,早餐,支出,現金,60,1,60,\r\n"));
+        QCOMPARE(QDir(mount.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+
+    // SIGTERM while a start-up box waits (the name prompt of a first run, the
+    // error about a damaged settings file) ends the program; nothing is made.
+    void terminationDuringStartupBox_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addRow("name prompt") << QByteArray();
+        QTest::addRow("error box") << QByteArray("\r\n");
+    }
+    void terminationDuringStartupBox()
+    {
+        QFETCH(QByteArray, settings);
+        // Too early, before the program handles the signal, it dies of it: wait longer then.
+        for (const int waitMs : { 1500, 4000, 10000 }) {
+            DataFixture f;
+            if (!settings.isEmpty())
+                f.writeFile("ledger.ini", settings);
+            const QStringList before = QDir(f.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(LEDGER_EXECUTABLE), { "--data-dir", f.dir() });
+            QVERIFY(p.waitForStarted());
+            QTest::qWait(waitMs);
+            ::kill(pid_t(p.processId()), SIGTERM);
+            const bool ended = p.waitForFinished(10000);
+            if (!ended) {
+                p.kill();
+                p.waitForFinished();
+            }
+            QVERIFY2(ended, "the program went on after SIGTERM");
+            if (p.exitStatus() == QProcess::CrashExit)
+                continue;
+            QCOMPARE(p.exitCode(), 0);
+            QCOMPARE(QDir(f.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+            if (!settings.isEmpty())
+                QCOMPARE(f.readFile("ledger.ini"), settings);
+            return;
+        }
+        QFAIL("the program never got as far as its start-up box");
     }
 
 private:

@@ -129,6 +129,18 @@ private slots:
                     .isEmpty());
     }
 
+    // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored, never
+    // taken from the folder the program happens to start in.
+    void relativeXdgDataHomeIgnored()
+    {
+        QTemporaryDir tmp;
+        qputenv("HOME", QFile::encodeName(tmp.filePath("home")));
+        qputenv("XDG_DATA_HOME", "relative/share");
+        QCOMPARE(userDataDir(), tmp.filePath("home/.local/share/") + QStringLiteral(LEDGER_APP_ID));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("xdg")));
+        QCOMPARE(userDataDir(), tmp.filePath("xdg/") + QStringLiteral(LEDGER_APP_ID));
+    }
+
 private:
     QByteArray m_home = qgetenv("HOME");
 };

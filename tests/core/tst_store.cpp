@@ -334,6 +334,7 @@ private slots:
         QTest::addRow("line break") << "a\nb" << "「" + fsi + "a b" + pdi + "」";
         QTest::addRow("40 characters") << QString(40, u'字') << "「" + fsi + QString(40, u'字') + pdi + "」";
         QTest::addRow("41 characters") << QString(41, u'字') << "「" + fsi + QString(40, u'字') + "…" + pdi + "」";
+        QTest::addRow("a text of megabytes") << QString(3000000, u'字') << "「" + fsi + QString(40, u'字') + "…" + pdi + "」";
         QTest::addRow("emoji counted whole") << QStringLiteral("😀").repeated(41)
                                               << "「" + fsi + QStringLiteral("😀").repeated(40) + "…" + pdi + "」";
     }
@@ -350,7 +351,7 @@ private slots:
             toInt32(QStringLiteral("\u202E12"));
             QFAIL("a text with a direction mark passed for a number");
         } catch (const ConversionError &e) {
-            QCOMPARE(e.message(), quoteInput(QStringLiteral("\u202E12")) + "不是有效的整數");
+            QCOMPARE(e.message(), QStringLiteral("「\u206812\u2069」不是有效的整數"));
         }
     }
 

@@ -7,6 +7,11 @@
 //   reliability_child lists   <dir> <yyyy-MM-dd> <count>
 //   reliability_child journal <dir> <yyyy-MM-dd>
 //   reliability_child serve   <dir> <yyyy-MM-dd> <count>
+//   reliability_child commit  <dir> <yyyy-MM-dd> <summary>
+//
+// "commit" starts nothing either: it commits one entry with that summary into
+// the month table of the date, prints "committed" and waits to be killed, so
+// the entry lives only in the database's log.
 //
 // "serve" confirms count entries, prints "ready" and runs the event loop until
 // something ends it; "closed" follows once the windows are gone.
@@ -34,6 +39,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
@@ -129,6 +135,27 @@ void saveLists(MainWindow &form, int count)
     }
 }
 
+[[noreturn]] void commitAndWait(const QString &dir, const QDate &date, const QString &summary)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("committer"));
+    db.setDatabaseName(dir + QStringLiteral("/Default.db"));
+    QSqlQuery q(db);
+    if (!db.open() || !q.exec(QStringLiteral("PRAGMA journal_mode = WAL"))
+        || !q.prepare(QStringLiteral("INSERT INTO \"%1\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                                     "VALUES ('早餐', ?, '支出', '現金', 50, 1, 50, ?)")
+                          .arg(date.toString(QStringLiteral("yyyyMM")))))
+        std::_Exit(2);
+    q.addBindValue(date.toString(Qt::ISODate));
+    q.addBindValue(summary);
+    if (!q.exec()) {
+        say(QStringLiteral("error: ") + q.lastError().text());
+        std::_Exit(2);
+    }
+    say(QStringLiteral("committed"));
+    for (;;)
+        QThread::sleep(1);
+}
+
 [[noreturn]] void holdTransaction(const QString &dir)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
@@ -165,6 +192,8 @@ int main(int argc, char **argv)
     const QString mode = args[1];
     if (mode == QStringLiteral("journal"))
         holdTransaction(args[2]);
+    if (mode == QStringLiteral("commit") && args.size() >= 5)
+        commitAndWait(args[2], QDate::fromString(args[3], Qt::ISODate), args[4]);
     AnsweringDialogs dialogs;
     Dialogs::install(&dialogs);
     setDataDir(args[2]);

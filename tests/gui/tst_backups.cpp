@@ -2,17 +2,23 @@
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
+#include "gui/main/Startup.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/Ledger.h"
 #include "core/util/DataDir.h"
 #include "gui/widgets/Guard.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/csv/Csv.h"
+#include "core/csv/CsvExport.h"
+#include "core/csv/CsvImport.h"
+#include "core/util/SqlQuery.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -100,6 +106,15 @@ private slots:
         others << QStringLiteral("Default-20051301-000000.db") << QStringLiteral("notes.txt")
                << QStringLiteral(".Default-19900101-000000.db.part");
         QTest::addRow("other files") << QDate(2005, 10, 20) << others << others;
+
+        // A clock once set ahead left twenty copies named in 2030: they are
+        // neither counted nor removed, and the real copies of the last
+        // fourteen days stay.
+        QStringList future;
+        for (int d = 1; d <= 20; ++d)
+            future << daily(QDate(2030, 1, d));
+        QStringList withFuture = future + twenty;
+        QTest::addRow("copies named in the future") << QDate(2005, 10, 20) << withFuture << future + lastFourteen;
     }
     void rotation()
     {
@@ -267,6 +282,155 @@ private slots:
         QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
         QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("覆蓋前") });
         QCOMPARE(gridRows(form).size(), 1);
+    }
+
+    // A file that holds no month table is refused with what it holds, and
+    // the database stays as it was.
+    void restoreRefusesWhatIsNoLedger_data()
+    {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<QString>("holds");
+        QTest::addRow("empty file") << QByteArray() << QStringLiteral("它是空的");
+        QTest::addRow("another program's database") << QByteArray("CREATE TABLE contacts (name TEXT)")
+                                                    << QStringLiteral("它的資料表是 contacts");
+    }
+    void restoreRefusesWhatIsNoLedger()
+    {
+        QFETCH(QByteArray, sql);
+        QFETCH(QString, holds);
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("留著"));
+        MainWindow *form = f.start();
+        QDir().mkpath(f.path(QStringLiteral("backups")));
+        const QString foreign = f.path(QStringLiteral("backups/Default-20051014-080000.db"));
+        if (sql.isEmpty()) {
+            QFile empty(foreign);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        } else {
+            LedgerDatabase::open(QStringLiteral("foreign"), foreign, true);
+            execStatement(QStringLiteral("foreign"), QString::fromUtf8(sql));
+            LedgerDatabase::close(QStringLiteral("foreign"));
+        }
+        // Newest first: today's copy, then the foreign one.
+        f.dialogs.choiceAnswers = { 1 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QVERIFY2(f.dialogs.texts(QStringLiteral("choice"))[0].contains(QStringLiteral("無法讀取")),
+            qPrintable(f.dialogs.texts(QStringLiteral("choice"))[0]));
+        const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0],
+            QStringLiteral("%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。").arg(foreign, holds));
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("留著") });
+        QCOMPARE(gridRows(form).size(), 1);
+        QVERIFY(QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") }).isEmpty());
+    }
+
+    // The restore list says each copy's date, size and entry count.
+    void restoreListShowsSizeAndEntries()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45);
+        f.addEntry("200510", "2005-10-02", "支出", "午餐", "現金", 90);
+        MainWindow *form = f.start();
+        f.dialogs.choiceAnswers = { -1 };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        const QString item = f.dialogs.texts(QStringLiteral("choice")).value(0);
+        static const QRegularExpression shown(QStringLiteral("^2005-10-15 \\d\\d:\\d\\d:\\d\\d（每日備份），\\d+ KB，2 筆$"));
+        QVERIFY2(shown.match(item).hasMatch(), qPrintable(item));
+    }
+
+    // A restore that a crash stopped between its renames is finished by the
+    // next start, from wherever it stopped.
+    void interruptedRestoreFinishedAtNextStart_data()
+    {
+        QTest::addColumn<bool>("databaseMoved");
+        QTest::addRow("stopped before the database was moved") << false;
+        QTest::addRow("stopped with no database in place") << true;
+    }
+    void interruptedRestoreFinishedAtNextStart()
+    {
+        QFETCH(bool, databaseMoved);
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份裡的"));
+        delete createWindows();
+        const QString backup = backupFiles(f).value(0);
+        QVERIFY(!backup.isEmpty());
+        f.addEntry("200510", "2005-10-02", "支出", "午餐", "現金", 90, 1, QStringLiteral("還原前的"));
+        // What a restore leaves when killed after writing its plan.
+        QVERIFY(QFile::copy(f.path(QStringLiteral("backups/") + backup), f.path(QStringLiteral("Default.db.restoring"))));
+        const QString target = f.path(QStringLiteral("backups/Default-20051015-120000-before-restore.db"));
+        f.writeFile(QStringLiteral("Default.db.restore-plan"), target.toUtf8());
+        if (databaseMoved)
+            QVERIFY(QFile::rename(f.path(QStringLiteral("Default.db")), target));
+        f.dialogs.shown.clear();
+        MainWindow *form = f.start();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
+            QStringList { "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 " + target + "。" });
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份裡的") });
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(backupRows(f, QFileInfo(target).fileName(), kSummaries),
+            (QStringList { QStringLiteral("備份裡的"), QStringLiteral("還原前的") }));
+        QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("Default.db.restoring"))));
+        QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("Default.db.restore-plan"))));
+    }
+
+    // Before an import, a copy of the ledger as it was.
+    void copyBeforeImport()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("匯入前"));
+        MainWindow *form = f.start();
+        CsvImport::Options o;
+        o.columns = *CsvImport::ownColumns(CsvExport::columns());
+        o.hasHeader = false;
+        const CsvImport::Plan plan = CsvImport::plan(form->ledger().connectionName(),
+            Csv::parse(QStringLiteral("2005-10-03,午餐,支出,現金,90,1,90,匯入的\n")), o);
+        QCOMPARE(form->ledger().importEntries(plan, false), 1);
+        const QStringList before
+            = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-import.db") });
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(backupRows(f, before[0], kSummaries), QStringList { QStringLiteral("匯入前") });
+        QCOMPARE(f.rows(kSummaries), (QStringList { QStringLiteral("匯入前"), QStringLiteral("匯入的") }));
+    }
+
+    // A program left open into the next day makes that day's copy at its
+    // first change, and the copy holds the change.
+    void dailyCopyWhileOpen()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("第一天"));
+        MainWindow *form = f.start();
+        QCOMPARE(backupFiles(f).size(), 1);
+        confirmEntry(form, QStringLiteral("同一天"));
+        QCOMPARE(backupFiles(f).size(), 1);
+        f.setToday(QDate(2005, 10, 16));
+        confirmEntry(form, QStringLiteral("第二天"));
+        const QStringList files = backupFiles(f);
+        QCOMPARE(files.size(), 2);
+        QVERIFY2(files[1].startsWith(QStringLiteral("Default-20051016-")), qPrintable(files[1]));
+        QCOMPARE(backupRows(f, files[1], kSummaries),
+            (QStringList { QStringLiteral("第一天"), QStringLiteral("同一天"), QStringLiteral("第二天") }));
+    }
+
+    // The first start's copy is of an empty ledger; the day's first entry
+    // makes a copy that holds something.
+    void emptyFirstCopyIsMadeAgain()
+    {
+        Fixture f;
+        f.dialogs.inputAnswers.push_back(QStringLiteral("Default"));
+        MainWindow *form = f.start();
+        QCOMPARE(backupFiles(f).size(), 1);
+        confirmEntry(form, QStringLiteral("第一筆"));
+        const QStringList files = backupFiles(f);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(backupRows(f, files[1], kSummaries), QStringList { QStringLiteral("第一筆") });
     }
 };
 

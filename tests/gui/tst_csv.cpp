@@ -3,6 +3,7 @@
 
 #include "gui/main/MainWindow.h"
 #include "gui/entry/CsvImportDialog.h"
+#include "gui/entry/ImportPreviewModel.h"
 #include "core/ledger/Ledger.h"
 #include "core/util/Exception.h"
 #include "core/csv/Csv.h"
@@ -174,6 +175,13 @@ private slots:
         const QByteArray bytes = f.readFile("all.csv");
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"));
         QCOMPARE(Csv::decode(bytes, Csv::Encoding::Automatic), csv);
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
+                           "2025-01-05,\"早餐, 午餐\",支出,現金,60,2,120,\"說 \"\"好\"\"，還有 , 逗號\"\r\n"
+                           "2025-01-06,😀紅包,收入,匯款,600,1,600,\"第一行\r\n第二行\n第三行\"\r\n"
+                           "2025-02-01,飲料,支出,信用卡,-35,1,-35,退款 100% _ \\\r\n"
+                           "2025-02-02,  空白  ,支出,,0,1,0,\r\n"
+                           "2025-02-02,  空白  ,支出,,0,1,0,\r\n"));
         QVERIFY(csv.contains("2025-01-05,\"早餐, 午餐\",支出,現金,60,2,120,\"說 \"\"好\"\"，還有 , 逗號\"\r\n"));
 
         f.makeLedger("Empty", { "202412" }, "202412");
@@ -502,6 +510,146 @@ private slots:
         QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList({ "2023", "2025" }));
         QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), "01");
         QCOMPARE(gridRows(form).size(), 2);
+    }
+
+    // Text that is not clean in the chosen or guessed encoding is refused with
+    // its line, never cut off at a NUL or read as Big5 garbage.
+    void uncleanTextNamesItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("message");
+        const QByteArray head = QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n").toUtf8();
+        QTest::addRow("NUL byte, automatic")
+            << head + QByteArray("2025-01-02,午") + QByteArray(1, '\0') + QByteArray("餐,60\r\n2025-01-03,晚餐,70\r\n")
+            << int(Csv::Encoding::Automatic)
+            << "第 3 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。";
+        QTest::addRow("one line of bad UTF-8 in a UTF-8 file")
+            << head + QStringLiteral("2025-01-02,午餐,60\r\n").toUtf8() + QByteArray("2025-01-03,\xE6\x99,70\r\n")
+                + QStringLiteral("2025-01-04,宵夜,80\r\n").toUtf8()
+            << int(Csv::Encoding::Automatic)
+            << "第 4 行不是有效的 UTF-8 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
+        QTest::addRow("bad UTF-8 chosen as UTF-8")
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n")) << int(Csv::Encoding::Utf8)
+            << "第 1 行不是有效的 UTF-8 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
+        // 0x80 is no Big5 byte; a lead byte before a line end has no second half.
+        QTest::addRow("broken Big5, automatic")
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n")) + QByteArray("2025-01-02,\x80\xA4,60\r\n")
+            << int(Csv::Encoding::Automatic)
+            << "第 3 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
+        QTest::addRow("broken Big5, chosen")
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n") << int(Csv::Encoding::Big5)
+            << "第 2 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
+    }
+    void uncleanTextNamesItsLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(QString, message);
+        try {
+            const QString text = Csv::decode(bytes, Csv::Encoding(encoding));
+            QFAIL(qPrintable("read without a word: " + text));
+        } catch (const Exception &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    // Cells a spreadsheet would run as formulas get an apostrophe; our own
+    // import takes it off again, so the round trip is exact. Amounts stay numbers.
+    void formulaCellsGuarded()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "=1+2", "+現", -35, 1, "@SUM(A1)");
+        f.addEntry("202501", "2025-01-06", "收入", "-紅包", "現金", 600, 1, "\t開頭");
+        f.addEntry("202501", "2025-01-07", "支出", "'=已有", "現金", 10, 1, "\r換行");
+        f.addEntry("202501", "2025-01-08", "支出", "'普通", "現金", 10, 1, "a=b");
+        {
+            Open db;
+            QCOMPARE(CsvExport::toFile(kConnection, f.path("out.csv"), {}, {}), 4);
+        }
+        const QByteArray bytes = f.readFile("out.csv");
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
+                           "2025-01-05,'=1+2,支出,'+現,-35,1,-35,'@SUM(A1)\r\n"
+                           "2025-01-06,'-紅包,收入,現金,600,1,600,'\t開頭\r\n"
+                           "2025-01-07,''=已有,支出,現金,10,1,10,\"'\r換行\"\r\n"
+                           "2025-01-08,'普通,支出,現金,10,1,10,a=b\r\n"));
+        f.makeLedger("Empty", { "202412" }, "202412");
+        Open db("Empty");
+        CsvImport::Options o;
+        o.columns = *CsvImport::ownColumns(CsvExport::columns());
+        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
+        QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add", "6:add" }));
+        QCOMPARE(CsvImport::apply(kConnection, plan, false), 4);
+        QCOMPARE(f.rows(kAllRows.arg("202501"), "Empty"),
+            QStringList({ "2025-01-05|=1+2|支出|+現|-35|1|-35|@SUM(A1)", "2025-01-06|-紅包|收入|現金|600|1|600|\t開頭",
+                "2025-01-07|'=已有|支出|現金|10|1|10|\r換行", "2025-01-08|'普通|支出|現金|10|1|10|a=b" }));
+    }
+
+    // A refused line of megabytes is cut where it is shown.
+    void longLineCutWhereShown()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        const QString huge(2 * 1024 * 1024, u'字');
+        const QString text = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
+        Open db;
+        const CsvImport::Plan plan
+            = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()), false });
+        QCOMPARE(plan.count(CsvImport::Outcome::Refused), 2);
+        ImportPreviewModel model;
+        model.setPlan(&plan);
+        for (int row = 0; row < 2; ++row) {
+            const QString reason = model.data(model.index(row, ImportPreviewModel::Reason), Qt::DisplayRole).toString();
+            const QString tip = model.data(model.index(row, ImportPreviewModel::Summary), Qt::ToolTipRole).toString();
+            QVERIFY2(reason.size() < 200, qPrintable(reason.left(300)));
+            QVERIFY2(tip.size() < 1000, qPrintable(tip.left(300)));
+        }
+        QVERIFY(model.data(model.index(1, ImportPreviewModel::Reason), Qt::DisplayRole)
+                    .toString()
+                    .startsWith(QStringLiteral("日期「字字字")));
+    }
+
+    // The file chooser is told not to ask; the export asks once it knows the
+    // name with its suffix, and Cancel leaves the file as it was.
+    void exportAsksBeforeReplacing()
+    {
+        Fixture f(QDate(2025, 2, 10));
+        f.makeLedger("Default", { "202502" }, "202502");
+        f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
+        f.writeFile("old.csv", "keep me");
+        MainWindow *form = f.startShown();
+        f.dialogs.inputAnswers.push_back(f.path("old"));
+        f.dialogs.messageAnswers.push_back(Dialogs::IdCancel);
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(f.dialogs.texts("message").last(), "檔案 " + f.path("old.csv") + " 已經存在，要取代它嗎？");
+        QCOMPARE(f.readFile("old.csv"), QByteArray("keep me"));
+
+        f.dialogs.inputAnswers.push_back(f.path("old"));
+        f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("old.csv") + "。");
+        QCOMPARE(QString::fromUtf8(f.readFile("old.csv").mid(3)),
+            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
+    }
+
+    // An import writes one transaction: when its second insert fails, the first is gone too.
+    void importWhoseSecondWriteFailsChangesNothing()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        Open db;
+        CsvImport::Plan plan = CsvImport::plan(kConnection,
+            Csv::parse(QStringLiteral("2025-01-06,午餐,支出,現金,90,1,90,\n2025-02-07,晚餐,支出,現金,120,1,120,\n")),
+            { *CsvImport::ownColumns(CsvExport::columns()), false });
+        QCOMPARE(plan.count(CsvImport::Outcome::Add), 2);
+        // Past the checks, as a fault would let it: the table refuses it.
+        plan.lines[1].values.name = QStringLiteral("一二三四五六七八九十十一");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, CsvImport::apply(kConnection, plan, false));
+        QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202501\" ORDER BY ID"), QStringList({ "早餐" }));
+        QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202501" }));
     }
 
     void exportCommands()

@@ -470,10 +470,15 @@ private slots:
             for (int i = 0; i < n; ++i)
                 key(Qt::Key_Tab);
         };
+        // A loaded machine activates the dialog before its first field takes the
+        // focus from the main window's button: wait for the state the keys need.
+        const auto focusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
         const auto entry = [&](const char *price, const char *summary) {
             return [=](EntryDialog *d) {
                 QVERIFY(QTest::qWaitForWindowActive(d));
-                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("datePicker"));
+                QTRY_COMPARE(focusName(), QStringLiteral("datePicker"));
                 tabs(1);
                 QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "typeBox"));
                 tabs(3);
@@ -493,6 +498,7 @@ private slots:
         DialogDriver driver({ entry("35", "a"), entry("120", "b"), entry("40", "c"),
             [&](EntryDialog *d) {
                 QVERIFY(QTest::qWaitForWindowActive(d));
+                QTRY_COMPARE(focusName(), QStringLiteral("datePicker"));
                 tabs(9);
                 QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "leaveButton"));
                 key(Qt::Key_Enter);

@@ -160,7 +160,7 @@ private slots:
         const QStringList errors = f.dialogs.texts("error");
         QVERIFY(!errors.isEmpty() == refused);
         if (refused) {
-            QVERIFY2(errors[0].contains(QStringLiteral("字型大小") + quoteInput(typed)), qPrintable(errors[0]));
+            QVERIFY2(errors[0].contains(QStringLiteral("字型大小「\u2068") + typed + QStringLiteral("\u2069」")), qPrintable(errors[0]));
             // The box shows the size the notes still have.
             QCOMPARE(box->currentText(), QStringLiteral("12"));
         }

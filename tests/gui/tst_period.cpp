@@ -296,6 +296,26 @@ private slots:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
+    // 結帳方式 too: 信 has 9 strokes, 現 11, 匯 13.
+    void methodColumnSortsInStrokeOrder()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        for (const QString &method : { "匯款", "現金", "信用卡", "現金" })
+            f.addEntry("200510", "2005-10-01", "支出", "早餐", method, 10);
+        MainWindow *form = f.start();
+        clickRadio(form, "sortByMethod");
+        const auto shown = [&] {
+            QStringList out;
+            for (const QString &row : gridRows(form))
+                out << row.section(u'|', 3, 3);
+            return out;
+        };
+        QCOMPARE(shown(), QStringList({ "信用卡", "現金", "現金", "匯款" }));
+        clickRadio(form, "descendingButton");
+        QCOMPARE(shown(), QStringList({ "匯款", "現金", "現金", "信用卡" }));
+    }
+
     void badChoiceKeepsTheListedMonth_data()
     {
         QTest::addColumn<QString>("year");
@@ -305,13 +325,13 @@ private slots:
                                  << "請先選擇年份。";
         QTest::addRow("year not a number") << "20x5"
                                            << "11"
-                                           << quoteInput("20x5") + "不是有效的年份。";
+                                           << QStringLiteral("「\u206820x5\u2069」不是有效的年份。");
         QTest::addRow("month not a number") << "2005"
                                             << "ab"
-                                            << quoteInput("ab") + "不是有效的月份。";
+                                            << QStringLiteral("「\u2068ab\u2069」不是有效的月份。");
         QTest::addRow("month of one digit") << "2005"
                                             << "1"
-                                            << quoteInput("1") + "不是有效的月份。";
+                                            << QStringLiteral("「\u20681\u2069」不是有效的月份。");
     }
     void badChoiceKeepsTheListedMonth()
     {

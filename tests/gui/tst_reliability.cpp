@@ -11,6 +11,10 @@
 #include "gui/settings/CategoryListsDialog.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
+#include "core/store/DatabaseLock.h"
+#include "core/csv/Csv.h"
+#include "core/csv/CsvExport.h"
+#include "core/csv/CsvImport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +28,11 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <csignal>
+#include <QAction>
+#include <QElapsedTimer>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 const QString kDate = QStringLiteral("2005-10-15");
@@ -125,6 +133,18 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
+// The default lists as the first run writes them: Big5, CR LF after each item.
+QByteArray defaultListBytes(const QString &file)
+{
+    static const QMap<QString, QByteArray> bytes = { { ListFiles::NameIn, QByteArray("\xC1\x7E\xA4\xF4\x0D\x0A\xA6\x73\xB4\xDA\xA7\x51\xAE\xA7\x0D\x0A\xA4\x57\xB7\x7C\xA7\x51\xAE\xA7\x0D\x0A\xB2\xCE\xA4\x40\xB5\x6F\xB2\xBC\x0D\x0A\xBC\xD6\xB3\x7A\xB1\x6D\xA8\xF7\x0D\x0A\xA8\xE4\xA5\x4C\xA6\xAC\xA4\x4A\x0D\x0A") },
+        { ListFiles::NameOut,
+            QByteArray("\xA6\xAD\xC0\x5C\x0D\x0A\xA4\xA4\xC0\x5C\x0D\x0A\xB1\xDF\xC0\x5C\x0D\x0A\xA4\x55\xA4\xC8\xAF\xF9\x0D\x0A\xAE\x64\xA9\x5D\x0D\x0A\xA8\xE4\xA5\x4C\xAD\xB9\xAA\xAB\xA4\xE4\xA5\x58\x0D\x0A\xA4\xC6\xA7\xA9\xAB\x7E\x0D\x0A\xAA\x41\xB9\xA2\x0D\x0A"
+    "\xB6\xBC\xAE\xC6\x0D\x0A\xA5\x5B\xAA\x6F\x0D\x0A\xA4\xE5\xA8\xE3\xA5\xCE\xAB\x7E\x0D\x0A\xA4\xE9\xA5\xCE\xAB\x7E\x0D\x0A\xAE\xD1\xC4\x79\x0D\x0A\xA5\xE6\xB3\x71\xA4\xE4\xA5\x58\x0D\x0A\xA6\xE6\xB0\xCA\xB3\x71\xB0\x54\x0D\x0A\xB9\x71\xB8\xA3"
+    "\xB2\xA3\xAB\x7E\x0D\x0A\xC2\xE5\xC0\xF8\xA4\xE4\xA5\x58\x0D\x0A\xB6\x55\xB4\xDA\xC0\x76\xC1\xD9\x0D\x0A\xA8\xE4\xA5\x4C\xA4\xE4\xA5\x58\x0D\x0A") },
+        { ListFiles::MethIn, QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xB6\xD7\xB4\xDA\x0D\x0A\xA4\xE4\xB2\xBC\x0D\x0A") }, { ListFiles::MethOut, QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xAB\x48\xA5\xCE\xA5\x64\x0D\x0A") } };
+    return bytes.value(file);
+}
+
 QByteArray listBytes(const QStringList &items)
 {
     return encodeText(joinLines(items));
@@ -208,6 +228,10 @@ private slots:
     void terminationSignalsCloseTheLedger();
     void databaseFileAloneHoldsEveryEntry();
     void secondCopyNeverReplacesAnOpenDatabase();
+    void entryOnlyInTheLogOfAKilledCopy_data();
+    void entryOnlyInTheLogOfAKilledCopy();
+    void databaseFileAloneHoldsAnImport();
+    void openingWaitsOutAShortExclusiveHold();
     void fullDiskIsReportedAndLosesNothing();
 
     void badFileAtStart_data();
@@ -320,7 +344,7 @@ void TestReliability::killedDuringFirstRun()
 
         for (const QString &file : kListFiles)
             if (QFile::exists(dir + u'/' + file))
-                QCOMPARE(fileBytes(dir + u'/' + file), listBytes(ListFiles::defaults(file)));
+                QCOMPARE(fileBytes(dir + u'/' + file), defaultListBytes(file));
         if (QFile::exists(dir + QStringLiteral("/ledger.ini")))
             QCOMPARE(QString::fromUtf8(fileBytes(dir + QStringLiteral("/ledger.ini"))), wholeIni);
 
@@ -330,7 +354,7 @@ void TestReliability::killedDuringFirstRun()
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(QString::fromUtf8(fileBytes(dir + QStringLiteral("/ledger.ini"))), wholeIni);
         for (const QString &file : kListFiles)
-            QCOMPARE(fileBytes(dir + u'/' + file), listBytes(ListFiles::defaults(file)));
+            QCOMPARE(fileBytes(dir + u'/' + file), defaultListBytes(file));
         setDataDir(dir);
         QCOMPARE(integrity(f), QStringLiteral("ok"));
         QCOMPARE(dbRows(f, QStringLiteral("SELECT count(*) FROM \"200510\"")), QStringList { QStringLiteral("0") });
@@ -484,6 +508,114 @@ void TestReliability::databaseFileAloneHoldsEveryEntry()
     setDataDir(copy);
     QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID")),
         (QStringList { "S n=1", "S n=2", "S n=3", "S n=4", "S n=5" }));
+}
+
+void TestReliability::entryOnlyInTheLogOfAKilledCopy_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::addRow("daily backup") << "daily";
+    QTest::addRow("overwrite at a first run") << "replaced";
+    QTest::addRow("restore") << "before-restore";
+}
+
+// Another copy committed an entry and was killed before its checkpoint: the
+// entry lives only in the log. Every copy the program makes or sets aside
+// holds it all the same (a plain file copy, or the .db moved without its log,
+// would lose it).
+void TestReliability::entryOnlyInTheLogOfAKilledCopy()
+{
+    QFETCH(QString, copy);
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    f.addEntry(kTable, QStringLiteral("2005-10-01"), QStringLiteral("支出"), QStringLiteral("早餐"),
+        QStringLiteral("現金"), 45, 1, QStringLiteral("舊資料"));
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *committer = startChild({ QStringLiteral("commit"), f.dir(), kDate, QStringLiteral("只在記錄檔") });
+    QByteArray said;
+    while (!said.contains("committed\n") && committer->waitForReadyRead(20000))
+        said += committer->readAllStandardOutput();
+    QVERIFY2(said.contains("committed\n"), said.constData());
+    finish(committer, clock, 0);
+    QVERIFY(QFile::exists(f.path(QStringLiteral("Default.db-wal"))));
+    // The file alone does not hold it yet.
+    {
+        const QString alone = f.dir() + QStringLiteral("alone");
+        QVERIFY(QDir().mkpath(alone));
+        QVERIFY(QFile::copy(f.path(QStringLiteral("Default.db")), alone + QStringLiteral("/Default.db")));
+        setDataDir(alone);
+        QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID")), QStringList { "舊資料" });
+        setDataDir(f.dir());
+    }
+
+    MainWindow *form = nullptr;
+    if (copy == QStringLiteral("replaced")) {
+        QVERIFY(QFile::remove(f.path(QStringLiteral("ledger.ini"))));
+        f.dialogs.inputAnswers.push_back(std::nullopt);
+        f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
+        form = f.start();
+    } else {
+        form = f.start();
+    }
+    if (copy == QStringLiteral("before-restore")) {
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+    }
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    const QStringList made = QDir(f.path(QStringLiteral("backups")))
+                                 .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-????????-??????.db")
+                                                                              : QStringLiteral("*-%1.db").arg(copy) });
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(f.rows(QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID"), QStringLiteral("backups/") + made[0].chopped(3)),
+        (QStringList { "舊資料", "只在記錄檔" }));
+}
+
+// After an import returns, the .db file alone holds the imported entries.
+void TestReliability::databaseFileAloneHoldsAnImport()
+{
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    // Today's backup then holds an entry, so no new one (and its checkpoint) follows the import.
+    f.addEntry(kTable, QStringLiteral("2005-10-01"), QStringLiteral("支出"), QStringLiteral("早餐"),
+        QStringLiteral("現金"), 45, 1, QStringLiteral("舊資料"));
+    MainWindow *form = f.start();
+    const QString file = f.path(QStringLiteral("Default.db"));
+    CsvImport::Options o;
+    o.columns = *CsvImport::ownColumns(CsvExport::columns());
+    o.hasHeader = false;
+    const CsvImport::Plan plan = CsvImport::plan(form->ledger().connectionName(),
+        Csv::parse(QStringLiteral("2005-10-03,午餐,支出,現金,90,1,90,匯入一\n2005-10-04,晚餐,支出,現金,120,1,120,匯入二\n")), o);
+    QCOMPARE(form->ledger().importEntries(plan, false), 2);
+    const QString alone = f.dir() + QStringLiteral("alone");
+    QVERIFY(QDir().mkpath(alone));
+    QVERIFY(QFile::copy(file, alone + QStringLiteral("/Default.db")));
+    setDataDir(alone);
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID")),
+        (QStringList { "舊資料", "匯入一", "匯入二" }));
+    setDataDir(f.dir());
+}
+
+// A copy restoring or overwriting holds the lock alone for a moment; another
+// copy opening then waits for it instead of refusing at once.
+void TestReliability::openingWaitsOutAShortExclusiveHold()
+{
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    const QString path = LedgerDatabase::filePath(QStringLiteral("Default"));
+    auto hold = DatabaseLock::tryLock(path, DatabaseLock::Exclusive);
+    QVERIFY(hold);
+    QElapsedTimer clock;
+    clock.start();
+    std::thread release([&hold] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        hold.reset();
+    });
+    LedgerDatabase::open(QStringLiteral("waiting"), path, false);
+    const qint64 waited = clock.elapsed();
+    release.join();
+    LedgerDatabase::close(QStringLiteral("waiting"));
+    QVERIFY2(waited >= 700, qPrintable(QString::number(waited)));
 }
 
 void TestReliability::secondCopyNeverReplacesAnOpenDatabase()

@@ -133,6 +133,10 @@ private slots:
             << ""
             << ""
             << "" << none << none << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QStringList {};
+        // Past SQLite's limit for a LIKE pattern: no match, and no error.
+        QTest::addRow("a pasted page of text")
+            << QString(60000, u'早') << ""
+            << "" << none << none << QDate() << QDate() << QStringList {};
         QTest::addRow("everything at once")
             << "早"
             << "支出"
@@ -220,6 +224,38 @@ private slots:
         QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), "01");
         QCOMPARE(form->ledger().currentEntry()->date, "2025-01-05");
         QCOMPARE(form->ledger().currentEntry()->name, "早餐");
+    }
+
+    // Tables another program left: only real month tables are months, and a
+    // month table without the entry columns is skipped with its name said;
+    // the rest of the ledger is searched, listed and exported.
+    void oddTablesAreSkipped()
+    {
+        Fixture f(QDate(2025, 4, 15));
+        makeFixtureLedger(f);
+        {
+            LedgerDatabase::open("odd", LedgerDatabase::filePath("Default"), false);
+            for (const char *sql : { "CREATE TABLE notes (x TEXT)", "CREATE TABLE \"1999 舊帳\" (x TEXT)",
+                     "CREATE TABLE \"202503\" (ID INTEGER PRIMARY KEY, 日期 TEXT)" })
+                execStatement("odd", QString::fromUtf8(sql));
+            LedgerDatabase::close("odd");
+        }
+        MainWindow *form = f.startShown();
+        QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList({ "2025" }));
+        QCOMPARE(items(child<QComboBox>(form, "monthBox")), QStringList({ "01", "02", "03", "04" }));
+
+        child<QAction>(form, "searchAction")->trigger();
+        SearchDialog *dialog = searchDialog(form);
+        typeText(child<QLineEdit>(dialog, "textEdit"), "早餐");
+        QTRY_COMPARE(dialog->results().rowCount(), 3);
+        QCOMPARE(child<QLabel>(dialog, "summaryLabel")->text(),
+            "共 3 筆　收入 0　支出 185　結餘 -185\n資料表 202503 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
+
+        f.dialogs.inputAnswers.push_back(f.path("all.csv"));
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(f.dialogs.texts("message").last(),
+            "已匯出 8 筆資料到 " + f.path("all.csv")
+                + "。\n資料表 202503 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
     }
 
     void badBoundIsSaidNotSearched()

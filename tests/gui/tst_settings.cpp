@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(fileItems(ListFiles::MethOut), ListFiles::defaults(ListFiles::MethOut) + QStringList { "轉帳" });
         QCOMPARE(fileItems(ListFiles::MethIn), ListFiles::defaults(ListFiles::MethIn).mid(1));
         // Big5 bytes and CR LF, as the rest of the program writes them.
-        QCOMPARE(f.readFile(ListFiles::MethOut), encodeText(QStringLiteral("現金\r\n信用卡\r\n轉帳\r\n")));
+        QCOMPARE(f.readFile(ListFiles::MethOut), QByteArray("\xB2\x7B\xAA\xF7\x0D\x0A\xAB\x48\xA5\xCE\xA5\x64\x0D\x0A\xC2\xE0\xB1\x62\x0D\x0A") /* 現金 信用卡 轉帳 in Big5 */);
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QVERIFY(f.dialogs.texts("message").isEmpty());
 

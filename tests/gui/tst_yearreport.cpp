@@ -118,6 +118,33 @@ private slots:
         QTest::mouseClick(child<QPushButton>(dialog, "saveChartButton"), Qt::LeftButton);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
     }
+
+    // The 全年 row of a year whose December has entries, against figures worked out by hand.
+    void wholeYearRowCountsDecember()
+    {
+        Fixture f(QDate(2026, 12, 20));
+        f.makeLedger("Default", { "202601", "202606", "202612" }, "202612");
+        f.addEntry("202601", "2026-01-25", "收入", "薪水", "匯款", 1000);
+        f.addEntry("202606", "2026-06-10", "支出", "午餐", "現金", 100, 2);
+        f.addEntry("202612", "2026-12-05", "支出", "禮物", "信用卡", 300);
+        f.addEntry("202612", "2026-12-20", "收入", "年終", "匯款", 5000);
+        MainWindow *form = f.startShown();
+        child<QAction>(form, "yearReportAction")->trigger();
+        auto *dialog = child<YearReportDialog>(form, "YearReportDialog");
+        QCOMPARE(child<QComboBox>(dialog, "yearBox")->currentText(), "2026");
+        auto *table = child<QTableWidget>(dialog, "monthTable");
+        const auto row = [table](int r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(r, c)->text();
+            return cells.join(u'|');
+        };
+        QCOMPARE(row(5), "6月|0|200|200|0|-200");
+        QCOMPARE(row(11), "12月|5000|300|0|300|4700");
+        QCOMPARE(row(12), "全年|6000|500|200|300|5500");
+        QCOMPARE(dialog->report().yearTotals.income, 6000);
+        QCOMPARE(dialog->report().yearTotals.expense, 500);
+    }
 };
 
 QTEST_MAIN(TestYearReport)

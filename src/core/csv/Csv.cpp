@@ -1,8 +1,8 @@
 #include "core/csv/Csv.h"
 
 #include "core/util/Exception.h"
-#include "core/util/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace Csv {
@@ -88,17 +88,152 @@ QList<Record> parse(const QString &text)
     return records;
 }
 
+namespace {
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// The length of the valid UTF-8 at the start of bytes[from, to).
+qsizetype validUtf8(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype i = from;
+    while (i < to) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        uint min = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            break;
+        }
+        if (i + extra >= to)
+            break;
+        uint code = c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            code = (code << 6) | (b[i + k] & 0x3F);
+        }
+        if (!ok || code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            break;
+        i += extra + 1;
+    }
+    return i - from;
+}
+
+// Whether most lines that hold more than ASCII are valid UTF-8: a UTF-8 file
+// with a damaged line is reported as such, not read as Big5.
+bool looksLikeUtf8(const QByteArray &bytes)
+{
+    qsizetype valid = 0;
+    qsizetype invalid = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = n;
+        bool ascii = true;
+        for (qsizetype i = start; i < end && ascii; ++i)
+            ascii = uchar(bytes[i]) < 0x80;
+        if (!ascii)
+            ++(validUtf8(bytes, start, end) == end - start ? valid : invalid);
+        start = end + 1;
+    }
+    return valid > invalid;
+}
+
+// The line of a position in a text, counted as parse counts them.
+int lineOf(const QString &text, qsizetype index)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < index; ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n')))
+            ++line;
+    }
+    return line;
+}
+
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || (c >= 0x7F && c <= 0x9F);
+}
+
+// Throws naming the first character a clean text in the encoding never has.
+void checkClean(const QString &text, bool hadErrors, const QString &encodingName)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0)
+            throw Exception(QCoreApplication::translate("Csv",
+                "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
+                                .arg(lineOf(text, i)));
+        if (isControl(c) || (hadErrors && c == QChar::ReplacementCharacter))
+            throw Exception(QCoreApplication::translate("Csv",
+                "第 %1 行不是有效的 %2 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。")
+                                .arg(lineOf(text, i))
+                                .arg(encodingName));
+    }
+}
+
+QString decodeWith(const QByteArray &bytes, QStringConverter::Encoding encoding, const QString &name)
+{
+    QStringDecoder decoder(encoding);
+    const QString text = decoder.decode(bytes);
+    checkClean(text, decoder.hasError(), name);
+    return text;
+}
+}
+
 QString decode(const QByteArray &bytes, Encoding encoding)
 {
-    switch (encoding) {
-    case Encoding::Utf8:
-        return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    case Encoding::Big5:
-        return QStringDecoder("cp950").decode(bytes);
-    case Encoding::Automatic:
-        break;
+    const QString utf8 = QStringLiteral("UTF-8");
+    const QString big5 = QStringLiteral("Big5");
+    if (encoding == Encoding::Automatic) {
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            const bool little = bytes.startsWith("\xFF\xFE");
+            return decodeWith(bytes.mid(2), little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                QStringLiteral("UTF-16"));
+        }
+        encoding = bytes.startsWith(kUtf8Bom) || looksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Big5;
     }
-    return decodeText(bytes);
+    if (encoding == Encoding::Utf8)
+        return decodeWith(bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes, QStringConverter::Utf8, utf8);
+    // Big5 has no replacement character of its own: one in the text marks bytes it could not read.
+    QStringDecoder decoder("cp950");
+    const QString text = decoder.decode(bytes);
+    checkClean(text, true, big5);
+    return text;
+}
+
+QString guardCell(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u'\'')
+        ++i;
+    if (i < text.size() && QStringView(u"=+-@\t\r").contains(text[i]))
+        return u'\'' + text;
+    return text;
+}
+
+QString unguardCell(const QString &text)
+{
+    if (text.startsWith(u'\'') && guardCell(text.mid(1)) != text.mid(1))
+        return text.mid(1);
+    return text;
 }
 
 QByteArray encode(const QString &text)

@@ -21,8 +21,18 @@ struct Record {
 QList<Record> parse(const QString &text);
 
 enum class Encoding { Automatic, Utf8, Big5 };
-// Automatic: a byte-order mark or valid UTF-8, else Big5 (cp950).
+// Automatic: a byte-order mark, else UTF-8 when most lines with other than
+// ASCII read as UTF-8, else Big5 (cp950). Throws Exception naming the first
+// line that is not clean text in that encoding (a NUL byte, bytes it cannot
+// read, control characters): nothing is cut off or garbled silently.
 QString decode(const QByteArray &bytes, Encoding encoding);
+
+// A spreadsheet takes a cell that begins with = + - @, a tab or a carriage
+// return for a formula. guardCell puts an apostrophe before such a text (and
+// before one that begins with apostrophes and then one of them);
+// unguardCell takes one such apostrophe off again, so a round trip is exact.
+QString guardCell(const QString &text);
+QString unguardCell(const QString &text);
 // UTF-8 with a byte-order mark, so spreadsheet programs read the Chinese.
 QByteArray encode(const QString &text);
 

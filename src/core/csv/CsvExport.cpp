@@ -20,6 +20,13 @@ const QStringList &columns()
     return names;
 }
 
+namespace {
+bool isNumberColumn(int column)
+{
+    return column >= 4 && column <= 6;
+}
+}
+
 QStringList tablesBetween(const QStringList &tables, const QString &from, const QString &to)
 {
     QStringList out;
@@ -42,8 +49,9 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
         QStringList fields;
         while (q.next()) {
             fields.clear();
+            // Amounts stay plain numbers, a minus sign included; texts are guarded.
             for (int i = 0; i < columns().size(); ++i)
-                fields << q.value(i).toString();
+                fields << (isNumberColumn(i) ? q.value(i).toString() : Csv::guardCell(q.value(i).toString()));
             out += Csv::record(fields);
             ++count;
         }
@@ -53,10 +61,12 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
     return out;
 }
 
-int toFile(const QString &connection, const QString &path, const QString &from, const QString &to)
+int toFile(const QString &connection, const QString &path, const QString &from, const QString &to, QStringList *skipped)
 {
     int count = 0;
-    const QString csv = text(connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), &count);
+    const QStringList tables
+        = LedgerDatabase::entryTables(connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), skipped);
+    const QString csv = text(connection, tables, &count);
     writeFileAtomically(path, Csv::encode(csv));
     return count;
 }

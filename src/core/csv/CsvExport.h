@@ -18,7 +18,9 @@ QStringList tablesBetween(const QStringList &tables, const QString &from, const 
 QString text(const QString &connection, const QStringList &monthTables, int *entryCount = nullptr);
 
 // Writes the entries of the months from..to to a file, replaced atomically;
-// returns the number of entries written.
-int toFile(const QString &connection, const QString &path, const QString &from, const QString &to);
+// returns the number of entries written. A month table without the columns
+// of an entry is left out and named in skipped.
+int toFile(const QString &connection, const QString &path, const QString &from, const QString &to,
+    QStringList *skipped = nullptr);
 
 }

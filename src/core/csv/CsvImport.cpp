@@ -4,6 +4,7 @@
 #include "core/util/Numbers.h"
 #include "core/util/TypedDate.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -95,16 +96,17 @@ EntryRecord::Values checkRecord(
     const QDate date = parseDate(dateText);
     if (!date.isValid())
         throw Exception(tr("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
-                            .arg(dateText));
+                            .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(tr("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(dateText));
+        throw Exception(tr("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
-    input.name = value(Name);
-    input.method = value(Method, options.method);
+    // Our own export guards texts a spreadsheet would take for formulas.
+    input.name = Csv::unguardCell(value(Name));
+    input.method = Csv::unguardCell(value(Method, options.method));
     input.quantity = wholeQuantity(value(Quantity, QStringLiteral("1")));
-    input.summary = value(Summary);
+    input.summary = Csv::unguardCell(value(Summary));
 
     // The amount and, where the file says it, the type.
     QString amountCell = value(Amount);
@@ -117,7 +119,7 @@ EntryRecord::Values checkRecord(
         const bool hasOut = !isZeroOrEmpty(out);
         const bool hasIn = !isZeroOrEmpty(in);
         if (hasOut && hasIn)
-            throw Exception(tr("支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。").arg(out, in));
+            throw Exception(tr("支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。").arg(shortInput(out), shortInput(in)));
         if (hasOut || hasIn) {
             typeByColumn = hasOut ? kExpense : kIncome;
             amountCell = hasOut ? out : in;
@@ -141,7 +143,7 @@ EntryRecord::Values checkRecord(
     } else if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(tr("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(input.type));
+            throw Exception(tr("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
         // The sign as written: -0.40 is an expense, though it rounds to 0.
         const bool negative = decimal ? decimal->negative : input.amount.startsWith(u'-');
@@ -158,7 +160,7 @@ EntryRecord::Values checkRecord(
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))
-            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(total).arg(values.total));
+            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(shortInput(total)).arg(values.total));
     }
     return values;
 }

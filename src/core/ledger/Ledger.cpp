@@ -5,16 +5,19 @@
 #include "core/store/Backups.h"
 #include "core/csv/CsvImport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/Clock.h"
 #include "core/util/Exception.h"
 
-#include <QDate>
 #include <QCoreApplication>
+#include <QDate>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace {
 int g_connections = 0;
+constexpr int kRetryMs = 60 * 1000;
 }
 
 Ledger::Ledger(QObject *parent)
@@ -22,6 +25,16 @@ Ledger::Ledger(QObject *parent)
 {
     m_listing->setConnectionName(m_connection);
     connect(m_listing, &SqlQuery::changed, this, &Ledger::listingChanged);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        try {
+            LedgerDatabase::checkpoint(m_connection);
+        } catch (const Exception &) {
+            m_retry->start();
+        }
+    });
 }
 
 Ledger::~Ledger()
@@ -32,7 +45,7 @@ Ledger::~Ledger()
 
 QStringList Ledger::monthTables() const
 {
-    return LedgerDatabase::tableList(m_connection);
+    return LedgerDatabase::monthTables(LedgerDatabase::tableList(m_connection));
 }
 
 void Ledger::setSort(const QString &column, bool descending)
@@ -127,8 +140,37 @@ bool Ledger::written(int rows)
         listWholeMonth();
         return false;
     }
-    LedgerDatabase::checkpoint(m_connection);
+    settle();
+    backUpOncePerDay();
     return true;
+}
+
+void Ledger::backUpOncePerDay()
+{
+    if (m_backupDay == today())
+        return;
+    m_backupDay = today();
+    try {
+        Backups::daily(m_connection);
+    } catch (const Exception &e) {
+        emit problemAfterWrite(QCoreApplication::translate("Ledger", "資料已經存入帳簿，但今天的備份沒有做成：%1")
+                                   .arg(e.message()));
+    }
+}
+
+void Ledger::settle()
+{
+    try {
+        LedgerDatabase::checkpoint(m_connection);
+        m_retry->stop();
+    } catch (const Exception &) {
+        // Committed all the same (the database's own message would say the
+        // data was not written): storing it again would make a second copy.
+        m_retry->start();
+        emit problemAfterWrite(QCoreApplication::translate("Ledger",
+            "資料已經存入帳簿，但還無法整理進資料庫檔案本身（磁碟可能已滿或無法寫入）。程式稍後會自動再試，"
+            "關閉程式時也會再試；在那之前，只複製 .db 檔案的備份不會有這筆資料。請清出磁碟空間或檢查資料夾的權限。"));
+    }
 }
 
 int Ledger::summaryWidthFor(const QString &isoDate) const
@@ -191,7 +233,17 @@ bool Ledger::removeEntry(qint64 id)
 QString Ledger::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)
 {
     m_listing->close();
-    const QString kept = Backups::restore(m_connection, databasePath, backupPath);
+    QString kept;
+    try {
+        kept = Backups::restore(m_connection, databasePath, backupPath);
+    } catch (...) {
+        // A refused restore leaves the window as it was.
+        try {
+            refresh();
+        } catch (const Exception &) {
+        }
+        throw;
+    }
     LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
     m_monthTable = monthTable;
     return kept;
@@ -200,8 +252,16 @@ QString Ledger::restoreBackup(const QString &databasePath, const QString &backup
 int Ledger::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
 {
     const qsizetype tablesBefore = monthTables().size();
+    // A copy first: an import writes many entries at once.
+    try {
+        Backups::copy(m_connection, Backups::Kind::BeforeImport);
+    } catch (const Exception &e) {
+        throw FileCreateError(QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1")
+                                  .arg(e.message()));
+    }
     const int imported = CsvImport::apply(m_connection, plan, withDuplicates);
-    LedgerDatabase::checkpoint(m_connection);
+    settle();
+    backUpOncePerDay();
     if (monthTables().size() != tablesBefore)
         emit monthTablesChanged();
     showWholeMonth();

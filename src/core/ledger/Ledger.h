@@ -4,10 +4,12 @@
 #include "core/store/Totals.h"
 #include "core/ledger/Listing.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <optional>
 
+class QTimer;
 class SqlQuery;
 namespace CsvImport {
 struct Plan;
@@ -110,11 +112,25 @@ signals:
     void entryAddedElsewhere(const QString &monthTable, const QString &isoDate);
     // Month tables were added.
     void monthTablesChanged();
+    // A change was committed, but something after it failed: moving it from
+    // SQLite's log into the database file itself (tried again later), or the
+    // day's backup. The message says so; the change itself is saved.
+    void problemAfterWrite(const QString &message);
 
 private:
     void open(const QString &statement);
     // After a write: the file alone holds it; a vanished entry is listed anew.
     bool written(int rows);
+    // Moves committed changes into the database file; a failure is said and
+    // retried, never taken for a failed write.
+    void settle();
+
+    // The first change of each day makes the day's backup, also while the
+    // program stays open for days.
+    void backUpOncePerDay();
+
+    QTimer *m_retry;
+    QDate m_backupDay;
 
     QString m_connection;
     SqlQuery *m_listing;

@@ -16,24 +16,16 @@ bool Criteria::isEmpty() const
         && !to.isValid();
 }
 
-QString containsPattern(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 Statement statement(const QStringList &monthTables, const Criteria &c)
 {
     QStringList conditions;
     QVariantList binds;
     if (!c.text.isEmpty()) {
-        conditions << QStringLiteral("(帳目名稱 LIKE ? ESCAPE '\\' OR 摘要 LIKE ? ESCAPE '\\')");
-        binds << containsPattern(c.text) << containsPattern(c.text);
+        // instr, not LIKE: a pattern has a length limit (a pasted page of text
+        // would fail), and the text's own % and _ mean nothing. lower() folds
+        // ASCII letters as LIKE does.
+        conditions << QStringLiteral("(instr(lower(帳目名稱), lower(?)) > 0 OR instr(lower(摘要), lower(?)) > 0)");
+        binds << c.text << c.text;
     }
     if (!c.type.isEmpty()) {
         conditions << QStringLiteral("帳目類型 = ?");
@@ -76,9 +68,11 @@ Statement statement(const QStringList &monthTables, const Criteria &c)
     return s;
 }
 
-QList<Hit> run(const QString &connection, const Criteria &criteria)
+QList<Hit> run(const QString &connection, const Criteria &criteria, QStringList *skipped)
 {
-    const Statement s = statement(LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), criteria);
+    const QStringList tables = LedgerDatabase::entryTables(
+        connection, LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), skipped);
+    const Statement s = statement(tables, criteria);
     QList<Hit> hits;
     if (s.sql.isEmpty())
         return hits;

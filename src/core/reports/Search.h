@@ -52,11 +52,9 @@ struct Statement {
 };
 Statement statement(const QStringList &monthTables, const Criteria &criteria);
 
-// A LIKE pattern that finds text anywhere, its own wildcards escaped with '\'.
-QString containsPattern(const QString &text);
-
-// Runs the search over every month table of the connection.
-QList<Hit> run(const QString &connection, const Criteria &criteria);
+// Runs the search over every month table of the connection; a table without
+// the columns of an entry is left out and named in skipped.
+QList<Hit> run(const QString &connection, const Criteria &criteria, QStringList *skipped = nullptr);
 
 Summary summarize(const QList<Hit> &hits);
 

@@ -26,10 +26,14 @@ void SearchWorker::run(quint64 request, const Search::Criteria &criteria)
     try {
         if (!QSqlDatabase::contains(m_connection))
             LedgerDatabase::open(m_connection, m_path, false);
-        QList<Search::Hit> hits = Search::run(m_connection, criteria);
+        QStringList skipped;
+        QList<Search::Hit> hits = Search::run(m_connection, criteria, &skipped);
         // The receiver drops the call when it is gone by then.
         QMetaObject::invokeMethod(
-            m_receiver, [found = m_found, request, hits = std::move(hits)] { found(request, hits); },
+            m_receiver,
+            [found = m_found, request, hits = std::move(hits), note = LedgerDatabase::skippedTablesMessage(skipped)] {
+                found(request, hits, note);
+            },
             Qt::QueuedConnection);
     } catch (const Exception &e) {
         QMetaObject::invokeMethod(

@@ -12,7 +12,8 @@ class SearchWorker : public QObject {
     Q_OBJECT
 public:
     // found or failed is called in the receiver's thread with what run gave.
-    using Found = std::function<void(quint64 request, const QList<Search::Hit> &hits)>;
+    // note names month tables that were left out, or is empty.
+    using Found = std::function<void(quint64 request, const QList<Search::Hit> &hits, const QString &note)>;
     using Failed = std::function<void(quint64 request, const QString &message)>;
 
     SearchWorker(QString databasePath, QObject *receiver, Found found, Failed failed);

@@ -18,7 +18,9 @@ QStringList years(const QStringList &tables)
 
 Report compute(const QString &connection, int year)
 {
-    const QStringList tables = LedgerDatabase::tableList(connection);
+    // A month table another program broke is left out, not the whole report.
+    const QStringList tables = LedgerDatabase::entryTables(
+        connection, LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), nullptr);
     Report r;
     r.year = year;
     QStringList expenseSelects;

@@ -1,8 +1,11 @@
 #include "core/store/Backups.h"
 
+#include "core/util/SystemError.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/TextCodec.h"
+#include "core/util/UserText.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -39,6 +42,8 @@ QString suffixOf(Kind kind)
         return QStringLiteral("-replaced");
     case Kind::BeforeRestore:
         return QStringLiteral("-before-restore");
+    case Kind::BeforeImport:
+        return QStringLiteral("-before-import");
     }
     return QString();
 }
@@ -50,7 +55,7 @@ struct Parsed {
 
 std::optional<Parsed> parse(const QString &fileName, const QString &databaseName)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore)?\\.db$")
+    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore|-before-import)?\\.db$")
                                          .arg(QRegularExpression::escape(databaseName)));
     const auto m = pattern.match(fileName);
     if (!m.hasMatch())
@@ -59,9 +64,10 @@ std::optional<Parsed> parse(const QString &fileName, const QString &databaseName
     p.taken = QDateTime::fromString(m.captured(1), kStampFormat);
     if (!p.taken.isValid())
         return std::nullopt;
-    p.kind = m.captured(2).isEmpty()                ? Kind::Daily
-        : m.captured(2) == suffixOf(Kind::Replaced) ? Kind::Replaced
-                                                    : Kind::BeforeRestore;
+    p.kind = m.captured(2).isEmpty()                     ? Kind::Daily
+        : m.captured(2) == suffixOf(Kind::Replaced)      ? Kind::Replaced
+        : m.captured(2) == suffixOf(Kind::BeforeImport) ? Kind::BeforeImport
+                                                         : Kind::BeforeRestore;
     return p;
 }
 
@@ -79,8 +85,10 @@ QString databasePathOf(const QString &connection)
 QString freePath(const QString &databasePath, Kind kind)
 {
     const QString dir = folder(databasePath);
-    if (!QDir().mkpath(dir))
-        throw FileCreateError(QStringLiteral("無法建立備份資料夾 %1，請檢查資料夾的寫入權限。").arg(dir));
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+        throw FileCreateError(QCoreApplication::translate("Backups",
+            "無法建立備份資料夾 %1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。")
+                                  .arg(QDir::toNativeSeparators(dir)));
     QDateTime at(today(), QTime::currentTime());
     for (;;) {
         const QString path = dir
@@ -99,7 +107,7 @@ void syncFile(const QString &path)
     if (fd >= 0)
         ::close(fd);
     if (!synced)
-        throw FileCreateError(QStringLiteral("無法寫入備份檔 %1。（%2）").arg(path, qt_error_string(error)));
+        throw FileCreateError(QStringLiteral("無法寫入備份檔 %1。（%2）").arg(path, systemErrorText(error)));
 }
 
 // VACUUM INTO writes a consistent copy however busy the database is; a copy
@@ -111,9 +119,22 @@ void vacuumInto(const QString &connection, const QString &target)
     // write into, or rename away, each other's copy.
     const QString part = QStringLiteral("%1/.%2.%3.part")
                              .arg(info.absolutePath(), info.fileName(), QString::number(QCoreApplication::applicationPid()));
-    QFile::remove(part);
-    auto cleanUp = qScopeGuard([&] { QFile::remove(part); });
-    execStatement(connection, QStringLiteral("VACUUM INTO ?"), { part });
+    // SQLite writes the copy through a journal of its own beside it.
+    const auto removePart = [&] {
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+    };
+    removePart();
+    auto cleanUp = qScopeGuard(removePart);
+    try {
+        execStatement(connection, QStringLiteral("VACUUM INTO ?"), { part });
+    } catch (const DatabaseError &) {
+        // The database's own message would say the data was not written.
+        throw FileCreateError(QCoreApplication::translate("Backups",
+            "無法在備份資料夾 %1 寫入備份（它可能不是資料夾、是唯讀的，或磁碟已滿）。帳簿本身的資料都在，沒有受到影響；"
+            "請檢查這個資料夾。")
+                                  .arg(QDir::toNativeSeparators(info.absolutePath())));
+    }
     syncFile(part);
     // Another copy made the same backup in the same second: one is enough.
     if (QFileInfo::exists(target))
@@ -123,10 +144,42 @@ void vacuumInto(const QString &connection, const QString &target)
     cleanUp.dismiss();
 }
 
+// The entries in the month tables of an open database; -1 when it has none
+// or cannot be read.
+int countEntries(const QString &connection)
+{
+    try {
+        const QStringList tables = LedgerDatabase::entryTables(
+            connection, LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), nullptr);
+        if (tables.isEmpty())
+            return -1;
+        int count = 0;
+        for (const QString &t : tables)
+            count += LedgerDatabase::firstRow(
+                connection, QStringLiteral("SELECT count(*) FROM %1").arg(LedgerDatabase::quoted(t)))
+                         .value(0)
+                         .toInt();
+        return count;
+    } catch (const Exception &) {
+        return -1;
+    }
+}
+
+void syncFolder(const QString &dir)
+{
+    // The renames themselves reach the disk; a folder that cannot be synced
+    // (some file systems) still holds them in order.
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 void replaceFile(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw FileCreateError(QStringLiteral("無法把 %1 移到 %2。（%3）").arg(from, to, qt_error_string(errno)));
+        throw FileCreateError(QStringLiteral("無法把 %1 移到 %2。（%3）").arg(from, to, systemErrorText(errno)));
 }
 }
 
@@ -157,18 +210,23 @@ QString label(const Backup &backup)
         return QStringLiteral("%1（覆蓋前的資料庫）").arg(when);
     case Kind::BeforeRestore:
         return QStringLiteral("%1（還原前的資料庫）").arg(when);
+    case Kind::BeforeImport:
+        return QCoreApplication::translate("Backups", "%1（匯入前的資料庫）").arg(when);
     }
     return when;
 }
 
-QStringList expired(const QStringList &fileNames, const QString &databaseName, const QDate &today)
+namespace {
+QStringList expiredOfKind(const QStringList &fileNames, const QString &databaseName, const QDate &today, Kind kind)
 {
     // The newest daily copy of each day, newest day first.
     QMap<QDate, QPair<QDateTime, QString>> newestOfDay;
     QStringList daily;
     for (const QString &name : fileNames) {
         const auto p = parse(name, databaseName);
-        if (!p || p->kind != Kind::Daily)
+        // A copy named after today was made while the clock was set ahead: it
+        // cannot be placed in time, so it is neither counted nor removed.
+        if (!p || p->kind != kind || p->taken.date() > today)
             continue;
         daily << name;
         auto it = newestOfDay.find(p->taken.date());
@@ -197,6 +255,14 @@ QStringList expired(const QStringList &fileNames, const QString &databaseName, c
     return gone;
 }
 
+}
+
+QStringList expired(const QStringList &fileNames, const QString &databaseName, const QDate &today)
+{
+    return expiredOfKind(fileNames, databaseName, today, Kind::Daily)
+        + expiredOfKind(fileNames, databaseName, today, Kind::BeforeImport);
+}
+
 QString copy(const QString &connection, Kind kind)
 {
     const QString target = freePath(databasePathOf(connection), kind);
@@ -207,14 +273,32 @@ QString copy(const QString &connection, Kind kind)
 QString daily(const QString &connection)
 {
     const QString databasePath = databasePathOf(connection);
-    for (const Backup &b : list(databasePath))
-        if (b.kind == Kind::Daily && b.taken.date() == today())
+    // Today's copy stands, unless it holds no entry (the empty ledger of a
+    // first start) and the ledger has some by now.
+    bool madeToday = false;
+    for (const Backup &b : list(databasePath)) {
+        if (b.kind != Kind::Daily || b.taken.date() != today())
+            continue;
+        if (entryCount(b.path) != 0)
             return QString();
+        madeToday = true;
+    }
+    if (madeToday && countEntries(connection) <= 0)
+        return QString();
     const QString made = copy(connection, Kind::Daily);
+    // Another copy may have checkpointed while the copy was read and found the
+    // log in use: move what is left into the file now.
+    try {
+        LedgerDatabase::checkpoint(connection);
+    } catch (const Exception &) {
+        // The next change's checkpoint tries again.
+    }
     const QString dir = folder(databasePath);
     QStringList stuck;
+    // Today's copies stay until tomorrow: the one made at start may be what the user wants back.
+    const QString todays = QStringLiteral("%1-%2-").arg(databaseName(databasePath), today().toString(QStringLiteral("yyyyMMdd")));
     for (const QString &name : expired(QDir(dir).entryList(QDir::Files), databaseName(databasePath), today()))
-        if (!QFile::remove(dir + name))
+        if (!name.startsWith(todays) && !QFile::remove(dir + name))
             stuck << name;
     if (!stuck.isEmpty())
         throw FileCreateError(QStringLiteral("今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。")
@@ -234,9 +318,102 @@ QString setAside(const QString &databasePath, Kind kind)
     return target;
 }
 
+namespace {
+QString planPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".restore-plan");
+}
+
+QString stagedPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".restoring");
+}
+
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// Carries out a written plan, from wherever a crash stopped it: what lies at
+// the database's path (its logs first) goes to the place the plan names, then
+// the staged backup takes its place. Each step is a rename that is skipped
+// once done, so running it again finishes the same restore. The caller holds
+// the exclusive lock.
+QString rollForward(const QString &databasePath)
+{
+    const QString target = QString::fromUtf8(readFileBytes(planPath(databasePath))).trimmed();
+    if (target.isEmpty() || QFileInfo(target).absolutePath() + u'/' != folder(databasePath))
+        throw DatabaseError(QCoreApplication::translate("Backups",
+            "還原計畫檔 %1 已損壞，無法判斷還原進行到哪裡。資料庫與備份都沒有變更；請把這個檔案移走後再開啟本程式。")
+                                .arg(planPath(databasePath)));
+    const QString staged = stagedPath(databasePath);
+    if (exists(staged)) {
+        for (const char *log : kLogs) {
+            const QString from = databasePath + QLatin1String(log);
+            if (exists(from))
+                replaceFile(from, target + QLatin1String(log));
+        }
+        if (exists(databasePath))
+            replaceFile(databasePath, target);
+        replaceFile(staged, databasePath);
+        syncFolder(QFileInfo(databasePath).absolutePath());
+    }
+    if (!QFile::remove(planPath(databasePath)))
+        throw FileCreateError(QCoreApplication::translate("Backups",
+            "備份已還原，但無法刪除還原計畫檔 %1。請檢查資料夾的權限。").arg(planPath(databasePath)));
+    return exists(target) ? target : QString();
+}
+}
+
+QString finishInterruptedRestore(const QString &databasePath)
+{
+    if (!exists(planPath(databasePath))) {
+        // A staged copy without a plan: the restore stopped before it changed anything.
+        if (exists(stagedPath(databasePath))) {
+            const auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
+            if (lock && !exists(planPath(databasePath)))
+                QFile::remove(stagedPath(databasePath));
+        }
+        return QString();
+    }
+    const auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
+    if (!lock)
+        return QString(); // the copy that holds it is restoring right now
+    if (!exists(planPath(databasePath)))
+        return QString();
+    return rollForward(databasePath);
+}
+
+int entryCount(const QString &path)
+{
+    const QString connection = QStringLiteral("backup-count");
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open())
+            count = countEntries(connection);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return count;
+}
+
+QString describe(const Backup &backup)
+{
+    const qint64 bytes = QFileInfo(backup.path).size();
+    const QString size = bytes >= 1024 * 1024
+        ? QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1)
+        : QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+    const int count = entryCount(backup.path);
+    const QString entries = count < 0 ? QCoreApplication::translate("Backups", "無法讀取")
+                                      : QCoreApplication::translate("Backups", "%1 筆").arg(count);
+    return QStringLiteral("%1，%2，%3").arg(label(backup), size, entries);
+}
+
 QString restore(const QString &connection, const QString &databasePath, const QString &backupPath)
 {
-    const QString staged = databasePath + QStringLiteral(".restoring");
+    const QString staged = stagedPath(databasePath);
     QFile::remove(staged);
     auto removeStaged = qScopeGuard([&] { QFile::remove(staged); });
     {
@@ -256,6 +433,15 @@ QString restore(const QString &connection, const QString &databasePath, const QS
             throw DatabaseError(
                 QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
         try {
+            // An empty file or another program's database is no ledger to put in its place.
+            const QStringList tables = LedgerDatabase::tableList(source);
+            if (LedgerDatabase::entryTables(source, LedgerDatabase::monthTables(tables), nullptr).isEmpty())
+                throw Exception(QCoreApplication::translate("Backups",
+                    "%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。")
+                                        .arg(backupPath,
+                                            tables.isEmpty() ? QCoreApplication::translate("Backups", "它是空的")
+                                                             : QCoreApplication::translate("Backups", "它的資料表是 %1")
+                                                                   .arg(shortInput(tables.join(QStringLiteral("、")), 80))));
             execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
         } catch (const DatabaseError &e) {
             throw DatabaseError(
@@ -271,16 +457,34 @@ QString restore(const QString &connection, const QString &databasePath, const QS
         throw Exception(QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
                             .arg(databasePath));
     }
-    // The replaced database goes into the folder as it is, logs and all: kept
-    // whole even when it cannot be read.
-    const QString kept = QFileInfo::exists(databasePath) ? setAside(databasePath, Kind::BeforeRestore) : QString();
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData()) != 0)
-        throw FileCreateError(QStringLiteral("無法把備份放到 %1，沒有還原；原來的資料庫已移到 %2，可以再試一次。（%3）")
-                                  .arg(databasePath, kept, qt_error_string(errno)));
+    // The plan names where the replaced database goes; once it is on disk,
+    // a crash anywhere below is finished at the next start. The replaced
+    // database goes into the folder as it is, logs and all: kept whole even
+    // when it cannot be read.
+    const QString kept = freePath(databasePath, Kind::BeforeRestore);
+    try {
+        writeFileAtomically(planPath(databasePath), kept.toUtf8());
+    } catch (const Exception &e) {
+        LedgerDatabase::open(connection, databasePath, false);
+        throw FileCreateError(QCoreApplication::translate("Backups", "沒有還原，資料庫保持原樣：%1").arg(e.message()));
+    }
     removeStaged.dismiss();
+    QString moved;
+    try {
+        moved = rollForward(databasePath);
+    } catch (const Exception &) {
+        // Once more, from where it stopped; after that the next start finishes it.
+        try {
+            moved = rollForward(databasePath);
+        } catch (const Exception &e) {
+            throw FileCreateError(QCoreApplication::translate("Backups",
+                "還原沒有完成：%1 下次開啟本程式時會從中斷的地方完成還原，不會遺失資料。")
+                                      .arg(e.message()));
+        }
+    }
     lock.reset();
     LedgerDatabase::open(connection, databasePath, false);
-    return kept;
+    return moved;
 }
 
 }

@@ -9,10 +9,11 @@
 // Copies of a database in the "backups" folder beside it, named
 // "<name>-yyyyMMdd-HHmmss.db" for the daily copies; a database set aside by an
 // overwrite or a restore carries "-replaced" or "-before-restore" after the
-// time and is never removed by the rotation.
+// time and is never removed by the rotation. A copy made before an import
+// carries "-before-import" and is rotated as the daily copies are.
 namespace Backups {
 
-enum class Kind { Daily, Replaced, BeforeRestore };
+enum class Kind { Daily, Replaced, BeforeRestore, BeforeImport };
 
 struct Backup {
     QString path;
@@ -44,6 +45,17 @@ QString setAside(const QString &databasePath, Kind kind);
 // readable: once no other copy has it open, the database is set aside as one
 // more backup and the connection is opened on the restored file. Returns
 // where the replaced database went (empty when there was none).
+// A file that holds no month table (an empty file, another program's
+// database) is refused. The swap follows a plan written first, so a crash in
+// the middle is finished by finishInterruptedRestore at the next start.
 QString restore(const QString &connection, const QString &databasePath, const QString &backupPath);
+// Finishes a restore a crash interrupted; returns where the replaced database
+// went, or an empty text when there was nothing to finish.
+QString finishInterruptedRestore(const QString &databasePath);
+
+// The entries in a backup's month tables, or -1 when it cannot be read.
+int entryCount(const QString &path);
+// How the restore choice shows a backup: its label, size and entry count.
+QString describe(const Backup &backup);
 
 }

@@ -1,7 +1,9 @@
 #include "core/store/DatabaseLock.h"
 
+#include "core/util/SystemError.h"
 #include "core/util/Exception.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <cerrno>
@@ -12,6 +14,26 @@
 
 namespace {
 constexpr int kSharedWaitMs = 10000;
+
+// What is wrong with the lock file's place, and what to do about it.
+QString lockFileProblem(const QString &lockPath, int error)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("DatabaseLock", text); };
+    switch (error) {
+    case ELOOP:
+        return tr("鎖定檔 %1 是符號連結；為免寫到別處，本程式不經由連結開啟它，所以沒有開啟資料庫。請刪除這個連結後再開啟。")
+            .arg(lockPath);
+    case EISDIR:
+        return tr("鎖定檔的位置 %1 被一個資料夾佔用，所以沒有開啟資料庫。請把這個資料夾移走或改名後再開啟。").arg(lockPath);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return tr("無法在資料庫旁建立鎖定檔 %1（%2），所以沒有開啟資料庫。請檢查資料夾的寫入權限。")
+            .arg(lockPath, systemErrorText(error));
+    default:
+        return tr("無法建立鎖定檔 %1（%2），所以沒有開啟資料庫。").arg(lockPath, systemErrorText(error));
+    }
+}
 
 bool sameFile(int fd, const QByteArray &path)
 {
@@ -34,15 +56,13 @@ std::unique_ptr<DatabaseLock> DatabaseLock::tryLock(const QString &databasePath,
         if (fd < 0 && (errno == EACCES || errno == EROFS))
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
-            throw DatabaseError(
-                QStringLiteral("無法在資料庫旁建立鎖定檔 %1，沒有開啟資料庫。請檢查資料夾的寫入權限。（%2）")
-                    .arg(lockPath, qt_error_string(errno)));
+            throw DatabaseError(lockFileProblem(lockPath, errno));
         if (::flock(fd, operation) != 0) {
             const int error = errno;
             ::close(fd);
             if (error != EWOULDBLOCK)
                 throw DatabaseError(
-                    QStringLiteral("無法鎖定資料庫 %1。（%2）").arg(databasePath, qt_error_string(error)));
+                    QStringLiteral("無法鎖定資料庫 %1。（%2）").arg(databasePath, systemErrorText(error)));
             // An exclusive holder only replaces the file and lets go again.
             if (mode == Exclusive || waited >= kSharedWaitMs)
                 return nullptr;

@@ -2,16 +2,23 @@
 
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
+#include "core/util/SystemError.h"
 #include "core/util/SqlQuery.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/TextCollation.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -109,6 +116,77 @@ void open(const QString &connection, const QString &path, bool create)
         execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
+void create(const QString &path, const QString &firstTable, int summaryWidth)
+{
+    const QString staged = QStringLiteral("%1.%2.new").arg(path).arg(QCoreApplication::applicationPid());
+    const auto removeStaged = [&] {
+        for (const QString &suffix : { QString(), QStringLiteral("-journal") })
+            QFile::remove(staged + suffix);
+    };
+    removeStaged();
+    const QString connection = QStringLiteral("create-") + staged;
+    try {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(staged);
+            if (!db.open())
+                throw DatabaseError(QStringLiteral("無法建立資料庫 %1：%2").arg(path, databaseMessage(db.lastError())));
+        }
+        execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
+        ensureMonthTable(connection, firstTable, summaryWidth);
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+        const int fd = ::open(QFile::encodeName(staged).constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced || ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
+            throw FileCreateError(QCoreApplication::translate("LedgerDatabase", "無法建立資料庫檔案 %1（%2）。")
+                                      .arg(path, systemErrorText(errno)));
+    } catch (...) {
+        if (QSqlDatabase::contains(connection)) {
+            QSqlDatabase::database(connection, false).close();
+            QSqlDatabase::removeDatabase(connection);
+        }
+        removeStaged();
+        throw;
+    }
+}
+
+void openReadOnly(const QString &connection, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
+    if (!isSqliteFile(path))
+        throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
+    const bool folderWritable = ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
+    std::unique_ptr<DatabaseLock> lock;
+    if (folderWritable) {
+        lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
+        if (!lock)
+            throw DatabaseError(
+                QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再試。").arg(path));
+    }
+    // Without a log beside it, a file in a folder no one can write is read as
+    // it stands; SQLite could not make its shared-memory index there.
+    const bool frozen = !folderWritable && !QFileInfo::exists(path + QStringLiteral("-wal"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + (frozen ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        const QString message = databaseMessage(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
+    }
+    TextCollation::install(db);
+    if (lock)
+        g_locks[connection] = std::move(lock);
+    firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
 void close(const QString &connection)
 {
     {
@@ -155,6 +233,37 @@ QStringList monthTables(const QStringList &tables)
         if (month.match(t).hasMatch())
             out << t;
     return out;
+}
+
+QStringList entryTables(const QString &connection, const QStringList &monthTables, QStringList *skipped)
+{
+    static const QStringList needed = { QStringLiteral("ID"), QStringLiteral("帳目名稱"), QStringLiteral("日期"),
+        QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"),
+        QStringLiteral("總計"), QStringLiteral("摘要") };
+    QStringList out;
+    for (const QString &table : monthTables) {
+        QSqlQuery q(QSqlDatabase::database(connection, false));
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+            throw DatabaseError(databaseMessage(q.lastError()));
+        QStringList columns;
+        while (q.next())
+            columns << q.value(1).toString();
+        const bool whole = std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); });
+        if (whole)
+            out << table;
+        else if (skipped)
+            *skipped << table;
+    }
+    return out;
+}
+
+QString skippedTablesMessage(const QStringList &skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    return QCoreApplication::translate("LedgerDatabase",
+        "資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。")
+        .arg(skipped.join(QStringLiteral("、")));
 }
 
 QStringList tableList(const QString &connection)

@@ -32,6 +32,13 @@ qsizetype textLength(const QString &text);
 // holding the database's shared lock until close. Refuses a file that is
 // missing or is not an SQLite database.
 void open(const QString &connection, const QString &path, bool create);
+// Makes a new database file with its first month table, whole under another
+// name first and then renamed into place: a crash leaves no half-made ledger.
+void create(const QString &path, const QString &firstTable, int summaryWidth);
+// Opens a database only to read it, changing nothing on disk: also in a
+// folder that cannot be written, where no lock file can be made and no other
+// copy can be writing (SQLite's log could not be made there).
+void openReadOnly(const QString &connection, const QString &path);
 void close(const QString &connection);
 // Moves every change of the write-ahead log into the database file, so that
 // the file alone holds every committed entry.
@@ -45,6 +52,11 @@ void ensureMonthTable(const QString &connection, const QString &table, int summa
 QStringList tableList(const QString &connection);
 // The month tables among a database's tables ("yyyymm" names only).
 QStringList monthTables(const QStringList &tables);
+// Of month tables, those that have every column of an entry; the others (made
+// or changed by another program) are added to skipped, when given.
+QStringList entryTables(const QString &connection, const QStringList &monthTables, QStringList *skipped);
+// The message naming month tables that were left out, or an empty text.
+QString skippedTablesMessage(const QStringList &skipped);
 // The summary width of a month table (from its schema); 0 when it has no limit.
 int summaryWidth(const QString &connection, const QString &table);
 // The first row of a statement, or an empty list when it has none.

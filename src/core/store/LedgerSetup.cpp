@@ -10,6 +10,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -79,7 +80,9 @@ QString LedgerSetup::firstRun(const QString &monthTable)
             }
         }
     }
-    LedgerDatabase::open(m_connection, path, fresh);
+    if (fresh)
+        LedgerDatabase::create(path, monthTable, LedgerDatabase::kFirstSummaryWidth);
+    LedgerDatabase::open(m_connection, path, false);
     if (fresh)
         m_view.setCaption(name + QStringLiteral("的資料庫"));
 
@@ -96,7 +99,13 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     const QString error = LedgerDatabase::nameError(databaseName);
     if (!error.isEmpty())
         throw Exception(QStringLiteral("設定檔中的資料庫名稱%1無效：%2").arg(quoteInput(databaseName), error));
-    LedgerDatabase::open(m_connection, LedgerDatabase::filePath(databaseName), false);
+    const QString path = LedgerDatabase::filePath(databaseName);
+    if (const QString kept = Backups::finishInterruptedRestore(path); !kept.isEmpty())
+        Dialogs::instance().messageBox(QCoreApplication::translate("LedgerSetup",
+                                           "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。")
+                                           .arg(QDir::toNativeSeparators(kept)),
+            kNotice, Dialogs::Ok, Dialogs::Information);
+    LedgerDatabase::open(m_connection, path, false);
     const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
     // A recorded month whose table was deleted outside the program is made
     // again; a database without any table is no ledger that lost a month, and

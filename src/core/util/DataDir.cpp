@@ -28,7 +28,13 @@ DataDirChoice chooseDataDir(const QString &commandLineDir, const QString &progra
 
 QString userDataDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + QStringLiteral(LEDGER_APP_ID);
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and to be ignored:
+    // it would put the ledger wherever the program happens to be started.
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        : QDir::homePath() + QStringLiteral("/.local/share");
+    return base + u'/' + QStringLiteral(LEDGER_APP_ID);
 }
 
 QString userConfigDir()

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 // Before any dialogs are installed, or after they are gone: boxes go to the log
@@ -73,4 +75,22 @@ int toInt32(const QString &text)
     if (!ok)
         throw ConversionError(QStringLiteral("%1不是有效的整數").arg(quoteInput(text)));
     return value;
+}
+
+QString askFileToWrite(const QString &caption, const QString &suggested, const QString &filter, const QString &suffix)
+{
+    QString path = Dialogs::instance().fileName(Dialogs::SaveFile, caption, suggested, filter);
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + suffix;
+    // Asked here, after the suffix, not by the chooser: the name it saw may not be this one.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        const auto answer = Dialogs::instance().messageBox(
+            QCoreApplication::translate("Dialogs", "檔案 %1 已經存在，要取代它嗎？").arg(QDir::toNativeSeparators(path)),
+            caption, Dialogs::OkCancel, Dialogs::Warning);
+        if (answer != Dialogs::IdOk)
+            return QString();
+    }
+    return path;
 }

@@ -29,6 +29,10 @@ public:
     static void install(Dialogs *d);
 };
 
+// A file to write: the chooser's answer with the suffix added when it has
+// none, and asked before an existing file is replaced. Empty when cancelled.
+QString askFileToWrite(const QString &caption, const QString &suggested, const QString &filter, const QString &suffix);
+
 // A plain message box with OK, titled with the application's name.
 void showMessage(const QString &text);
 

@@ -8,10 +8,12 @@
 
 namespace {
 int g_pipe[2] = { -1, -1 };
+volatile std::sig_atomic_t g_requested = 0;
 
 // A signal handler may do next to nothing: it hands the signal to the event loop.
 void notify(int signal)
 {
+    g_requested = 1;
     const char byte = char(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &byte, 1);
 }
@@ -38,4 +40,9 @@ void quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+}
+
+bool terminationRequested()
+{
+    return g_requested != 0;
 }

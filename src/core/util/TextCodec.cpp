@@ -1,5 +1,6 @@
 #include "core/util/TextCodec.h"
 
+#include "core/util/SystemError.h"
 #include "core/util/Exception.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ namespace {
 // What the system said about a file, as a sentence with what to do first.
 QString fileProblem(int error)
 {
-    const QString own = qt_error_string(error);
+    const QString own = systemErrorText(error);
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -155,12 +156,12 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
     // on the opened file, so nothing can be swapped in after the check.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, qt_error_string(errno)));
+        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, qt_error_string(errno)));
+        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
     if (!S_ISREG(st.st_mode))
         throw FileOpenError(QStringLiteral("%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
     const QByteArray bytes = file.read(maxBytes + 1);
@@ -169,7 +170,7 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
                                 .arg(path)
                                 .arg(maxBytes / (1024 * 1024)));
     if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(QStringLiteral("無法讀取檔案 %1：%2").arg(path, file.errorString()));
+        throw FileOpenError(QStringLiteral("無法讀取檔案 %1：%2").arg(path, systemErrorText(EIO)));
     return bytes;
 }
 

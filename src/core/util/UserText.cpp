@@ -9,20 +9,27 @@ bool isDirectionControl(uint c)
 }
 }
 
-QString quoteInput(const QString &text, int maxLength)
+QString shortInput(const QString &text, int maxLength)
 {
     // Direction marks of the text itself could close the isolation early; a
     // line break would tear the sentence apart.
+    // A text of megabytes is cut before it is looked at.
+    const QString head = text.left(qsizetype(maxLength) * 2 + 2);
     QList<uint> kept;
-    for (const uint c : text.toUcs4()) {
+    for (const uint c : head.toUcs4()) {
         if (isDirectionControl(c))
             continue;
         kept << (c == u'\r' || c == u'\n' ? uint(u' ') : c);
     }
     QString shown = QString::fromUcs4(
         reinterpret_cast<const char32_t *>(kept.constData()), qMin<qsizetype>(kept.size(), maxLength));
-    if (kept.size() > maxLength)
+    if (kept.size() > maxLength || head.size() < text.size())
         shown += u'…';
+    return shown;
+}
+
+QString quoteInput(const QString &text, int maxLength)
+{
     // First strong isolate … pop directional isolate.
-    return QStringLiteral("「\u2068%1\u2069」").arg(shown);
+    return QStringLiteral("「\u2068%1\u2069」").arg(shortInput(text, maxLength));
 }

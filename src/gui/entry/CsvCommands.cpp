@@ -5,6 +5,7 @@
 #include "core/util/Dialogs.h"
 #include "core/reports/YearReport.h"
 #include "core/csv/CsvExport.h"
+#include "core/store/LedgerDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,14 +17,15 @@ const QString kCaption = QStringLiteral("匯出 CSV");
 
 void exportMonths(const Ledger &ledger, const QString &from, const QString &to, const QString &suggestedName)
 {
-    QString path = Dialogs::instance().fileName(Dialogs::SaveFile, kCaption,
-        QDir::home().filePath(suggestedName + QStringLiteral(".csv")), QStringLiteral("CSV 檔案 (*.csv)"));
+    const QString path = askFileToWrite(kCaption, QDir::home().filePath(suggestedName + QStringLiteral(".csv")),
+        QStringLiteral("CSV 檔案 (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    const int count = CsvExport::toFile(ledger.connectionName(), path, from, to);
-    showMessage(QStringLiteral("已匯出 %1 筆資料到 %2。").arg(count).arg(QDir::toNativeSeparators(path)));
+    QStringList skipped;
+    const int count = CsvExport::toFile(ledger.connectionName(), path, from, to, &skipped);
+    const QString note = LedgerDatabase::skippedTablesMessage(skipped);
+    showMessage(QStringLiteral("已匯出 %1 筆資料到 %2。").arg(count).arg(QDir::toNativeSeparators(path))
+        + (note.isEmpty() ? QString() : u'\n' + note));
 }
 }
 

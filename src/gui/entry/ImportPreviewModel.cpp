@@ -1,5 +1,7 @@
 #include "gui/entry/ImportPreviewModel.h"
 
+#include "core/util/UserText.h"
+
 #include <QColor>
 
 namespace {
@@ -38,8 +40,16 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
             return QColor(Qt::red).darker(130);
         return line.outcome == O::Duplicate ? QVariant(QColor(Qt::gray)) : QVariant();
     }
-    if (role == Qt::ToolTipRole)
-        return line.source.join(QStringLiteral(", "));
+    if (role == Qt::ToolTipRole) {
+        // A line of megabytes would freeze the window as a tooltip.
+        constexpr int kFieldsShown = 12;
+        QStringList shown;
+        for (const QString &field : line.source.mid(0, kFieldsShown))
+            shown << shortInput(field, 60);
+        if (line.source.size() > kFieldsShown)
+            shown << QStringLiteral("…");
+        return shown.join(QStringLiteral(", "));
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

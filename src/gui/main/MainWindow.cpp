@@ -89,6 +89,7 @@ MainWindow::MainWindow(QWidget *owner)
         showNotice(tr("%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。")
                        .arg(Listing::shortDate(QDate::fromString(date, Qt::ISODate)), table.left(4), table.mid(4)));
     });
+    connect(m_ledger, &Ledger::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -450,7 +451,7 @@ void MainWindow::restoreBackup()
     }
     QStringList labels;
     for (const Backups::Backup &b : backups)
-        labels << Backups::label(b);
+        labels << Backups::describe(b);
     const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
     if (chosen < 0)
         return;
@@ -463,7 +464,7 @@ void MainWindow::restoreBackup()
         = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
     fillPeriodBoxes();
     m_ledger->showWholeMonth();
-    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(labels[chosen], QDir::toNativeSeparators(kept)));
+    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()

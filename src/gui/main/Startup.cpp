@@ -23,6 +23,8 @@ MainWindow *createWindows()
     auto *window = new MainWindow;
     // An error stops the creation handler; the window still opens with what was reached.
     runGuarded([window] { window->openLedger(); });
-    window->createDialogs();
+    // A termination signal during a start-up box: nothing more is made.
+    if (!terminationRequested())
+        window->createDialogs();
     return window;
 }

@@ -34,7 +34,9 @@ SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
       m_results(new SearchResultsModel(this)),
       m_worker(new SearchWorker(
           QSqlDatabase::database(ledger.connectionName(), false).databaseName(), this,
-          [this](quint64 request, const QList<Search::Hit> &hits) { runGuarded([&] { showResults(request, hits); }); },
+          [this](quint64 request, const QList<Search::Hit> &hits, const QString &note) {
+              runGuarded([&] { showResults(request, hits, note); });
+          },
           [this](quint64 request, const QString &message) { showFailure(request, message); }))
 {
     m_worker->moveToThread(&m_thread);
@@ -168,7 +170,7 @@ void SearchDialog::search()
         m_worker, [worker = m_worker, request, criteria = *c] { worker->run(request, criteria); });
 }
 
-void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits)
+void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits, const QString &note)
 {
     if (request != m_request)
         return;
@@ -178,7 +180,8 @@ void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits)
                                   .arg(s.count)
                                   .arg(s.income)
                                   .arg(s.expense)
-                                  .arg(s.balance()));
+                                  .arg(s.balance())
+        + (note.isEmpty() ? QString() : u'\n' + note));
     if (m_results->rowCount() > 0)
         ui->resultGrid->setCurrentIndex(m_results->index(0, 0));
     emit resultsShown();

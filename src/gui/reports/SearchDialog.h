@@ -47,7 +47,7 @@ private:
     std::optional<Search::Criteria> criteria();
     void searchSoon();
     void loadMethods();
-    void showResults(quint64 request, const QList<Search::Hit> &hits);
+    void showResults(quint64 request, const QList<Search::Hit> &hits, const QString &note);
     void showFailure(quint64 request, const QString &message);
 
     std::unique_ptr<Ui::SearchDialog> ui;

@@ -161,12 +161,10 @@ void YearReportDialog::fillChart()
 void YearReportDialog::saveChart()
 {
     const QString suggested = QDir::home().filePath(QStringLiteral("年度報表-%1.png").arg(m_report.year));
-    QString path = Dialogs::instance().fileName(
-        Dialogs::SaveFile, QStringLiteral("圖表存成 PNG"), suggested, QStringLiteral("PNG 圖片 (*.png)"));
+    const QString path = askFileToWrite(
+        QStringLiteral("圖表存成 PNG"), suggested, QStringLiteral("PNG 圖片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".png");
     ui->reportTabs->setCurrentWidget(ui->monthsPage);
     QBuffer png;
     png.open(QIODevice::WriteOnly);

@@ -1,5 +1,7 @@
 #include "gui/widgets/QtDialogs.h"
 
+#include "core/util/TerminationSignals.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -12,6 +14,13 @@
 #include <QSpacerItem>
 
 namespace {
+// A box that a termination signal closed gave no answer: nothing may go on as if it had.
+void stopIfTerminating()
+{
+    if (terminationRequested())
+        throw TerminationRequested();
+}
+
 // A word wraps only where it may break; a long run of digits or letters gets
 // break chances of its own so it cannot widen the box past the screen.
 QString breakable(const QString &text)
@@ -49,9 +58,11 @@ void makeRoomForTitle(QMessageBox &box, const QString &title)
 
 QString QtDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
 {
+    stopIfTerminating();
     bool ok = false;
     const QString text =
         QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    stopIfTerminating();
     return ok ? text : defaultText;
 }
 
@@ -65,7 +76,10 @@ Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title,
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(buttons == OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     makeRoomForTitle(box, title);
-    return box.exec() == QMessageBox::Ok ? IdOk : IdCancel;
+    stopIfTerminating();
+    const bool ok = box.exec() == QMessageBox::Ok;
+    stopIfTerminating();
+    return ok ? IdOk : IdCancel;
 }
 
 int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const QStringList &items)
@@ -86,19 +100,30 @@ int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const Q
         const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         list->setMinimumWidth(widest + scrollBar + 2 * list->frameWidth() + 4 * metrics.averageCharWidth());
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return -1;
-    return int(items.indexOf(dialog.textValue()));
+    stopIfTerminating();
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    stopIfTerminating();
+    return ok ? int(items.indexOf(dialog.textValue())) : -1;
 }
 
 void QtDialogs::showError(const QString &message)
 {
-    messageBox(message, QApplication::applicationName(), Ok, Critical);
+    // The program is ending; an error box now would only hold it up.
+    try {
+        messageBox(message, QApplication::applicationName(), Ok, Critical);
+    } catch (const TerminationRequested &) {
+        // Closed by the signal: the program ends without a word more.
+    }
 }
 
 QString QtDialogs::fileName(FileMode mode, const QString &caption, const QString &suggested, const QString &filter)
 {
+    stopIfTerminating();
     QWidget *owner = QApplication::activeWindow();
-    return mode == SaveFile ? QFileDialog::getSaveFileName(owner, caption, suggested, filter)
+    // The caller asks before replacing, once it knows the name with its suffix.
+    const QString path = mode == SaveFile ? QFileDialog::getSaveFileName(owner, caption, suggested, filter, nullptr,
+                                  QFileDialog::DontConfirmOverwrite)
                             : QFileDialog::getOpenFileName(owner, caption, suggested, filter);
+    stopIfTerminating();
+    return path;
 }
