@@ -23,16 +23,16 @@
 #include <QTest>
 
 namespace {
-// Whether a drop-down box is wide enough for its current text, as the style measures a box.
+// Whether a drop-down box shows its current text whole: the style elides it
+// to the width of the box's edit field.
 bool showsWhole(const QComboBox *box)
 {
     QStyleOptionComboBox option;
     option.initFrom(box);
     option.editable = box->isEditable();
     option.currentText = box->currentText();
-    const QFontMetrics metrics(box->font());
-    const QSize content(metrics.horizontalAdvance(box->currentText()), metrics.height());
-    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, box).width() <= box->width();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return QFontMetrics(box->font()).horizontalAdvance(box->currentText()) <= field.width();
 }
 
 // The effective indent Qt gives a label's text.
