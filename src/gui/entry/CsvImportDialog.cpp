@@ -153,8 +153,9 @@ void CsvImportDialog::fillColumnBoxes()
                 c);
         }
         chooseColumn(box, chosen);
-        // The layout may not squeeze a box below its longest column name.
-        box->setMinimumWidth(box->sizeHint().width());
+        // The layout may not squeeze a box below its longest column name; the
+        // style's own measure falls a little short of full-width brackets.
+        box->setMinimumWidth(box->sizeHint().width() + 2 * box->fontMetrics().averageCharWidth());
     }
 }
 
