@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
 #include "gui/entry/CsvImportDialog.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/ImportPreviewModel.h"
-#include "core/ledger/Ledger.h"
 #include "core/util/Exception.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,11 +31,11 @@ const QString kAllRows
 
 // The ledger's database open on kConnection while it lives.
 struct Open {
-    explicit Open(const QString &name = QStringLiteral("Default"))
+    explicit Open(const QString &name = QStringLiteral("Default")) : file(kConnection)
     {
-        LedgerDatabase::open(kConnection, LedgerDatabase::filePath(name), true);
+        file.open(LedgerDatabase::filePath(name), true);
     }
-    ~Open() { LedgerDatabase::close(kConnection); }
+    LedgerFile file;
 };
 
 CsvImport::Options columnsInOrder(std::initializer_list<CsvImport::Field> fields)
@@ -329,7 +332,7 @@ private slots:
             text += QStringLiteral("2025/01/%1,項目%1,%2\r\n").arg(day++).arg(a);
         f.writeFile("bank.csv", text.toUtf8());
         MainWindow *form = f.startShown();
-        CsvImportDialog dialog(form->ledger(), form);
+        CsvImportDialog dialog(form->document(), form);
         dialog.loadFile(f.path("bank.csv"));
         pick(child<QComboBox>(&dialog, "dateColumnBox"), "第 1 欄：日期");
         pick(child<QComboBox>(&dialog, "nameColumnBox"), "第 2 欄：說明");
@@ -359,7 +362,7 @@ private slots:
         f.writeFile("other.csv", QByteArray("date,name,amount\r\n2025/01/04,x,5\r\n"));
         MainWindow *form = f.startShown();
         {
-            CsvImportDialog dialog(form->ledger(), form);
+            CsvImportDialog dialog(form->document(), form);
             dialog.loadFile(f.path("jan.csv"));
             pick(child<QComboBox>(&dialog, "dateColumnBox"), "第 2 欄：交易日期");
             pick(child<QComboBox>(&dialog, "nameColumnBox"), "第 3 欄：摘要");
@@ -371,14 +374,14 @@ private slots:
         // Kept in the user's configuration folder under the application id, not in the ledger's folder.
         QVERIFY(QFileInfo(f.path("config/io.github.jizhangbu.Jizhangbu/csv-import.ini")).isFile());
 
-        CsvImportDialog again(form->ledger(), form);
+        CsvImportDialog again(form->document(), form);
         again.loadFile(f.path("feb.csv"));
         QCOMPARE(child<QComboBox>(&again, "dateColumnBox")->currentText(), "第 2 欄：交易日期");
         QCOMPARE(child<QComboBox>(&again, "withdrawalColumnBox")->currentText(), "第 4 欄：支出金額");
         QCOMPARE(child<QComboBox>(&again, "depositColumnBox")->currentText(), "第 5 欄：存入金額");
         QCOMPARE(outcomes(again.plan()), QStringList { "2:add" });
         // Another layout starts from nothing.
-        CsvImportDialog other(form->ledger(), form);
+        CsvImportDialog other(form->document(), form);
         other.loadFile(f.path("other.csv"));
         QCOMPARE(child<QComboBox>(&other, "dateColumnBox")->currentText(), "（無）");
         QCOMPARE(child<QComboBox>(&other, "withdrawalColumnBox")->currentText(), "（無）");
@@ -485,7 +488,7 @@ private slots:
                                  "2025-01-07,晚餐,支出,現金,200,1,200,\r\n")
                       .toUtf8());
         MainWindow *form = f.startShown();
-        CsvImportDialog dialog(form->ledger(), form);
+        CsvImportDialog dialog(form->document(), form);
         f.dialogs.inputAnswers.push_back(f.path("in.csv"));
         QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
         QCOMPARE(child<QComboBox>(&dialog, "amountColumnBox")->currentText(), "第 5 欄：金額");

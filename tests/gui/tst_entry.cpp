@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/ledger/Listing.h"
@@ -44,7 +46,7 @@ MainWindow *startLedger(Fixture &f)
 // Lists the month again after entries were added behind the window's back.
 void relist(MainWindow *form)
 {
-    form->ledger().listWholeMonth();
+    form->monthView().listWholeMonth();
 }
 
 QStringList entries(Fixture &f)
@@ -237,7 +239,7 @@ private slots:
         QVERIFY(g_leaveRequested);
         QCOMPARE(child<QTabWidget>(form, "pages")->currentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(child<QListWidget>(form, "dayList")->currentRow(), 3);
         // The instance made at start is the current dialog again; the command's own are gone.
         QVERIFY(entryDialog());
@@ -385,7 +387,7 @@ private slots:
                 auto *line = form->findChild<QLabel *>("entryNotice");
                 notice = line && line->isVisible() ? line->text() : QString();
                 monthsDuring = items(child<QComboBox>(form, "monthBox"));
-                shownDuring = form->ledger().monthTable();
+                shownDuring = form->monthView().monthTable();
                 typeDate(d, "2027/12/02");
                 type(child<QLineEdit>(d, "unitPriceEdit"), "80");
                 press(d, "confirmButton");
@@ -402,7 +404,7 @@ private slots:
         QCOMPARE(f.rows("SELECT 日期, 總計 FROM \"191201\""), QStringList { "1912-01-01|80" });
         QCOMPARE(f.rows("SELECT count(*) FROM \"202612\""), QStringList { "0" });
         // Made with the month-table schema: a summary of 100 characters.
-        QCOMPARE(LedgerDatabase::summaryWidth(form->ledger().connectionName(), "202611"),
+        QCOMPARE(LedgerDatabase::summaryWidth(form->document().connectionName(), "202611"),
             LedgerDatabase::kLaterSummaryWidth);
         QVERIFY2(notice.contains("2026") && notice.contains("11"), qPrintable(notice));
         QCOMPARE(monthsDuring, (QStringList { "11", "12" }));
@@ -414,11 +416,11 @@ private slots:
         QCOMPARE(messages[1], kLeaveMessage);
 
         // The last entry's month, that entry chosen.
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("191201"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("191201"));
         QCOMPARE(child<QComboBox>(form, "yearBox")->currentText(), QStringLiteral("1912"));
         QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), QStringLiteral("01"));
         QCOMPARE(grid(form)->currentIndex().row(), 0);
-        QCOMPARE(form->ledger().currentEntry()->date, QStringLiteral("1912-01-01"));
+        QCOMPARE(form->monthView().currentEntry()->date, QStringLiteral("1912-01-01"));
     }
 
     // After an edit the edited entry is chosen again, wherever the sort put
@@ -432,7 +434,7 @@ private slots:
             f.addEntry("200510", QStringLiteral("2005-10-%1").arg(day), "支出", name, "現金", amount);
         clickRadio(form, "sortByUnitPrice");
         QCOMPARE(rowContaining(form, "中餐"), 1);
-        const auto chosen = [&] { return form->ledger().currentEntry() ? form->ledger().currentEntry()->name : QString(); };
+        const auto chosen = [&] { return form->monthView().currentEntry() ? form->monthView().currentEntry()->name : QString(); };
 
         // 中餐 becomes 35: it moves below 晚餐.
         selectRow(form, 1);
@@ -631,7 +633,7 @@ private slots:
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), price);
                                  QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), quantity);
                                  QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("備註"));
-                                 QVERIFY(form->ledger().listing().isActive());
+                                 QVERIFY(form->monthView().listing().isActive());
                                  QCOMPARE(gridRows(form), listing);
                                  leave(d);
                              },
@@ -751,7 +753,7 @@ private slots:
             (QStringList { "早餐|2005-10-03|支出|現金|40|3|120|", "薪水|2005-10-05|收入|匯款|3000|2|6000|十月" }));
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(totals(form)[0], QStringLiteral("6000"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
     }
 
     void editWritesBackWhatWasNotTouched_data()
@@ -853,7 +855,7 @@ private slots:
         QVERIFY(g_leaveRequested);
         QCOMPARE(pages->currentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -869,7 +871,7 @@ private slots:
         child<QRadioButton>(form, "descendingButton")->setChecked(true);
         relist(form);
         selectRow(form, rowContaining(form, "書籍"));
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
 
         f.dialogs.messageAnswers = { Dialogs::IdCancel };
         QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
@@ -878,7 +880,7 @@ private slots:
         QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"));
         QCOMPARE(entries(f).size(), 4);
         QCOMPARE(gridRows(form).size(), 4);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
 
         f.dialogs.messageAnswers = { Dialogs::IdOk };
         QTest::keyClick(grid(form), Qt::Key_Delete);
@@ -889,7 +891,7 @@ private slots:
             amounts << r.split(u'|')[4];
         QCOMPARE(amounts, (QStringList { "3000", "200", "50" }));
         QCOMPARE(totals(form), (QStringList { "3000", "250", "50", "200", "2750" }));
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
     }
 
     // Another window or copy of the program deleted the chosen entry.
@@ -975,7 +977,7 @@ private slots:
         relist(form);
         selectRow(form, 2);
         const QStringList before = f.rows("SELECT ID FROM \"200510\" ORDER BY ID");
-        const QString chosen = form->ledger().listing().fieldValue("ID").toString();
+        const QString chosen = form->monthView().listing().fieldValue("ID").toString();
         child<QAction>(form, "deleteAction")->trigger();
         QStringList expected = before;
         expected.removeOne(chosen);
@@ -1117,14 +1119,14 @@ private slots:
         }
         if (situation == "closed") {
             // A refresh that fails leaves the listing closed.
-            form->ledger().setMonthTable("209901");
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().refresh());
-            form->ledger().setMonthTable("200510");
+            form->monthView().setMonthTable("209901");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->monthView().refresh());
+            form->monthView().setMonthTable("200510");
         }
         if (situation == "statistic")
-            form->ledger().showStatistic(3, false);
+            form->monthView().showStatistic(3, false);
         const QStringList before = entries(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
 
         DialogDriver driver({});
         QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
@@ -1133,7 +1135,7 @@ private slots:
         QCOMPARE(f.dialogs.texts("message"), (QStringList { kNoEntry, kNoEntry }));
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QCOMPARE(entries(f), before);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
     }
 
     void dialogKeyboardAndLook()

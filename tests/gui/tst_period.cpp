@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "core/util/UserText.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/SqlQuery.h"
 #include "core/ledger/Listing.h"
 #include "core/ledger/Period.h"
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(days(form)->selectedItems().isEmpty());
         // Readable on the light list, though the panel around it writes white.
         QCOMPARE(days(form)->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
         QCOMPARE(gridRows(form).size(), 1);
     }
 
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(pick(years(form), shown.left(4)));
         QVERIFY(pick(months(form), shown.mid(4)));
         clickRow(days(form), 3);
-        QCOMPARE(form->ledger().monthTable(), shown);
+        QCOMPARE(form->monthView().monthTable(), shown);
 
         // The keyboard on the closed box is a user pick too.
         years(form)->setFocus();
@@ -137,7 +138,7 @@ private slots:
         while (years(form)->currentIndex() != target)
             QTest::keyClick(years(form), years(form)->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(years(form)->currentText() + months(form)->currentText(), listed);
-        QCOMPARE(form->ledger().monthTable(), listed);
+        QCOMPARE(form->monthView().monthTable(), listed);
         const QStringList expected = f.rows(QStringLiteral("SELECT 日期 FROM \"%1\" ORDER BY 日期").arg(listed));
         QStringList dates;
         for (const QString &row : gridRows(form))
@@ -162,9 +163,9 @@ private slots:
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
 
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200511"));
         // The current sort, never the day chosen before.
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("總計"), true));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"總計\" DESC"));
         const QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 4);
         QVERIFY(rows[0].contains("薪水"));
@@ -201,7 +202,7 @@ private slots:
         MainWindow *form = f.start();
         QVERIFY(pick(years(form), table.left(4)));
         QVERIFY(pick(months(form), table.mid(4)));
-        QCOMPARE(form->ledger().monthTable(), table);
+        QCOMPARE(form->monthView().monthTable(), table);
         QListWidget *list = ::days(form);
         QCOMPARE(list->count(), days + 1);
         QCOMPARE(list->item(days)->text(), QString::number(days));
@@ -216,7 +217,7 @@ private slots:
         f.makeLedger("Default", { "200500", "200510" }, "200510");
         MainWindow *form = f.start();
         QVERIFY(pick(months(form), "00"));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200500"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200500"));
         QCOMPARE(items(days(form)), QStringList { "整月份" });
         QVERIFY(!days(form)->isEnabled());
         QVERIFY(pick(months(form), "10"));
@@ -236,7 +237,7 @@ private slots:
         const QStringList sums = totals(form);
 
         clickRow(days(form), 3);
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[0].contains("書籍"));
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(totals(form), sums);
 
         clickRow(days(form), 0);
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 0, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -260,7 +261,7 @@ private slots:
         QTest::keyClick(days(form), Qt::Key_Down);
         QTest::keyClick(days(form), Qt::Key_Down);
         QCOMPARE(days(form)->currentRow(), 3);
-        QCOMPARE(form->ledger().listing().sql(), Listing::sorted("200511", 3, QStringLiteral("帳目名稱"), false));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -341,7 +342,7 @@ private slots:
         Fixture f;
         MainWindow *form = startYearEnd(f);
         clickRow(days(form), 2);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         const QStringList grid = gridRows(form);
         const QString caption = form->windowTitle();
 
@@ -357,8 +358,8 @@ private slots:
 
         QCOMPARE(f.dialogs.texts("message"), QStringList { message });
         QVERIFY(f.dialogs.texts("error").isEmpty());
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(gridRows(form), grid);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(days(form)->count(), 32);
@@ -368,7 +369,7 @@ private slots:
         // A good choice afterwards works as ever.
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200511"));
         QCOMPARE(gridRows(form).size(), 4);
     }
 
@@ -376,14 +377,14 @@ private slots:
     {
         Fixture f;
         MainWindow *form = startYearEnd(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         years(form)->setCurrentIndex(0);
         QCOMPARE(items(months(form)), QStringList { "01" });
         months(form)->addItem(QStringLiteral("11"));
         months(form)->setCurrentIndex(1);
         days(form)->setCurrentRow(4);
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(days(form)->count(), 32);
     }
 };

@@ -85,7 +85,7 @@ private slots:
                            "2005/10/01,早餐,85,,1000\r\n")
                 .toUtf8());
         MainWindow *form = f.startShown();
-        CsvImportDialog dialog(form->ledger(), form);
+        CsvImportDialog dialog(form->document(), form);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.loadFile(f.path("bank.csv"));
@@ -147,7 +147,7 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
         MainWindow *form = f.startShown();
-        SearchDialog dialog(form->ledger(), form);
+        SearchDialog dialog(form->monthView(), form);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *grid = child<QTableView>(&dialog, "resultGrid");
@@ -176,7 +176,7 @@ private slots:
         f.addEntry("202501", "2025-01-05", "支出", "其他食物支出", "現金", 60);
         f.addEntry("202501", "2025-01-06", "支出", "醫療支出", "現金", 1234567);
         MainWindow *form = f.startShown();
-        YearReportDialog dialog(form->ledger(), form);
+        YearReportDialog dialog(form->monthView(), form);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickTab(child<QTabWidget>(&dialog, "reportTabs"), "itemsPage");
@@ -198,7 +198,7 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
         MainWindow *form = f.startShown();
-        CsvImportDialog import(form->ledger(), form);
+        CsvImportDialog import(form->document(), form);
         QCOMPARE(family(&import), family(form));
         QCOMPARE(family(child<QLabel>(&import, "outcomeLabel")), family(form));
         QVERIFY2(family(form).contains(QStringLiteral("Sans")), qPrintable(family(form)));

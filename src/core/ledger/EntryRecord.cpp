@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/EntryRecord.h"
 
 #include "core/util/Dialogs.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
 
@@ -132,6 +134,25 @@ qint64 insert(const QString &connection, const QString &monthTable, const Values
     // The connection's own last insert: no other statement ran on it in between.
     QSqlQuery id(QSqlDatabase::database(connection, false));
     return id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next() ? id.value(0).toLongLong() : -1;
+}
+
+Inserter::Inserter(const QString &connection, const QString &monthTable)
+    : m_query(std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false)))
+{
+    if (!m_query->prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns)))
+        throw DatabaseError(databaseMessage(m_query->lastError()));
+}
+
+Inserter::~Inserter() = default;
+
+void Inserter::insert(const Values &values)
+{
+    const QVariantList all = binds(values);
+    for (int i = 0; i < all.size(); ++i)
+        m_query->bindValue(i, all[i]);
+    if (!m_query->exec())
+        throw DatabaseError(databaseMessage(m_query->lastError()));
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)

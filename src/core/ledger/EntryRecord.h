@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <memory>
+
+class QSqlQuery;
 
 #include <QString>
 #include <QVariantList>
@@ -68,5 +73,17 @@ qint64 insert(const QString &connection, const QString &monthTable, const Values
 // exception and nothing changes.
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values);
 int remove(const QString &connection, const QString &monthTable, qint64 id);
+
+// Many inserts into one table through one prepared statement (an import):
+// each throws DatabaseError as insert does; the caller holds the transaction.
+class Inserter {
+public:
+    Inserter(const QString &connection, const QString &monthTable);
+    ~Inserter();
+    void insert(const Values &values);
+
+private:
+    std::unique_ptr<QSqlQuery> m_query;
+};
 
 }

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/CsvImportDialog.h"
 
 #include "gui/entry/ImportPreviewModel.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "gui/widgets/Guard.h"
@@ -16,8 +17,8 @@
 
 using CsvImport::Field;
 
-CsvImportDialog::CsvImportDialog(Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::CsvImportDialog>()), m_ledger(ledger),
+CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::CsvImportDialog>()), m_document(document),
       m_preview(new ImportPreviewModel(this))
 {
     ui->setupUi(this);
@@ -184,7 +185,7 @@ void CsvImportDialog::replan()
         ui->importButton->setEnabled(false);
         return;
     }
-    m_plan = CsvImport::plan(m_ledger.connectionName(), m_records, o);
+    m_plan = CsvImport::plan(m_document.connectionName(), m_records, o);
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
     ui->typeWarningLabel->setText(CsvImport::typeRuleWarning(m_plan, o));
@@ -209,7 +210,7 @@ void CsvImportDialog::showOutcome()
 
 void CsvImportDialog::confirm()
 {
-    const int written = m_ledger.importEntries(m_plan, ui->duplicatesCheck->isChecked());
+    const int written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked());
     // The entries are in; a choice that cannot be kept only costs choosing again next time.
     runGuarded([this] { ImportLayouts::remember(m_records.first().fields, options()); });
     showMessage(QStringLiteral("已匯入 %1 筆資料。").arg(written));

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/ledger/EntryRecord.h"
-#include "core/ledger/Ledger.h"
 
 #include <QDialog>
 #include <memory>
@@ -11,6 +11,7 @@ namespace Ui {
 class EntryDialog;
 }
 class QComboBox;
+class MonthView;
 class SkinManager;
 
 // The entry dialog: one new entry, or new values for a chosen one. Its
@@ -18,7 +19,7 @@ class SkinManager;
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
-    EntryDialog(Ledger &ledger, QWidget *owner = nullptr);
+    EntryDialog(MonthView &view, QWidget *owner = nullptr);
     ~EntryDialog() override;
 
     // Add mode: expense lists with their first items, a day of the month
@@ -34,8 +35,14 @@ public:
     // The value of a drop-down box: the item the user (or the opener) picked.
     QString chosenName() const { return m_name; }
     QString chosenMethod() const { return m_method; }
-    // Where the confirmed new entry went; nothing in edit mode or before a confirmation.
-    std::optional<Ledger::Place> added() const { return m_added; }
+    // Where a confirmed new entry went.
+    struct Added {
+        QString monthTable;
+        qint64 id = -1;
+        QString date;
+    };
+    // Nothing in edit mode or before a confirmation.
+    std::optional<Added> added() const { return m_added; }
 
     void chooseType();
     void confirm();
@@ -57,7 +64,7 @@ private:
     void choose(QComboBox *box, QString &value, const QString &text);
 
     std::unique_ptr<Ui::EntryDialog> ui;
-    Ledger &m_ledger;
+    MonthView &m_view;
     std::unique_ptr<SkinManager> m_skin;
     bool m_leaveRequested = false;
     QString m_name;
@@ -65,5 +72,5 @@ private:
     // Edit mode: the entry being edited, fixed when the dialog was prepared.
     std::optional<qint64> m_entryId;
     QString m_entryDate;
-    std::optional<Ledger::Place> m_added;
+    std::optional<Added> m_added;
 };

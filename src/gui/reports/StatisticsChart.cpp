@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/reports/StatisticsChart.h"
 
 #include "gui/widgets/Colours.h"
@@ -7,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -114,37 +116,74 @@ QString StatisticsChart::title() const
 void StatisticsChart::setBars(const QList<Statistics::Bar> &bars, const QStringList &setNames)
 {
     QStringList labels;
-    m_low = 0;
-    m_high = 0;
-    for (const Statistics::Bar &bar : bars) {
-        // The category axis drops null and repeated labels, which would shift every
-        // later bar onto the wrong label; an empty or NULL group still gets its own.
-        QString label = bar.label.isNull() ? QStringLiteral("") : bar.label;
+    for (const Statistics::Bar &bar : bars)
+        labels << bar.label;
+    const QStringList names = setNames.isEmpty() ? QStringList { QString() } : setNames;
+    QList<Set> sets;
+    for (qsizetype s = 0; s < names.size(); ++s) {
+        Set set { names[s],
+            setNames.isEmpty() ? kBarColour
+                : s == 0       ? kIncomeColour
+                : s == 1       ? kExpenseColour
+                               : kBarColour.darker(100 + 30 * int(s)),
+            {}, {} };
+        for (const Statistics::Bar &bar : bars)
+            set.values << bar.values.value(s);
+        sets << set;
+    }
+    setGroups(labels, sets);
+}
+
+void StatisticsChart::setBudgetLines(const QList<Budgets::Line> &lines)
+{
+    QStringList labels;
+    Set spent { QCoreApplication::translate("StatisticsChart", "已支出"), kBarColour, {}, {} };
+    Set budget { QCoreApplication::translate("StatisticsChart", "預算"), kBudgetColour, {}, {} };
+    for (const Budgets::Line &line : lines) {
+        if (line.over()) {
+            spent.over << int(labels.size());
+            labels << QCoreApplication::translate("StatisticsChart", "%1（超出 %2）").arg(line.item).arg(-line.left());
+        } else {
+            labels << line.item;
+        }
+        spent.values << line.spent;
+        budget.values << line.budget;
+    }
+    setGroups(labels, { spent, budget }, true);
+}
+
+void StatisticsChart::setGroups(const QStringList &groupLabels, const QList<Set> &sets, bool legend)
+{
+    // The category axis drops null and repeated labels, which would shift every
+    // later bar onto the wrong label; an empty or NULL group still gets its own.
+    QStringList labels;
+    for (const QString &text : groupLabels) {
+        QString label = text.isNull() ? QStringLiteral("") : text;
         while (labels.contains(label))
             label += QChar(0x200B);
         labels << label;
-        for (qint64 v : bar.values) {
+    }
+    m_low = 0;
+    m_high = 0;
+    m_series->clear();
+    m_sets.clear();
+    for (const Set &s : sets) {
+        auto *set = new QBarSet(s.name);
+        set->setColor(s.colour);
+        set->setBorderColor(s.colour.darker(150));
+        set->setSelectedColor(kOverColour);
+        for (qint64 v : s.values) {
+            set->append(qreal(v));
             m_low = std::min(m_low, v);
             m_high = std::max(m_high, v);
         }
-    }
-    m_series->clear();
-    m_sets.clear();
-    const QStringList names = setNames.isEmpty() ? QStringList { QString() } : setNames;
-    for (qsizetype s = 0; s < names.size(); ++s) {
-        auto *set = new QBarSet(names[s]);
-        const QColor colour
-            = setNames.isEmpty() ? kBarColour : (s == 0 ? kIncomeColour : s == 1 ? kExpenseColour : kBarColour.darker(100 + 30 * int(s)));
-        set->setColor(colour);
-        set->setBorderColor(colour.darker(150));
-        for (const Statistics::Bar &bar : bars)
-            set->append(qreal(bar.values.value(s)));
+        set->selectBars(s.over);
         m_sets << set;
     }
     m_series->append(m_sets);
     // Side by side, the bars of a group take more of its slot.
     m_series->setBarWidth(m_sets.size() > 1 ? 0.8 : 0.5);
-    m_chart->legend()->setVisible(!setNames.isEmpty());
+    m_chart->legend()->setVisible(legend || m_sets.size() > 1);
     m_categories->clear();
     m_categories->append(labels);
     fitLabels();
