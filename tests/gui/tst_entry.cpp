@@ -278,7 +278,8 @@ private slots:
         DialogDriver driver({ [&](EntryDialog *d) {
                                  QVERIFY(QTest::qWaitForWindowActive(d));
                                  auto *date = child<DateField>(d, "datePicker");
-                                 QCOMPARE(QApplication::focusWidget(), date);
+                                 // The focus follows the activation on the event loop.
+                                 QTRY_COMPARE(QApplication::focusWidget(), date);
                                  for (const QChar c : typed) {
                                      if (c.unicode() < 128)
                                          QTest::keyClick(date, char(c.unicode()));
@@ -1181,6 +1182,8 @@ private slots:
                  QCOMPARE(order, controls);
 
                  QVERIFY(QTest::qWaitForWindowActive(d));
+                 // The focus follows the activation on the event loop.
+                 QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
                  auto *price = child<QLineEdit>(d, "unitPriceEdit");
                  type(price, "35");
                  child<QLineEdit>(d, "summaryEdit")->setFocus();
