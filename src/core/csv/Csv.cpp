@@ -84,7 +84,7 @@ QList<Record> parse(const QString &text)
         }
     }
     if (quoted)
-        throw Exception(QStringLiteral("第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
+        throw Exception(QCoreApplication::translate("Csv", "第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
     endRecord();
     return records;
 }
@@ -179,8 +179,8 @@ void checkClean(const QString &text, bool hadErrors, const QString &encodingName
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c == 0)
-            throw Exception(QCoreApplication::translate("Csv",
-                "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
+            throw Exception(QCoreApplication::translate(
+                "Csv", "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
                                 .arg(lineOf(text, i)));
         if (isControl(c) || (hadErrors && c == QChar::ReplacementCharacter))
             throw Exception(QCoreApplication::translate("Csv",
@@ -206,13 +206,14 @@ QString decode(const QByteArray &bytes, Encoding encoding)
     if (encoding == Encoding::Automatic) {
         if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
             const bool little = bytes.startsWith("\xFF\xFE");
-            return decodeWith(bytes.mid(2), little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                QStringLiteral("UTF-16"));
+            return decodeWith(
+                bytes.mid(2), little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringLiteral("UTF-16"));
         }
         encoding = bytes.startsWith(kUtf8Bom) || looksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Big5;
     }
     if (encoding == Encoding::Utf8)
-        return decodeWith(bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes, QStringConverter::Utf8, utf8);
+        return decodeWith(
+            bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes, QStringConverter::Utf8, utf8);
     // Big5 has no replacement character of its own: one in the text marks bytes it could not read.
     QStringDecoder decoder("cp950");
     const QString text = decoder.decode(bytes);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/csv/CsvImport.h"
 
-#include "core/util/Exception.h"
 #include "core/util/Numbers.h"
 #include "core/util/TypedDate.h"
-#include "core/util/SqlQuery.h"
-#include "core/util/UserText.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/Exception.h"
+#include "core/util/ShownText.h"
+#include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -57,11 +58,6 @@ QHash<QString, int> entryCounts(const QString &connection, const QString &table)
     return counts;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CsvImport", text);
-}
-
 bool hasCents(const Numbers::Decimal &d)
 {
     return std::any_of(d.fraction.begin(), d.fraction.end(), [](QChar c) { return c != u'0'; });
@@ -91,17 +87,17 @@ EntryRecord::Values checkRecord(
     for (int c : col)
         needed = std::max(needed, c + 1);
     if (fields.size() < needed)
-        throw Exception(tr("這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
+        throw Exception(QCoreApplication::translate("CsvImport", "這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
     const auto value
         = [&](Field f, const QString &otherwise = QString()) { return col[f] >= 0 ? fields[col[f]] : otherwise; };
 
     const QString dateText = value(Date).trimmed();
     const QDate date = parseDate(dateText);
     if (!date.isValid())
-        throw Exception(tr("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
+        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
                             .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(tr("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
+        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
@@ -122,7 +118,7 @@ EntryRecord::Values checkRecord(
         const bool hasOut = !isZeroOrEmpty(out);
         const bool hasIn = !isZeroOrEmpty(in);
         if (hasOut && hasIn)
-            throw Exception(tr("支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。").arg(shortInput(out), shortInput(in)));
+            throw Exception(QCoreApplication::translate("CsvImport", "支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。").arg(shortInput(out), shortInput(in)));
         if (hasOut || hasIn) {
             typeByColumn = hasOut ? kExpense : kIncome;
             amountCell = hasOut ? out : in;
@@ -131,14 +127,14 @@ EntryRecord::Values checkRecord(
             if (amountCell.startsWith(u'-') || amountCell.startsWith(u'－'))
                 amountCell.remove(0, 1);
         } else if (col[Amount] < 0) {
-            throw Exception(tr("支出金額和存入金額都是空的。"));
+            throw Exception(QCoreApplication::translate("CsvImport", "支出金額和存入金額都是空的。"));
         }
     }
     const std::optional<Numbers::Decimal> decimal = Numbers::readDecimal(amountCell.trimmed());
     input.amount = plainNumber(amountCell);
     if (decimal && hasCents(*decimal)) {
         // Whole dollars only; the bank's own figure stays with the entry.
-        const QString note = tr("原金額 %1").arg(written);
+        const QString note = QCoreApplication::translate("CsvImport", "原金額 %1").arg(written);
         input.summary = input.summary.isEmpty() ? note : input.summary + QStringLiteral("；") + note;
     }
     if (typeByColumn) {
@@ -146,7 +142,7 @@ EntryRecord::Values checkRecord(
     } else if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(tr("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
+            throw Exception(QCoreApplication::translate("CsvImport", "帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
         // The sign as written: -0.40 is an expense, though it rounds to 0.
         const bool negative = decimal ? decimal->negative : input.amount.startsWith(u'-');
@@ -158,12 +154,14 @@ EntryRecord::Values checkRecord(
     }
 
     if (const QString missing = EntryRecord::missingField(input); !missing.isEmpty())
-        throw Exception(missing + QStringLiteral("。"));
+        throw Exception(missing + QCoreApplication::translate("CsvImport", "。"));
     const EntryRecord::Values values = EntryRecord::check(input, summaryWidthOf(LedgerDatabase::monthTableName(date)));
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))
-            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(shortInput(total)).arg(values.total));
+            throw Exception(QCoreApplication::translate("CsvImport", "總計「%1」不等於單價 × 數量（%2）。")
+                                .arg(shortInput(total))
+                                .arg(values.total));
     }
     return values;
 }
@@ -198,7 +196,7 @@ QString missingColumn(const Options &options)
         if (f == Amount && (options.withdrawalColumn >= 0 || options.depositColumn >= 0))
             continue;
         if (options.columns[f] < 0)
-            return tr("請指定「%1」在哪一欄。").arg(fieldName(f));
+            return QCoreApplication::translate("CsvImport", "請指定「%1」在哪一欄。").arg(shownText(fieldName(f)));
     }
     return {};
 }
@@ -229,9 +227,9 @@ QString typeRuleWarning(const Plan &plan, const Options &options)
     if (lines < 2 || types.size() != 1)
         return {};
     return *types.begin() == kIncome
-        ? tr("注意：依「負數為支出」的規則，每一筆都成為收入。如果檔案裡的支出沒有負號，"
+        ? QCoreApplication::translate("CsvImport", "注意：依「負數為支出」的規則，每一筆都成為收入。如果檔案裡的支出沒有負號，"
              "請改選「全部為支出」，或指定支出金額欄和存入金額欄。")
-        : tr("注意：依「負數為支出」的規則，每一筆都成為支出。如果這不對，"
+        : QCoreApplication::translate("CsvImport", "注意：依「負數為支出」的規則，每一筆都成為支出。如果這不對，"
              "請改選其他規則，或指定支出金額欄和存入金額欄。");
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/EntryRecord.h"
 
+#include "core/store/LedgerDatabase.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/Numbers.h"
+#include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/UserText.h"
-#include "core/store/LedgerDatabase.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -29,10 +30,10 @@ int toInteger(const QString &text, const QString &field)
     const auto number = Numbers::readDecimal(text);
     if (!number)
         throw ConversionError(
-            QCoreApplication::translate("EntryRecord", "%1必須是整數，%2不是。").arg(field, quoteInput(text)));
+            QCoreApplication::translate("EntryRecord", "%1必須是整數，%2不是。").arg(shownText(field), quoteInput(text)));
     if (!number->fraction.isEmpty())
         throw ConversionError(QCoreApplication::translate("EntryRecord", "%1必須是整數（帳目只記到元，不會自動進位），%2有小數。")
-                                  .arg(field, quoteInput(text)));
+                                  .arg(shownText(field), quoteInput(text)));
     QString plain = number->whole;
     while (plain.size() > 1 && plain[0] == u'0')
         plain.remove(0, 1);
@@ -40,10 +41,10 @@ int toInteger(const QString &text, const QString &field)
     const qint64 value = plain.size() <= 12 ? plain.toLongLong(&ok) * (number->negative ? -1 : 1) : 0;
     if (!ok || value > std::numeric_limits<int>::max())
         throw ConversionError(QCoreApplication::translate("EntryRecord", "%1最多 %2，%3太大。")
-                                  .arg(field, Numbers::grouped(std::numeric_limits<int>::max()), quoteInput(text)));
+                                  .arg(shownText(field), Numbers::grouped(std::numeric_limits<int>::max()), quoteInput(text)));
     if (value < std::numeric_limits<int>::min())
         throw ConversionError(QCoreApplication::translate("EntryRecord", "%1最少 %2，%3太小。")
-                                  .arg(field, Numbers::grouped(std::numeric_limits<int>::min()), quoteInput(text)));
+                                  .arg(shownText(field), Numbers::grouped(std::numeric_limits<int>::min()), quoteInput(text)));
     return int(value);
 }
 
@@ -51,7 +52,10 @@ void checkWidth(const QString &text, const QString &field, int width)
 {
     const qsizetype length = LedgerDatabase::textLength(text);
     if (width > 0 && length > width)
-        throw Exception(QStringLiteral("%1最多只能有 %2 個字，現在有 %3 個字。").arg(field).arg(width).arg(length));
+        throw Exception(QCoreApplication::translate("EntryRecord", "%1最多只能有 %2 個字，現在有 %3 個字。")
+                            .arg(shownText(field))
+                            .arg(width)
+                            .arg(length));
 }
 
 QVariantList binds(const Values &v)
@@ -67,8 +71,9 @@ int changeOne(const QString &connection, const QString &sql, const QVariantList 
     auto rollback = qScopeGuard([&] { QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("ROLLBACK")); });
     const int rows = execStatement(connection, sql, values);
     if (rows > 1)
-        throw Exception(QStringLiteral("資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
-                                       "這個資料表可能是在本程式以外建立的。")
+        throw Exception(QCoreApplication::translate("EntryRecord",
+            "資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
+            "這個資料表可能是在本程式以外建立的。")
                             .arg(rows)
                             .arg(id));
     execStatement(connection, QStringLiteral("COMMIT"));
@@ -97,16 +102,16 @@ QString missingField(const Input &input)
 {
     // Only the empty text counts: blanks go on to the integer check.
     if (input.amount.isEmpty())
-        return QStringLiteral("請輸入帳目單價");
+        return QCoreApplication::translate("EntryRecord", "請輸入帳目單價");
     if (input.quantity.isEmpty())
-        return QStringLiteral("請輸入數量");
+        return QCoreApplication::translate("EntryRecord", "請輸入數量");
     return {};
 }
 
 Values check(const Input &input, int summaryWidth)
 {
     Values v;
-    v.amount = toInteger(input.amount, QStringLiteral("帳目單價"));
+    v.amount = toInteger(input.amount, QCoreApplication::translate("EntryRecord", "帳目單價"));
     v.quantity = toInteger(input.quantity, QStringLiteral("數量"));
     const qint64 total = qint64(v.amount) * v.quantity;
     if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
@@ -169,4 +174,10 @@ int remove(const QString &connection, const QString &monthTable, qint64 id)
     return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
 }
 
+}
+
+QString EntryRecord::entryGone()
+{
+    return QCoreApplication::translate(
+        "EntryRecord", "這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。");
 }

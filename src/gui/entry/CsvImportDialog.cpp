@@ -79,8 +79,8 @@ QList<QComboBox *> CsvImportDialog::columnBoxes() const
 
 void CsvImportDialog::chooseFile()
 {
-    const QString path = Dialogs::instance().fileName(Dialogs::OpenFile, QStringLiteral("匯入 CSV"), QDir::homePath(),
-        QStringLiteral("CSV 檔案 (*.csv *.txt);;所有檔案 (*)"));
+    const QString path = Dialogs::instance().fileName(
+        Dialogs::OpenFile, tr("匯入 CSV"), QDir::homePath(), tr("CSV 檔案 (*.csv *.txt);;所有檔案 (*)"));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -89,10 +89,9 @@ void CsvImportDialog::loadFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw FileOpenError(QStringLiteral("找不到檔案 %1。").arg(path));
+        throw FileOpenError(tr("找不到檔案 %1。").arg(path));
     if (info.size() > kMaxFileBytes)
-        throw FileOpenError(
-            QStringLiteral("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
+        throw FileOpenError(tr("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
     m_bytes = readFileBytes(path, kMaxFileBytes);
     ui->fileEdit->setText(QDir::toNativeSeparators(path));
     parseFile();
@@ -150,8 +149,7 @@ void CsvImportDialog::fillColumnBoxes()
         box->addItem(tr("（無）"), -1);
         for (int c = 0; c < columns; ++c) {
             const QString name = header ? m_records.first().fields.value(c) : QString();
-            box->addItem(name.isEmpty() ? tr("第 %1 欄").arg(c + 1) : tr("第 %1 欄：%2").arg(c + 1).arg(name),
-                c);
+            box->addItem(name.isEmpty() ? tr("第 %1 欄").arg(c + 1) : tr("第 %1 欄：%2").arg(c + 1).arg(name), c);
         }
         chooseColumn(box, chosen);
         // The layout may not squeeze a box below its longest column name; the
@@ -181,7 +179,7 @@ void CsvImportDialog::replan()
     const CsvImport::Options o = options();
     const QString missing = CsvImport::missingColumn(o);
     if (m_records.isEmpty() || !missing.isEmpty()) {
-        ui->outcomeLabel->setText(m_records.isEmpty() ? QStringLiteral("請選擇要匯入的 CSV 檔案。") : missing);
+        ui->outcomeLabel->setText(m_records.isEmpty() ? tr("請選擇要匯入的 CSV 檔案。") : missing);
         ui->importButton->setEnabled(false);
         return;
     }
@@ -199,12 +197,11 @@ void CsvImportDialog::showOutcome()
     const int duplicates = m_plan.count(O::Duplicate);
     const int refused = m_plan.count(O::Refused);
     const int written = add + (ui->duplicatesCheck->isChecked() ? duplicates : 0);
-    ui->outcomeLabel->setText(
-        QStringLiteral("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
-            .arg(written)
-            .arg(duplicates)
-            .arg(ui->duplicatesCheck->isChecked() ? QStringLiteral("（也匯入）") : QStringLiteral("（略過）"))
-            .arg(refused));
+    ui->outcomeLabel->setText(tr("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
+                                  .arg(written)
+                                  .arg(duplicates)
+                                  .arg(ui->duplicatesCheck->isChecked() ? tr("（也匯入）") : tr("（略過）"))
+                                  .arg(refused));
     ui->importButton->setEnabled(written > 0);
 }
 
@@ -213,6 +210,6 @@ void CsvImportDialog::confirm()
     const int written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked());
     // The entries are in; a choice that cannot be kept only costs choosing again next time.
     runGuarded([this] { ImportLayouts::remember(m_records.first().fields, options()); });
-    showMessage(QStringLiteral("已匯入 %1 筆資料。").arg(written));
+    showMessage(tr("已匯入 %1 筆資料。").arg(written));
     accept();
 }

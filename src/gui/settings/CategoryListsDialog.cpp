@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/settings/CategoryListsDialog.h"
 
-#include "gui/widgets/Colours.h"
 #include "core/util/Dialogs.h"
-#include "gui/widgets/Guard.h"
+#include "core/util/ShownText.h"
 #include "core/util/UserText.h"
+#include "gui/widgets/Colours.h"
+#include "gui/widgets/Guard.h"
 #include "ui_CategoryListsDialog.h"
 #include "core/store/LedgerDatabase.h"
 
@@ -98,7 +99,7 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
 {
     if (!CategoryLists::isSingleLine(text)) {
         Dialogs::instance().messageBox(
-            QStringLiteral("項目不可包含換行字元，未加入清單。"), windowTitle(), Dialogs::Ok, Dialogs::Warning);
+            tr("項目不可包含換行字元，未加入清單。"), windowTitle(), Dialogs::Ok, Dialogs::Warning);
         return;
     }
     if (!CategoryLists::fitsColumn(list, text)) {
@@ -107,7 +108,7 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
         // One arg() call, so a typed "%1" stays text.
         const QString refusal
             = tr("%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。")
-                  .arg(name ? tr("帳目名稱") : tr("結帳方式"), QString::number(CategoryLists::columnWidth(list)),
+                  .arg(shownText(name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式")), QString::number(CategoryLists::columnWidth(list)),
                       quoteInput(text), QString::number(LedgerDatabase::textLength(text)));
         Dialogs::instance().messageBox(refusal, windowTitle(), Dialogs::Ok, Dialogs::Warning);
         return;
@@ -181,8 +182,7 @@ void CategoryListsDialog::saveLists()
     for (const CategoryLists::List list : merged)
         files << CategoryLists::fileOf(list);
     Dialogs::instance().messageBox(
-        QStringLiteral("清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。")
-            .arg(files.join(QStringLiteral("、"))),
+        tr("清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。").arg(files.join(tr("、"))),
         windowTitle(), Dialogs::Ok, Dialogs::Information);
 }
 
