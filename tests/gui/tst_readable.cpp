@@ -52,7 +52,7 @@ QString family(const QWidget *w)
 class TestReadable : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { installInterfaceFonts(); }
 
     // The database name at the bottom of the main window, whole at the default size.
     void databaseNameShownWhole_data()

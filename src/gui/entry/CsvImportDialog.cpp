@@ -8,7 +8,6 @@
 #include "gui/widgets/Guard.h"
 #include "core/util/TextCodec.h"
 #include "core/csv/ImportLayouts.h"
-#include "gui/widgets/Fonts.h"
 #include "ui_CsvImportDialog.h"
 
 #include <QDir>
@@ -22,7 +21,6 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
       m_preview(new ImportPreviewModel(this))
 {
     ui->setupUi(this);
-    useInterfaceFace(this);
     ui->previewGrid->setModel(m_preview);
     ui->previewGrid->verticalHeader()->setDefaultSectionSize(ui->previewGrid->fontMetrics().height() + 6);
     // Each box shows its column's name whole; a bank's headers are long.

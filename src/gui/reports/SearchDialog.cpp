@@ -9,7 +9,6 @@
 #include "core/reports/SearchWorker.h"
 #include "core/store/ListFiles.h"
 #include "ui_SearchDialog.h"
-#include "gui/widgets/Fonts.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -45,7 +44,6 @@ SearchDialog::SearchDialog(MonthView &view, QWidget *owner)
     m_thread.start();
 
     ui->setupUi(this);
-    useInterfaceFace(this);
     ui->resultGrid->setModel(m_results);
     sizeColumns();
     ui->resultGrid->horizontalHeader()->setSortIndicatorShown(true);

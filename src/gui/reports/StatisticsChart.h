@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QFont>
 #include <QMargins>
 #include <QString>
 

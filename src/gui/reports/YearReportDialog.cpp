@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include "gui/widgets/Fonts.h"
 #include <QValueAxis>
 
 namespace {
@@ -72,7 +71,6 @@ YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
       m_values(new QValueAxis)
 {
     ui->setupUi(this);
-    useInterfaceFace(this);
     const QStringList itemColumns
         = { shownText(QStringLiteral("帳目名稱")), shownText(QStringLiteral("支出")), tr("占全年支出") };
     ui->monthTable->setColumnCount(int(monthColumns().size()));

@@ -9,7 +9,6 @@
 #include <QInputDialog>
 #include <QListView>
 #include <QStyle>
-#include "gui/widgets/Fonts.h"
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -92,7 +91,6 @@ int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const Q
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setComboBoxItems(items);
     dialog.setComboBoxEditable(false);
-    useInterfaceFace(&dialog);
     if (auto *list = dialog.findChild<QListView *>()) {
         const QFontMetrics metrics(list->font());
         int widest = 0;
