@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -35,10 +36,30 @@ QSizeF extent(const QStringList &texts, const QFont &font)
     return { widest, metrics.height() };
 }
 
-// The font shrunk until a line of it fits into room; nullopt when even the smallest does not.
-std::optional<QFont> fontForLines(QFont font, qreal room)
+// How far the ink of upright texts reaches across: the rows their glyphs cover.
+qreal inkAcross(const QStringList &texts, const QFont &font)
 {
-    while (QFontMetricsF(font).height() > room) {
+    const QFontMetricsF metrics(font);
+    QRectF ink;
+    for (const QString &t : texts)
+        ink |= metrics.tightBoundingRect(t);
+    return ink.height();
+}
+
+QFont smallest(QFont font)
+{
+    font.setPointSizeF(kSmallestPoints);
+    return font;
+}
+
+// The font shrunk until upright texts fit across room; nullopt when even the
+// smallest does not. The ink counts, not the line: a face with tall lines
+// (the interface face) would otherwise give up long before its glyphs touch.
+std::optional<QFont> fontAcross(QFont font, const QStringList &texts, qreal room)
+{
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(QFontInfo(font).pointSizeF());
+    while (inkAcross(texts, font) > room) {
         if (font.pointSizeF() <= kSmallestPoints)
             return std::nullopt;
         font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.5));
@@ -67,8 +88,10 @@ void place(QGraphicsSimpleTextItem *mark, const QString &text, const QFont &font
     mark->setBrush(brush);
     mark->setRotation(upright ? -90 : 0);
     // Turned a quarter to the left about its origin, the text runs upwards from it.
+    // Its ink, not its line, centred on the bar.
     if (upright)
-        mark->setPos(centreX - height / 2, up ? anchorY : anchorY + width);
+        mark->setPos(centreX - metrics.ascent() - metrics.tightBoundingRect(text).center().y(),
+            up ? anchorY : anchorY + width);
     else
         mark->setPos(centreX - width / 2, up ? anchorY - height : anchorY);
     mark->show();
@@ -207,7 +230,7 @@ void StatisticsChart::fitLabels()
     QFont groupFont = m_categories->labelsFont();
     const bool groupsUpright = groups > 0 && extent(groupTexts, groupFont).width() + kGap > slot;
     if (groupsUpright)
-        groupFont = fontForLines(groupFont, slot - 1).value_or(groupFont);
+        groupFont = fontAcross(groupFont, groupTexts, slot - 1).value_or(smallest(groupFont));
     const QSizeF groupSize = extent(groupTexts, groupFont);
     const int below = groups == 0 ? 0 : int(std::ceil((groupsUpright ? groupSize.width() : groupSize.height()) + kGap));
     const QMargins margins = m_margins + QMargins(0, 0, 0, below);
@@ -224,7 +247,7 @@ void StatisticsChart::fitLabels()
     const qreal valueRoom = sets > 1 ? barRoom : slot;
     QFont valueFont = m_categories->labelsFont();
     const bool valuesUpright = extent(valueTexts, valueFont).width() + kGap > valueRoom;
-    std::optional<QFont> fitted = valuesUpright ? fontForLines(valueFont, valueRoom - 1) : valueFont;
+    std::optional<QFont> fitted = valuesUpright ? fontAcross(valueFont, valueTexts, valueRoom - 1) : valueFont;
     const bool valuesShown = fitted.has_value() && groups > 0;
     if (fitted)
         valueFont = *fitted;
