@@ -34,16 +34,21 @@ struct Options {
     TypeRule typeRule = TypeRule::BySign;
     // The method of every line when the file has no method column.
     QString method;
+    // A bank statement's two amount columns: a figure in the first is an
+    // expense, in the second income. -1 when not chosen.
+    int withdrawalColumn = -1;
+    int depositColumn = -1;
 };
 
-// The message for a required column (date, name, amount) not chosen, or an empty text.
-QString missingColumn(const Columns &columns);
+// The message for a required column (date, name, an amount) not chosen, or an empty text.
+QString missingColumn(const Options &options);
 
-// yyyy-mm-dd, yyyy/m/d (also with dots), and the ROC calendar's year
-// ("民國 115/12/17", or a year of up to three digits): a null date otherwise.
+// yyyy-mm-dd, yyyy/m/d (also with dots), yyyymmdd and the ROC calendar's
+// year ("民國 115/12/17", or a year of up to three digits): a null date otherwise.
 QDate parseDate(const QString &text);
-// An amount as banks write it, "1,234" or "-250.00", as the plain integer
-// text the entry checks read; anything else comes back as it was.
+// An amount as banks write it, "1,234", "１２０" or "-15.50", as the plain
+// integer text the entry checks read, cents rounded half away from zero;
+// anything else comes back as it was.
 QString plainNumber(const QString &text);
 
 enum class Outcome { Add, Duplicate, Refused };
@@ -66,6 +71,11 @@ struct Plan {
 // in every value to an entry of its month is a duplicate (as many times as
 // the month holds it). Throws Exception when a required column is not chosen.
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
+
+// A warning when the sign rule made every line expense or every line income:
+// a bank that writes withdrawals without a minus sign would otherwise become
+// a month of income. Empty otherwise.
+QString typeRuleWarning(const Plan &plan, const Options &options);
 
 // Writes the lines to add, and the duplicates when asked, in one transaction,
 // creating the month tables that are missing; returns the number written.

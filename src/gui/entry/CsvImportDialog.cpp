@@ -7,6 +7,7 @@
 #include "core/util/Exception.h"
 #include "gui/widgets/Guard.h"
 #include "core/util/TextCodec.h"
+#include "core/csv/ImportLayouts.h"
 #include "ui_CsvImportDialog.h"
 
 #include <QDir>
@@ -22,6 +23,9 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     ui->setupUi(this);
     ui->previewGrid->setModel(m_preview);
     ui->previewGrid->verticalHeader()->setDefaultSectionSize(ui->previewGrid->fontMetrics().height() + 6);
+    // Each box shows its column's name whole; a bank's headers are long.
+    for (QComboBox *box : columnBoxes())
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fillColumnBoxes();
 
     connect(ui->browseButton, &QPushButton::clicked, this, guarded([this] { chooseFile(); }));
@@ -30,8 +34,8 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
         fillColumnBoxes();
         replan();
     }));
-    for (int f = 0; f < CsvImport::FieldCount; ++f)
-        connect(columnBox(Field(f)), &QComboBox::activated, this, guarded([this] { replan(); }));
+    for (QComboBox *box : columnBoxes())
+        connect(box, &QComboBox::activated, this, guarded([this] { replan(); }));
     connect(ui->typeRuleBox, &QComboBox::activated, this, guarded([this] { replan(); }));
     connect(ui->defaultMethodEdit, &QLineEdit::textEdited, this, guarded([this] { replan(); }));
     connect(ui->duplicatesCheck, &QCheckBox::clicked, this, guarded([this] { showOutcome(); }));
@@ -61,6 +65,14 @@ QComboBox *CsvImportDialog::columnBox(Field field) const
     default:
         return ui->summaryColumnBox;
     }
+}
+
+QList<QComboBox *> CsvImportDialog::columnBoxes() const
+{
+    QList<QComboBox *> boxes;
+    for (int f = 0; f < CsvImport::FieldCount; ++f)
+        boxes << columnBox(Field(f));
+    return boxes << ui->withdrawalColumnBox << ui->depositColumnBox;
 }
 
 void CsvImportDialog::chooseFile()
@@ -94,13 +106,33 @@ void CsvImportDialog::parseFile()
     // A header that names the columns as the export does chooses them.
     if (ui->headerCheck->isChecked() && !m_records.isEmpty()) {
         const QStringList &header = m_records.first().fields;
-        for (int f = 0; f < CsvImport::FieldCount; ++f) {
-            const int column = int(header.indexOf(CsvImport::fieldName(Field(f))));
-            QComboBox *box = columnBox(Field(f));
-            box->setCurrentIndex(std::max(0, box->findData(column)));
-        }
+        for (int f = 0; f < CsvImport::FieldCount; ++f)
+            chooseColumn(columnBox(Field(f)), int(header.indexOf(CsvImport::fieldName(Field(f)))));
     }
+    // A layout imported before gets the choice made then.
+    if (!m_records.isEmpty())
+        if (const auto remembered = ImportLayouts::recall(m_records.first().fields))
+            showOptions(*remembered);
     replan();
+}
+
+void CsvImportDialog::chooseColumn(QComboBox *box, int column)
+{
+    box->setCurrentIndex(std::max(0, box->findData(column)));
+}
+
+void CsvImportDialog::showOptions(const CsvImport::Options &o)
+{
+    if (ui->headerCheck->isChecked() != o.hasHeader) {
+        ui->headerCheck->setChecked(o.hasHeader);
+        fillColumnBoxes();
+    }
+    for (int f = 0; f < CsvImport::FieldCount; ++f)
+        chooseColumn(columnBox(Field(f)), o.columns[f]);
+    chooseColumn(ui->withdrawalColumnBox, o.withdrawalColumn);
+    chooseColumn(ui->depositColumnBox, o.depositColumn);
+    ui->typeRuleBox->setCurrentIndex(int(o.typeRule));
+    ui->defaultMethodEdit->setText(o.method);
 }
 
 void CsvImportDialog::fillColumnBoxes()
@@ -109,8 +141,7 @@ void CsvImportDialog::fillColumnBoxes()
     for (qsizetype i = 0; i < std::min<qsizetype>(m_records.size(), 100); ++i)
         columns = std::max(columns, m_records[i].fields.size());
     const bool header = ui->headerCheck->isChecked() && !m_records.isEmpty();
-    for (int f = 0; f < CsvImport::FieldCount; ++f) {
-        QComboBox *box = columnBox(Field(f));
+    for (QComboBox *box : columnBoxes()) {
         const int chosen = box->currentData().isValid() ? box->currentData().toInt() : -1;
         box->clear();
         box->addItem(tr("（無）"), -1);
@@ -118,7 +149,10 @@ void CsvImportDialog::fillColumnBoxes()
             const QString name = header ? m_records.first().fields.value(c) : QString();
             box->addItem(name.isEmpty() ? tr("第 %1 欄").arg(c + 1) : tr("第 %1 欄：%2").arg(c + 1).arg(name), c);
         }
-        box->setCurrentIndex(std::max(0, box->findData(chosen)));
+        chooseColumn(box, chosen);
+        // The layout may not squeeze a box below its longest column name; the
+        // style's own measure falls a little short of full-width brackets.
+        box->setMinimumWidth(box->sizeHint().width() + 2 * box->fontMetrics().averageCharWidth());
     }
 }
 
@@ -130,6 +164,8 @@ CsvImport::Options CsvImportDialog::options() const
     o.hasHeader = ui->headerCheck->isChecked();
     o.typeRule = CsvImport::TypeRule(ui->typeRuleBox->currentIndex());
     o.method = ui->defaultMethodEdit->text().trimmed();
+    o.withdrawalColumn = ui->withdrawalColumnBox->currentData().toInt();
+    o.depositColumn = ui->depositColumnBox->currentData().toInt();
     return o;
 }
 
@@ -137,8 +173,9 @@ void CsvImportDialog::replan()
 {
     m_plan = {};
     m_preview->setPlan(nullptr);
+    ui->typeWarningLabel->clear();
     const CsvImport::Options o = options();
-    const QString missing = CsvImport::missingColumn(o.columns);
+    const QString missing = CsvImport::missingColumn(o);
     if (m_records.isEmpty() || !missing.isEmpty()) {
         ui->outcomeLabel->setText(m_records.isEmpty() ? tr("請選擇要匯入的 CSV 檔案。") : missing);
         ui->importButton->setEnabled(false);
@@ -147,6 +184,7 @@ void CsvImportDialog::replan()
     m_plan = CsvImport::plan(m_document.connectionName(), m_records, o);
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
+    ui->typeWarningLabel->setText(CsvImport::typeRuleWarning(m_plan, o));
     showOutcome();
 }
 
@@ -168,6 +206,8 @@ void CsvImportDialog::showOutcome()
 void CsvImportDialog::confirm()
 {
     const int written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked());
+    // The entries are in; a choice that cannot be kept only costs choosing again next time.
+    runGuarded([this] { ImportLayouts::remember(m_records.first().fields, options()); });
     showMessage(tr("已匯入 %1 筆資料。").arg(written));
     accept();
 }
