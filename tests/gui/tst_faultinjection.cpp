@@ -257,8 +257,11 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
                 fig.problems << where + QStringLiteral(": nothing was written and the user was not told");
             if (shownDone && !changed)
                 fig.problems << where + QStringLiteral(": shown as done, but ") + c.part + QStringLiteral(" is unchanged");
-            // A path that writes several files may fail at a later one (the lists).
-            if (!shownDone && changed && before.value(c.part) != after.value(c.part) && !c.part.startsWith(QStringLiteral("lists")))
+            // A path that writes several files may fail at a later one (the lists; a first
+            // run or a start in a new month at the day's backup after the settings).
+            const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun")
+                && c.path != QStringLiteral("settings");
+            if (oneFile && !shownDone && changed && before.value(c.part) != after.value(c.part))
                 fig.problems << where + QStringLiteral(": shown as failed, but ") + c.part + QStringLiteral(" was changed");
             Q_UNUSED(stray);
         }
