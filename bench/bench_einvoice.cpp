@@ -90,7 +90,6 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         import.push_back(clock.nsecsElapsed() / 1e6);
         written = dialog.plan().count(CsvImport::Outcome::Add);
-        form.reset();
     }
     Dialogs::install(nullptr);
     std::printf("e-invoice file of 50000 invoices (%.1f MiB, %d to add): preview %.0f ms, import %.0f ms, "

@@ -48,10 +48,6 @@ Folder: %2</translation>
 <context>
     <name>Backups</name>
     <message>
-        <source>無法寫入備份檔 %1。（%2）</source>
-        <translation>Cannot write the backup file %1. (%2)</translation>
-    </message>
-    <message>
         <source>無法把備份檔命名為 %1。</source>
         <translation>Cannot name the backup file %1.</translation>
     </message>
@@ -150,6 +146,14 @@ Folder: %2</translation>
     <message>
         <source>資料庫還有其他連線開著，所以沒有還原。請關閉搜尋視窗後再試一次。</source>
         <translation>The database still has other connections open, so nothing was restored. Close the search window and try again.</translation>
+    </message>
+    <message>
+        <source>無法在備份資料夾 %1 寫完備份（%2）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。</source>
+        <translation>Cannot finish writing a backup in the backups folder %1 (%2). The ledger itself is intact and unaffected; please check this folder.</translation>
+    </message>
+    <message>
+        <source>無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。</source>
+        <translation>Cannot write the temporary file for the restore, %1 (%2), so nothing was restored; the database is as it was.</translation>
     </message>
 </context>
 <context>
@@ -1282,6 +1286,15 @@ Note: a deleted entry cannot be brought back!</translation>
     <message>
         <source>資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。</source>
         <translation>The table %1 lacks the columns of an entry (another program may have made or changed it), so it was skipped; the other months are handled as usual.</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerFile</name>
+    <message>
+        <source>已還原備份，還原前的資料庫另存為 %1。但還原後無法再開啟資料庫：%2
+請關閉個人記帳簿後再開啟一次。</source>
+        <translation>The backup was restored; the database as it was before is kept as %1. But the restored database could not be opened again: %2
+Please close Personal Ledger and start it again.</translation>
     </message>
 </context>
 <context>

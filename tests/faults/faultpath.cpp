@@ -62,7 +62,11 @@ class AnsweringDialogs : public Dialogs {
 public:
     QString answer; // the next input box's answer, once
     int errors = 0;
+    // Errors that say a backup failed and the ledger itself is unaffected.
+    int backupNotes = 0;
+    QString lastError;
     int messages = 0;
+    QString lastMessage;
 
     QString inputBox(const QString &, const QString &, const QString &defaultText) override
     {
@@ -74,6 +78,7 @@ public:
     {
         say(QStringLiteral("message: ") + QString(text).replace(u'\n', u' '));
         ++messages;
+        lastMessage = text;
         return IdOk;
     }
     int chooseItem(const QString &, const QString &, const QStringList &items) override
@@ -83,6 +88,9 @@ public:
     void showError(const QString &message) override
     {
         ++errors;
+        if (message.contains(QStringLiteral("帳簿本身的資料都在，沒有受到影響")))
+            ++backupNotes;
+        lastError = message;
         say(QStringLiteral("error: ") + QString(message).replace(u'\n', u' '));
     }
 };
@@ -158,7 +166,13 @@ void dump(const QString &dir)
         QStringLiteral("Default.db"), QStringLiteral("Default.db.lock"), QStringLiteral("backups") };
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut })
         known << name;
-    // The database as the next start reads it: its log replayed.
+    // The database as the next start reads it: a restore a crash interrupted
+    // finished first, as the start does, and its log replayed.
+    try {
+        Backups::finishInterruptedRestore(database);
+    } catch (const Exception &e) {
+        say(QStringLiteral("db restore not finished ") + e.message());
+    }
     if (QFileInfo::exists(database)) {
         try {
             LedgerDatabase::open(QStringLiteral("dump"), database, false);
@@ -238,8 +252,9 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         form.monthView().setCurrentRow(0);
         const int messagesBefore = g_dialogs.messages;
         trigger(form, "deleteAction");
-        // The question, and nothing after it.
-        outcome(g_dialogs.errors == errorsBefore && g_dialogs.messages == messagesBefore + 1);
+        // The question, and after it at most a note that the change is saved.
+        outcome(g_dialogs.errors == errorsBefore
+            && (g_dialogs.messages == messagesBefore + 1 || g_dialogs.lastMessage.contains(QStringLiteral("已經存入"))));
     } else if (path == QStringLiteral("lists")) {
         CategoryListsDialog *dialog = form.categoryListsDialog();
         child<QLineEdit>(dialog, "newNameEdit")->setText(QStringLiteral("新項目"));
@@ -264,7 +279,8 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("restore")) {
         trigger(form, "restoreBackupAction");
-        outcome(g_dialogs.errors == errorsBefore);
+        // Restored, but the ledger could not be opened again: said as restored.
+        outcome(g_dialogs.errors == errorsBefore || g_dialogs.lastError.startsWith(QStringLiteral("已還原備份")));
     } else if (path == QStringLiteral("planted")) {
         // The fault the test must catch: a file rewritten in place, nothing checked.
         QFile file(ListFiles::path(ListFiles::NameOut));
@@ -272,8 +288,12 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         file.write(encodeText(joinLines({ QStringLiteral("早餐"), QStringLiteral("新項目") })));
         file.close();
         outcome(true);
+    } else if (path == QStringLiteral("settings")) {
+        // A start in a new month saves the settings, then makes the day's copy:
+        // a copy that failed, said as such, leaves the start done.
+        outcome(g_dialogs.errors == g_dialogs.backupNotes);
     } else {
-        // firstrun, settings and daily: the start itself was the path.
+        // firstrun and daily: the start itself was the path.
         outcome(g_dialogs.errors == 0);
     }
 }

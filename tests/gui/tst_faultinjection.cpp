@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,11 +128,17 @@ private slots:
     void catchesAPlantedUncheckedWrite();
     void cleanupTestCase();
 
+    void callsTheSweepFound_data();
+    void callsTheSweepFound();
+
 private:
-    QString makeTemplate(const PathCase &c);
-    Figures sweep(const PathCase &c, bool full);
+    QString makeTemplate(const PathCase &c, const QString &base);
+    // Every call (full), a spread sample, or, with pick, the last call whose
+    // line in the call log ("<n> <call> <path>") matches it, with mode.
+    Figures sweep(const PathCase &c, bool full, const QString &mode = {}, const QRegularExpression &pick = {});
 
     QTemporaryDir m_work;
+    int m_sweeps = 0;
     QStringList m_report;
 };
 
@@ -144,9 +151,9 @@ void TestFaultInjection::initTestCase()
 // A ledger of two months with entries, the four lists, a settings file and a
 // daily backup made by a start of the program; then one more entry, so a
 // restore changes something. The first run starts from an empty folder.
-QString TestFaultInjection::makeTemplate(const PathCase &c)
+QString TestFaultInjection::makeTemplate(const PathCase &c, const QString &base)
 {
-    const QString dir = m_work.filePath(c.path + QStringLiteral("-template"));
+    const QString dir = base + QStringLiteral("/") + c.path + QStringLiteral("-template");
     QDir().mkpath(dir);
     if (c.path == QStringLiteral("firstrun"))
         return dir;
@@ -173,13 +180,16 @@ QString TestFaultInjection::makeTemplate(const PathCase &c)
     return dir;
 }
 
-Figures TestFaultInjection::sweep(const PathCase &c, bool full)
+Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &pickMode, const QRegularExpression &pick)
 {
     Figures fig;
-    const QString source = makeTemplate(c);
+    // A folder of its own: a path may be swept more than once in a run.
+    const QString base = m_work.filePath(QString::number(++m_sweeps));
+    QDir().mkpath(base);
+    const QString source = makeTemplate(c, base);
     int serial = 0;
     const auto fresh = [&] {
-        const QString dir = m_work.filePath(QStringLiteral("%1-%2").arg(c.path).arg(++serial));
+        const QString dir = base + QStringLiteral("/%1-%2").arg(c.path).arg(++serial);
         copyFolder(source, dir);
         return dir;
     };
@@ -195,8 +205,10 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
         { { QStringLiteral("FAULT_DIR"), counted }, { QStringLiteral("FAULT_AT"), QStringLiteral("0") },
             { QStringLiteral("FAULT_LOG"), log } });
     QFile calls(log);
+    QStringList callLines;
     if (calls.open(QIODevice::ReadOnly))
-        fig.calls = int(calls.readAll().count('\n'));
+        callLines = QString::fromUtf8(calls.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    fig.calls = int(callLines.size());
     if (!clean.lines.contains(QStringLiteral("outcome: done")))
         fig.problems << QStringLiteral("%1: fails without a fault: %2").arg(c.path, clean.lines.join(u'/'));
     const Run afterDump = dumpOf(counted);
@@ -208,7 +220,13 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
     // Every call with every fault, or a spread sample of them that keeps the test run short.
     QList<QPair<QString, int>> plan;
     const QStringList modes = { QStringLiteral("eio"), QStringLiteral("enospc"), QStringLiteral("kill") };
-    if (full) {
+    if (!pickMode.isEmpty()) {
+        for (qsizetype i = callLines.size() - 1; i >= 0 && plan.isEmpty(); --i)
+            if (pick.match(callLines[i]).hasMatch())
+                plan.append({ pickMode, int(i) + 1 });
+        if (plan.isEmpty())
+            fig.problems << QStringLiteral("%1: no call matches %2").arg(c.path, pick.pattern());
+    } else if (full) {
         for (const QString &mode : modes)
             for (int n = 1; n <= fig.calls; ++n)
                 plan.append({ mode, n });
@@ -257,10 +275,8 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
                 fig.problems << where + QStringLiteral(": nothing was written and the user was not told");
             if (shownDone && !changed)
                 fig.problems << where + QStringLiteral(": shown as done, but ") + c.part + QStringLiteral(" is unchanged");
-            // A path that writes several files may fail at a later one (the lists; a first
-            // run or a start in a new month at the day's backup after the settings).
-            const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun")
-                && c.path != QStringLiteral("settings");
+            // A path that writes several files may fail at a later one (the lists, a first run).
+            const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun");
             if (oneFile && !shownDone && changed && before.value(c.part) != after.value(c.part))
                 fig.problems << where + QStringLiteral(": shown as failed, but ") + c.part + QStringLiteral(" was changed");
             Q_UNUSED(stray);
@@ -314,6 +330,33 @@ void TestFaultInjection::catchesAPlantedUncheckedWrite()
     qInfo().noquote() << QStringLiteral("planted: %1 calls, %2 problems found").arg(fig.calls).arg(fig.problems.size());
     QVERIFY(fig.calls > 0);
     QVERIFY2(!fig.problems.isEmpty(), "an unchecked write went unnoticed");
+}
+
+// Single calls where the whole sweep found faults of the program, kept in the test run.
+void TestFaultInjection::callsTheSweepFound_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("call");
+    // The backup is in place but cannot be opened again: said as restored, not as failed.
+    QTest::addRow("restore, opening again after the swap") << "restore" << kDate << "db" << "eio" << "open \\S+/Default\\.db\\.lock$";
+    // The day's copy could not be synced: said as a backup problem that leaves the ledger as it is.
+    QTest::addRow("start in a new month, syncing the day's copy")
+        << "settings" << "2005-11-01" << "settings" << "eio" << "fsync \\S+/backups/\\S+\\.part$";
+}
+
+void TestFaultInjection::callsTheSweepFound()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, date);
+    QFETCH(QString, part);
+    QFETCH(QString, mode);
+    QFETCH(QString, call);
+    const Figures fig = sweep({ path, date, part }, false, mode, QRegularExpression(call));
+    QCOMPARE(fig.runs, 1);
+    QVERIFY2(fig.problems.isEmpty(), qPrintable(fig.problems.join(u'\n')));
 }
 
 void TestFaultInjection::cleanupTestCase()

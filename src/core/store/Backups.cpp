@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
@@ -105,7 +106,8 @@ QString freePath(const QString &databasePath, Kind kind)
     }
 }
 
-void syncFile(const QString &path)
+// Throws FileCreateError with the message made from the system's reason.
+void syncFile(const QString &path, const std::function<QString(const QString &reason)> &message)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
@@ -113,8 +115,7 @@ void syncFile(const QString &path)
     if (fd >= 0)
         ::close(fd);
     if (!synced)
-        throw FileCreateError(
-            QCoreApplication::translate("Backups", "無法寫入備份檔 %1。（%2）").arg(path, systemErrorText(error)));
+        throw FileCreateError(message(systemErrorText(error)));
 }
 
 // SQLite's online backup, a few pages at a time: between steps the copy holds
@@ -179,7 +180,11 @@ void copyInto(const QString &connection, const QString &target)
             "無法在備份資料夾 %1 寫入備份（它可能不是資料夾、是唯讀的，或磁碟已滿）。帳簿本身的資料都在，沒有受到影響；"
             "請檢查這個資料夾。")
                                   .arg(QDir::toNativeSeparators(info.absolutePath())));
-    syncFile(part);
+    syncFile(part, [&](const QString &reason) {
+        return QCoreApplication::translate("Backups",
+            "無法在備份資料夾 %1 寫完備份（%2）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。")
+            .arg(QDir::toNativeSeparators(info.absolutePath()), reason);
+    });
     // Another copy made the same backup in the same second: one is enough.
     if (QFileInfo::exists(target))
         return;
@@ -506,7 +511,10 @@ QString stage(const QString &databasePath, const QString &backupPath)
                                     .arg(backupPath, e.message()));
         }
     }
-    syncFile(staged);
+    syncFile(staged, [&](const QString &reason) {
+        return QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
+            .arg(QDir::toNativeSeparators(staged), reason);
+    });
     removeStaged.dismiss();
     return staged;
 }
