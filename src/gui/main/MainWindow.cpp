@@ -253,7 +253,7 @@ void MainWindow::showEvent(QShowEvent *event)
         QTimer::singleShot(0, m_offers, &RecurringOffers::offerWhenFree);
         // The day's backup once the window is painted; one that fails is
         // reported and the ledger stays open.
-        QTimer::singleShot(0, m_document, &LedgerDocument::backUpInBackground);
+        QTimer::singleShot(0, this, &MainWindow::startDailyBackup);
     }
 }
 
@@ -298,6 +298,13 @@ void MainWindow::openLedger()
     m_view->listWholeMonth();
     for (int i = 0; i < kGridColumns.size(); ++i)
         ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+    m_opened = true;
+}
+
+void MainWindow::startDailyBackup()
+{
+    if (m_opened)
+        m_document->backUpInBackground();
 }
 
 void MainWindow::createDialogs()
