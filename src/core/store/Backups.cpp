@@ -193,25 +193,55 @@ void copyInto(const QString &connection, const QString &target)
     cleanUp.dismiss();
 }
 
+enum class Count { All, AnyAtAll };
+
 // The entries in the month tables of an open database; -1 when it has none
-// or cannot be read.
-int countEntries(const QString &connection)
+// or cannot be read. AnyAtAll says 1 as soon as one month holds an entry,
+// looking at the newest first: the day's backup asks that at every start.
+int countEntries(const QString &connection, Count how)
 {
     try {
-        const QStringList tables = LedgerDatabase::entryTables(
-            connection, LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), nullptr);
+        QStringList months = LedgerDatabase::monthTables(LedgerDatabase::tableList(connection));
+        if (how == Count::AnyAtAll) {
+            std::sort(months.begin(), months.end(), std::greater<>());
+            for (const QString &t : months)
+                if (LedgerDatabase::firstRow(
+                        connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(LedgerDatabase::quoted(t)))
+                        .value(0)
+                        .toBool()
+                    && !LedgerDatabase::entryTables(connection, { t }, nullptr).isEmpty())
+                    return 1;
+        }
+        const QStringList tables = LedgerDatabase::entryTables(connection, months, nullptr);
         if (tables.isEmpty())
             return -1;
         int count = 0;
-        for (const QString &t : tables)
-            count += LedgerDatabase::firstRow(
-                connection, QStringLiteral("SELECT count(*) FROM %1").arg(LedgerDatabase::quoted(t)))
-                         .value(0)
-                         .toInt();
+        if (how == Count::All)
+            for (const QString &t : tables)
+                count += LedgerDatabase::firstRow(
+                    connection, QStringLiteral("SELECT count(*) FROM %1").arg(LedgerDatabase::quoted(t)))
+                             .value(0)
+                             .toInt();
         return count;
     } catch (const Exception &) {
         return -1;
     }
+}
+
+int entriesIn(const QString &path, Count how)
+{
+    // One name per thread: the day's backup counts on a thread of its own.
+    const QString connection = QStringLiteral("backup-count-%1").arg(quintptr(QThread::currentThreadId()));
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open())
+            count = countEntries(connection, how);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return count;
 }
 
 void syncFolder(const QString &dir)
@@ -329,11 +359,11 @@ QString daily(const QString &connection)
     for (const Backup &b : list(databasePath)) {
         if (b.kind != Kind::Daily || b.taken.date() != today())
             continue;
-        if (entryCount(b.path) != 0)
+        if (entriesIn(b.path, Count::AnyAtAll) != 0)
             return QString();
         madeToday = true;
     }
-    if (madeToday && countEntries(connection) <= 0)
+    if (madeToday && countEntries(connection, Count::AnyAtAll) <= 0)
         return QString();
     const QString made = copy(connection, Kind::Daily);
     // Another copy may have checkpointed while the copy was read and found the
@@ -439,19 +469,7 @@ QString finishInterruptedRestore(const QString &databasePath)
 
 int entryCount(const QString &path)
 {
-    // One name per thread: the day's backup counts on a thread of its own.
-    const QString connection
-        = QStringLiteral("backup-count-%1").arg(quintptr(QThread::currentThreadId()));
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open())
-            count = countEntries(connection);
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return count;
+    return entriesIn(path, Count::All);
 }
 
 QString describe(const Backup &backup)

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -97,17 +98,31 @@ QStringList entryTables(const QString &connection, const QStringList &monthTable
     static const QStringList needed = { QStringLiteral("ID"), QStringLiteral("帳目名稱"), QStringLiteral("日期"),
         QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"),
         QStringLiteral("總計"), QStringLiteral("摘要") };
+    // One statement over the whole schema: a statement per table costs more
+    // than the search itself in a ledger of many years.
+    if (monthTables.isEmpty())
+        return {};
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); };
+    if (!q.prepare(QStringLiteral("SELECT t.name FROM sqlite_master AS t JOIN pragma_table_info(t.name) AS c "
+                                  "WHERE t.type = 'table' AND t.name IN (%1) AND c.name IN (%2) "
+                                  "GROUP BY t.name HAVING count(*) = %3")
+                       .arg(marks(monthTables.size()), marks(needed.size()))
+                       .arg(needed.size())))
+        throw DatabaseError(databaseMessage(q.lastError()));
+    for (const QString &table : monthTables)
+        q.addBindValue(table);
+    for (const QString &column : needed)
+        q.addBindValue(column);
+    if (!q.exec())
+        throw DatabaseError(databaseMessage(q.lastError()));
+    QSet<QString> whole;
+    while (q.next())
+        whole.insert(q.value(0).toString());
     QStringList out;
     for (const QString &table : monthTables) {
-        QSqlQuery q(QSqlDatabase::database(connection, false));
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-            throw DatabaseError(databaseMessage(q.lastError()));
-        QStringList columns;
-        while (q.next())
-            columns << q.value(1).toString();
-        const bool whole
-            = std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); });
-        if (whole)
+        if (whole.contains(table))
             out << table;
         else if (skipped)
             *skipped << table;
