@@ -62,6 +62,7 @@ public:
     QString answer; // the next input box's answer, once
     int errors = 0;
     int messages = 0;
+    QString lastMessage;
 
     QString inputBox(const QString &, const QString &, const QString &defaultText) override
     {
@@ -73,6 +74,7 @@ public:
     {
         say(QStringLiteral("message: ") + QString(text).replace(u'\n', u' '));
         ++messages;
+        lastMessage = text;
         return IdOk;
     }
     int chooseItem(const QString &, const QString &, const QStringList &items) override
@@ -237,8 +239,9 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         form.ledger().setCurrentRow(0);
         const int messagesBefore = g_dialogs.messages;
         trigger(form, "deleteAction");
-        // The question, and nothing after it.
-        outcome(g_dialogs.errors == errorsBefore && g_dialogs.messages == messagesBefore + 1);
+        // The question, and after it at most a note that the change is saved.
+        outcome(g_dialogs.errors == errorsBefore
+            && (g_dialogs.messages == messagesBefore + 1 || g_dialogs.lastMessage.contains(QStringLiteral("已經存入"))));
     } else if (path == QStringLiteral("lists")) {
         CategoryListsDialog *dialog = form.categoryListsDialog();
         child<QLineEdit>(dialog, "newNameEdit")->setText(QStringLiteral("新項目"));

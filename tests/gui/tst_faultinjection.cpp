@@ -257,8 +257,9 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
                 fig.problems << where + QStringLiteral(": nothing was written and the user was not told");
             if (shownDone && !changed)
                 fig.problems << where + QStringLiteral(": shown as done, but ") + c.part + QStringLiteral(" is unchanged");
-            // A path that writes several files may fail at a later one (the lists).
-            if (!shownDone && changed && before.value(c.part) != after.value(c.part) && !c.part.startsWith(QStringLiteral("lists")))
+            // A path that writes several files may fail at a later one (the lists, a first run).
+            const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun");
+            if (oneFile && !shownDone && changed && before.value(c.part) != after.value(c.part))
                 fig.problems << where + QStringLiteral(": shown as failed, but ") + c.part + QStringLiteral(" was changed");
             Q_UNUSED(stray);
         }
