@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchData.h"
 
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"
 #include "core/util/SqlQuery.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
 
 #include <QDate>
@@ -23,8 +25,9 @@ void makeBenchLedger(
     const QStringList summaries = { QString(), QStringLiteral("和同事"), QStringLiteral("週末"), QStringLiteral("網購"),
         QStringLiteral("補貨"), QString() };
     QRandomGenerator rng(20261217);
-    const QString c = QStringLiteral("bench");
-    LedgerDatabase::open(c, LedgerDatabase::filePath(QStringLiteral("Default")), true);
+    LedgerFile file(QStringLiteral("bench"));
+    file.open(LedgerDatabase::filePath(QStringLiteral("Default")), true);
+    const QString c = file.connection();
     {
         QSqlDatabase db = QSqlDatabase::database(c);
         QDate month
@@ -61,7 +64,7 @@ void makeBenchLedger(
             db.commit();
         }
     }
-    LedgerDatabase::close(c);
+    file.close();
     IniFile(settingsPath()).writeString(QStringLiteral("Default"), QStringLiteral("MajorTable"), currentMonth);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for start-up: an empty main window from the same Qt build.
 // With "--text" it shows one line of Chinese text, to tell the cost of the
 // fonts from the cost of the program.

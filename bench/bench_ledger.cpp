@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the program's figures beside their references, as medians over repeated runs.
 #include "BenchData.h"
 
 #include "gui/main/Startup.h"
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryCommands.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
@@ -169,7 +170,7 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     auto *grid = form->findChild<QTableView *>(QStringLiteral("entryGrid"));
     const double refresh = medianTime(runs, [&] {
-        form->ledger().listWholeMonth();
+        form->monthView().listWholeMonth();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
     });
@@ -182,13 +183,13 @@ int main(int argc, char **argv)
                 "the five statements straight on SQLite %.1f ms; ratio %.2f (goal <= 3, well under 50 ms)\n",
                 refresh, raw, refresh / raw);
     // Text columns sort through the Chinese stroke-order collation.
-    form->ledger().setSort(QStringLiteral("帳目名稱"), false);
+    form->monthView().setSort(QStringLiteral("帳目名稱"), false);
     const double byName = medianTime(runs, [&] {
-        form->ledger().listWholeMonth();
+        form->monthView().listWholeMonth();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
     });
-    form->ledger().setSort(QStringLiteral("日期"), false);
+    form->monthView().setSort(QStringLiteral("日期"), false);
     std::printf("   the same refresh sorted by 帳目名稱 in stroke order: %.1f ms\n", byName);
 
     // A series of new entries: each one typed and confirmed, timed until the
@@ -215,7 +216,7 @@ int main(int argc, char **argv)
         }
     });
     poll.start(0);
-    EntryCommands::newEntries(form->ledger(), form.get());
+    EntryCommands::newEntries(form->monthView(), form.get());
     poll.stop();
     std::printf("4. confirm one new entry in that month until the grid shows it and the next dialog is up: %.1f ms "
                 "(goal < 50 ms); "

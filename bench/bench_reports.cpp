@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search, year report, CSV export and import: the program's figures beside
 // the same work done straight on SQLite, as medians over repeated runs.
 #include "BenchData.h"
 
 #include "gui/entry/CsvImportDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
 #include "core/util/TextCodec.h"
@@ -89,11 +91,12 @@ int main(int argc, char **argv)
     makeBenchLedger(many.path(), month, 300);
     const QString manyPath = LedgerDatabase::filePath(QStringLiteral("Default"));
     {
-        Ledger ledger;
-        LedgerDatabase::open(ledger.connectionName(), manyPath, false);
+        LedgerDocument ledgerDocument;
+        ledgerDocument.file().open(manyPath, false);
+        MonthView ledger(ledgerDocument);
         ledger.setMonthTable(month);
         sqlite3 *raw = openRaw(manyPath);
-        const QStringList tables = LedgerDatabase::monthTables(LedgerDatabase::tableList(ledger.connectionName()));
+        const QStringList tables = LedgerDatabase::monthTables(LedgerDatabase::tableList(ledgerDocument.connectionName()));
 
         // 1. Search as typed: the dialog runs the query and the grid paints its first rows.
         SearchDialog dialog(ledger);
@@ -138,7 +141,7 @@ int main(int argc, char **argv)
         QTemporaryDir out;
         int exported = 0;
         const double exportMs = medianTime(runs, [&] {
-            exported = CsvExport::toFile(ledger.connectionName(), out.filePath(QStringLiteral("all.csv")), {}, {});
+            exported = CsvExport::toFile(ledgerDocument.connectionName(), out.filePath(QStringLiteral("all.csv")), {}, {});
         });
         QStringList selects;
         for (const QString &t : tables)
@@ -156,8 +159,9 @@ int main(int argc, char **argv)
     const QString december = QString::number(QDate::currentDate().year()) + QStringLiteral("12");
     makeBenchLedger(year.path(), december, 1000, 12, 1000);
     {
-        Ledger ledger;
-        LedgerDatabase::open(ledger.connectionName(), LedgerDatabase::filePath(QStringLiteral("Default")), false);
+        LedgerDocument ledgerDocument;
+        ledgerDocument.file().open(LedgerDatabase::filePath(QStringLiteral("Default")), false);
+        MonthView ledger(ledgerDocument);
         ledger.setMonthTable(december);
         YearReportDialog dialog(ledger);
         dialog.show();
@@ -168,7 +172,7 @@ int main(int argc, char **argv)
         });
         sqlite3 *raw = openRaw(LedgerDatabase::filePath(QStringLiteral("Default")));
         const double direct = medianTime(runs, [&] {
-            for (const QString &t : LedgerDatabase::tableList(ledger.connectionName()))
+            for (const QString &t : LedgerDatabase::tableList(ledgerDocument.connectionName()))
                 runRaw(raw,
                     QStringLiteral("SELECT SUM(CASE WHEN 帳目類型='收入' THEN 總計 END), SUM(CASE WHEN 帳目類型='支出' "
                                    "THEN 總計 END), SUM(CASE WHEN 帳目類型='支出' AND 結帳方式='現金' THEN 總計 END), "
@@ -189,10 +193,10 @@ int main(int argc, char **argv)
     QString csvPath;
     {
         setDataDir(many.path());
-        Ledger source;
-        LedgerDatabase::open(source.connectionName(), manyPath, false);
+        LedgerDocument sourceDocument;
+        sourceDocument.file().open(manyPath, false);
         const QStringList lines
-            = CsvExport::text(source.connectionName(), LedgerDatabase::tableList(source.connectionName()))
+            = CsvExport::text(sourceDocument.connectionName(), LedgerDatabase::tableList(sourceDocument.connectionName()))
                   .split(QStringLiteral("\r\n"));
         csvPath = import.filePath(QStringLiteral("in.csv"));
         writeFileAtomically(csvPath, ("\xEF\xBB\xBF" + lines.mid(0, 10001).join(QStringLiteral("\r\n"))).toUtf8());
@@ -201,11 +205,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < std::max(3, runs / 3); ++i) {
         QTemporaryDir empty;
         setDataDir(empty.path());
-        Ledger ledger;
-        LedgerDatabase::open(ledger.connectionName(), LedgerDatabase::filePath(QStringLiteral("Default")), true);
-        LedgerDatabase::ensureMonthTable(ledger.connectionName(), month, LedgerDatabase::kFirstSummaryWidth);
+        LedgerDocument ledgerDocument;
+        ledgerDocument.file().open(LedgerDatabase::filePath(QStringLiteral("Default")), true);
+        MonthView ledger(ledgerDocument);
+        LedgerDatabase::ensureMonthTable(ledgerDocument.connectionName(), month, LedgerDatabase::kFirstSummaryWidth);
         ledger.setMonthTable(month);
-        CsvImportDialog dialog(ledger);
+        CsvImportDialog dialog(ledgerDocument);
         dialog.show();
         QElapsedTimer t;
         t.start();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up on a given data directory, ending once the main
 // window is shown: the same steps as the executable, without the event loop.
 #include "gui/main/Startup.h"

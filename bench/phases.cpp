@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the start-up time goes: the steps of createWindows() timed one by one.
 #include "gui/main/MainWindow.h"
 #include "core/util/DataDir.h"

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 
 #include "app/CommandLine.h"
+#include "app/SingleWindow.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/csv/CsvExport.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
@@ -10,13 +13,14 @@
 #include "core/util/TerminationSignals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
+#include "gui/main/TrayIcon.h"
+#include "gui/main/WindowPlacement.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QScreen>
 #include <cstdio>
 #include <memory>
 
@@ -27,16 +31,16 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
     QCoreApplication app(argc, argv);
     // The folder the program would open; nothing is made there.
     setDataDir(chooseDataDir(command.dataDir, QCoreApplication::applicationDirPath()).path);
-    const QString connection = QStringLiteral("export");
+    LedgerFile file(QStringLiteral("export"));
     int status = 0;
     try {
         const QStringList ledgers = IniFile(settingsPath()).sections();
         if (ledgers.isEmpty())
             throw Exception(QStringLiteral("在 %1 找不到帳簿。").arg(QDir::toNativeSeparators(dataDir())));
-        LedgerDatabase::openReadOnly(connection, LedgerDatabase::filePath(ledgers.first()));
+        file.openReadOnly(LedgerDatabase::filePath(ledgers.first()));
         QStringList skipped;
         const int count
-            = CsvExport::toFile(connection, command.exportPath, command.fromMonth, command.toMonth, &skipped);
+            = CsvExport::toFile(file.connection(), command.exportPath, command.fromMonth, command.toMonth, &skipped);
         std::fputs(QStringLiteral("已匯出 %1 筆資料到 %2。\n").arg(count).arg(command.exportPath).toLocal8Bit().constData(),
             stdout);
         if (!skipped.isEmpty())
@@ -45,7 +49,7 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         status = 1;
     }
-    LedgerDatabase::close(connection);
+    file.close();
     return status;
 }
 }
@@ -87,14 +91,41 @@ int runApplication(int argc, char **argv)
         return 1;
     }
     setDataDir(place.path);
-    runGuarded([] {
+    SingleWindow single;
+    if (!command.newInstance) {
+        switch (single.claim(dataDir())) {
+        case SingleWindow::Claim::HandedOver:
+            // The window already open on this folder is in front now.
+            Dialogs::install(nullptr);
+            return 0;
+        case SingleWindow::Claim::Unreachable:
+            std::fputs(QStringLiteral("另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。\n")
+                           .toLocal8Bit()
+                           .constData(),
+                stderr);
+            break;
+        case SingleWindow::Claim::Taken:
+            break;
+        }
+    }
+    runGuarded([&single] {
         std::unique_ptr<MainWindow> form(createWindows());
         // A termination signal that closed a start-up box ends the program here.
         if (terminationRequested())
             return;
-        form->move(form->screen()->availableGeometry().center() - form->rect().center());
+        // Shown again from the notification area or from under other windows,
+        // with whatever dialog it has open on top.
+        QObject::connect(&single, &SingleWindow::bringToFront, form.get(), [window = form.get()] {
+            window->trayIcon()->restore();
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modal->raise();
+                modal->activateWindow();
+            }
+        });
+        WindowPlacement::restore(form.get(), dataDir());
         form->show();
         QApplication::exec();
+        WindowPlacement::save(form.get(), dataDir());
     });
     Dialogs::install(nullptr);
     return 0;

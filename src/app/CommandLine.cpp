@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
@@ -28,6 +29,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("顯示版本後結束。"));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"), QStringLiteral("帳簿與設定檔所在的資料夾。"), QStringLiteral("DIR"));
+    const QCommandLineOption newInstance(QStringLiteral("new-instance"),
+        QStringLiteral("即使這個資料夾已有視窗開著，也再開一個視窗。"));
     const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
         QStringLiteral("把帳目匯出成 CSV 檔案 FILE 後結束，不開視窗。"), QStringLiteral("FILE"));
     const QCommandLineOption from(
@@ -37,6 +40,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
+    parser.addOption(newInstance);
     parser.addOption(exportCsv);
     parser.addOption(from);
     parser.addOption(to);
@@ -66,6 +70,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return result;
     }
     result.dataDir = parser.value(dataDir);
+    result.newInstance = parser.isSet(newInstance);
     if (parser.isSet(dataDir) && result.dataDir.isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.text = QStringLiteral("--data-dir 需要一個資料夾。");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -12,6 +13,8 @@ struct CommandLine {
     QString text;
     // --data-dir: the folder of the ledger and its files; empty for the default.
     QString dataDir;
+    // --new-instance: a window even when one is open on the data folder.
+    bool newInstance = false;
     // --export-csv FILE [--from yyyy-mm] [--to yyyy-mm]: the file and the
     // months as month-table names ("yyyymm"), empty for an open end.
     QString exportPath;

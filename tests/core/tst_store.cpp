@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 
 #include "core/util/Dialogs.h"
@@ -7,6 +8,7 @@
 #include "core/util/IniFile.h"
 #include "core/util/UserText.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/LedgerSetup.h"
 #include "core/store/Totals.h"
 #include "core/ledger/Listing.h"
@@ -53,13 +55,14 @@ private slots:
         }
         f.dialogs.inputAnswers.push_back(QStringLiteral("家計"));
         f.dialogs.messageAnswers.push_back(answer);
+        LedgerFile file("t");
         IniFile ini(settingsPath());
         RecordingView view;
-        QCOMPARE(LedgerSetup(ini, view, "t").firstRun("200510"), QStringLiteral("家計"));
+        QCOMPARE(LedgerSetup(ini, view, file).firstRun("200510"), QStringLiteral("家計"));
         QCOMPARE(view.shown, shown);
         QCOMPARE(ini.readString("家計", "MajorTable", ""), QStringLiteral("200510"));
         QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && answer == Dialogs::IdCancel);
-        LedgerDatabase::close("t");
+        file.close();
     }
 
     void totalsExample()
@@ -71,14 +74,15 @@ private slots:
         f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40, 3);
         f.addEntry("200510", "2005-10-03", "支出", "書籍", "信用卡", 80);
         f.addEntry("200510", "2005-10-04", "支出", "其他支出", "匯款", 45);
-        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        LedgerFile file("t");
+        file.open(LedgerDatabase::filePath("Default"), false);
         const MonthTotals t = computeTotals("t", "200510");
         QCOMPARE(t.income, 3500);
         QCOMPARE(t.expense, 245);
         QCOMPARE(t.cash, 120);
         QCOMPARE(t.creditCard, 80);
         QCOMPARE(t.surplus(), 3255);
-        LedgerDatabase::close("t");
+        file.close();
     }
 
     void totalsPassThe32BitRange()
@@ -88,13 +92,14 @@ private slots:
         f.addEntry("200510", "2005-10-01", "收入", "薪水", "匯款", 2000000000);
         f.addEntry("200510", "2005-10-02", "收入", "薪水", "匯款", 2000000000);
         f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", -5);
-        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        LedgerFile file("t");
+        file.open(LedgerDatabase::filePath("Default"), false);
         const MonthTotals t = computeTotals("t", "200510");
         QCOMPARE(t.income, Q_INT64_C(4000000000));
         QCOMPARE(t.expense, -5);
         QCOMPARE(t.surplus(), Q_INT64_C(4000000005));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, computeTotals("t", "20"));
-        LedgerDatabase::close("t");
+        file.close();
     }
 
     void caption_data()
@@ -173,16 +178,18 @@ private slots:
     {
         DataFixture f;
         f.makeLedger(QStringLiteral("Default"), {"200601", "200510", "200512", "200511"}, "200601");
-        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        LedgerFile file("t");
+        file.open(LedgerDatabase::filePath("Default"), false);
         QCOMPARE(LedgerDatabase::tableList("t"), (QStringList{"200510", "200511", "200512", "200601"}));
-        LedgerDatabase::close("t");
+        file.close();
     }
 
     void schemaRefusesWhatDoesNotFit()
     {
         DataFixture f;
         f.makeLedger(QStringLiteral("Default"), {}, "200510");
-        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        LedgerFile file("t");
+        file.open(LedgerDatabase::filePath("Default"), false);
         LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kFirstSummaryWidth);
         LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kLaterSummaryWidth);
         QCOMPARE(LedgerDatabase::summaryWidth("t", "200510"), 40);
@@ -196,17 +203,17 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, execStatement("t", insert, {QString(11, u'字'), "", 1}));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, execStatement("t", insert, {"早餐", "", Q_INT64_C(2147483648)}));
-        LedgerDatabase::close("t");
+        file.close();
     }
 
     void notALedgerFileIsRefusedAndKept()
     {
         DataFixture f;
         f.writeFile("Default.db", "Standard Jet DB, not ours");
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), true));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerFile("t").open(LedgerDatabase::filePath("Default"), false));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerFile("t").open(LedgerDatabase::filePath("Default"), true));
         QCOMPARE(f.readFile("Default.db"), QByteArray("Standard Jet DB, not ours"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerDatabase::open("t", LedgerDatabase::filePath("Missing"), false));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LedgerFile("t").open(LedgerDatabase::filePath("Missing"), false));
         QVERIFY(!QFile::exists(f.path("Missing.db")));
     }
 
@@ -283,7 +290,7 @@ private slots:
             QVERIFY2(e.message().startsWith("資料庫檔案或它所在的資料夾是唯讀的") && e.message().contains("readonly"),
                 qPrintable(e.message()));
         }
-        LedgerDatabase::close("ro");
+        QSqlDatabase::removeDatabase("ro");
     }
 
     void quotedInput_data()
@@ -346,11 +353,12 @@ private slots:
         });
         while (!holding)
             QThread::msleep(5);
+        LedgerFile file("t");
         IniFile ini(settingsPath());
         RecordingView view;
         QString error;
         try {
-            LedgerSetup(ini, view, "t").laterRun("Default", "200511");
+            LedgerSetup(ini, view, file).laterRun("Default", "200511");
         } catch (const Exception &e) {
             error = e.message();
         }
@@ -358,7 +366,7 @@ private slots:
         QCOMPARE(error, QString());
         QCOMPARE(LedgerDatabase::tableList("t"), (QStringList { "200510", "200511" }));
         QCOMPARE(ini.readString("Default", "MajorTable", ""), QStringLiteral("200511"));
-        LedgerDatabase::close("t");
+        file.close();
     }
 
     void deletedMonthTableIsMadeAgain()
@@ -366,11 +374,12 @@ private slots:
         DataFixture f;
         f.makeLedger(QStringLiteral("Default"), { "200509", "200510" }, "200510");
         f.rows("DROP TABLE \"200510\"");
+        LedgerFile file("t");
         IniFile ini(settingsPath());
         RecordingView view;
-        LedgerSetup(ini, view, "t").start("200510");
+        LedgerSetup(ini, view, file).start("200510");
         QCOMPARE(LedgerDatabase::tableList("t"), (QStringList { "200509", "200510" }));
-        LedgerDatabase::close("t");
+        file.close();
     }
 };
 

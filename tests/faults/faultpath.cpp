@@ -20,7 +20,8 @@
 
 #include "core/csv/Csv.h"
 #include "core/csv/CsvImport.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
@@ -205,10 +206,10 @@ void trigger(MainWindow &form, const char *action)
 // The entry dialog as the new and edit commands use it.
 void enterEntry(MainWindow &form, bool edit)
 {
-    auto dialog = std::make_unique<EntryDialog>(form.ledger(), &form);
+    auto dialog = std::make_unique<EntryDialog>(form.monthView(), &form);
     if (edit) {
-        form.ledger().setCurrentRow(0);
-        const auto row = form.ledger().currentEntry();
+        form.monthView().setCurrentRow(0);
+        const auto row = form.monthView().currentEntry();
         if (!row) {
             outcome(false);
             return;
@@ -236,7 +237,7 @@ void run(const QString &path, const QString &dir, MainWindow &form)
     if (path == QStringLiteral("confirm") || path == QStringLiteral("edit")) {
         enterEntry(form, path == QStringLiteral("edit"));
     } else if (path == QStringLiteral("delete")) {
-        form.ledger().setCurrentRow(0);
+        form.monthView().setCurrentRow(0);
         const int messagesBefore = g_dialogs.messages;
         trigger(form, "deleteAction");
         // The question, and after it at most a note that the change is saved.
@@ -256,8 +257,8 @@ void run(const QString &path, const QString &dir, MainWindow &form)
             const QList<Csv::Record> records = Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic));
             CsvImport::Options o;
             o.columns = *CsvImport::ownColumns(records.first().fields);
-            const CsvImport::Plan plan = CsvImport::plan(form.ledger().connectionName(), records, o);
-            form.ledger().importEntries(plan, false);
+            const CsvImport::Plan plan = CsvImport::plan(form.document().connectionName(), records, o);
+            form.document().importEntries(plan, false);
         });
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("export")) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the program that the reliability tests start, kill and restart.
 // It brings up the real windows on the data directory it is given and does one
 // kind of work over and over, printing a line once each step has returned:
@@ -7,6 +8,7 @@
 //   reliability_child lists   <dir> <yyyy-MM-dd> <count>
 //   reliability_child journal <dir> <yyyy-MM-dd>
 //   reliability_child serve   <dir> <yyyy-MM-dd> <count>
+//   reliability_child offer   <dir> <yyyy-MM-dd>
 //   reliability_child commit  <dir> <yyyy-MM-dd> <summary>
 //
 // "commit" starts nothing either: it commits one entry with that summary into
@@ -15,6 +17,9 @@
 //
 // "serve" confirms count entries, prints "ready" and runs the event loop until
 // something ends it; "closed" follows once the windows are gone.
+//
+// "offer" shows the main window, confirms the repeating entries it offers
+// ("offered <rows>") and prints the status line ("status: <text>").
 //
 // "journal" starts nothing: it opens Default.db, changes it inside a
 // transaction big enough to reach the file, prints "holding" and waits to be
@@ -25,13 +30,14 @@
 
 #include "gui/main/Startup.h"
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/recurring/OfferDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,6 +47,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +94,7 @@ template <class T> T *child(QObject *parent, const char *name)
 void confirmEntries(MainWindow &form, const QString &tag, int count)
 {
     for (int n = 1; n <= count; ++n) {
-        std::unique_ptr<EntryDialog> dialog(new EntryDialog(form.ledger(), &form));
+        std::unique_ptr<EntryDialog> dialog(new EntryDialog(form.monthView(), &form));
         dialog->prepareNew(today());
         child<QLineEdit>(dialog.get(), "unitPriceEdit")->setText(QString::number(n));
         child<QLineEdit>(dialog.get(), "summaryEdit")->setText(QStringLiteral("%1 n=%2").arg(tag).arg(n));
@@ -95,7 +104,7 @@ void confirmEntries(MainWindow &form, const QString &tag, int count)
             std::_Exit(2);
         }
         dialog.reset();
-        runGuarded([&] { form.ledger().listWholeMonth(); });
+        runGuarded([&] { form.monthView().listWholeMonth(); });
         say(QStringLiteral("confirmed %1 n=%2").arg(tag).arg(n));
     }
 }
@@ -215,6 +224,23 @@ int main(int argc, char **argv)
         form.reset();
         say(QStringLiteral("closed"));
         return 0;
+    }
+    else if (mode == QStringLiteral("offer")) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            if (auto *offer = qobject_cast<OfferDialog *>(QApplication::activeModalWidget())) {
+                say(QStringLiteral("offered %1").arg(child<QTableWidget>(offer, "offerTable")->rowCount()));
+                child<QPushButton>(offer, "writeButton")->click();
+            }
+        });
+        poll.start();
+        form->show();
+        QElapsedTimer wait;
+        wait.start();
+        while (form->statusBar()->currentMessage().isEmpty() && wait.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        say(QStringLiteral("status: ") + form->statusBar()->currentMessage());
     }
     else if (mode != QStringLiteral("start")) {
         say(QStringLiteral("error: unknown mode ") + mode);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grabs the main window with an example month, for the AppStream data:
 // screenshots OUTPUT_DIR writes month.png and chart.png there.
 #include "GuiFixture.h"

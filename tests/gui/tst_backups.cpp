@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
 #include "gui/entry/EntryDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/DataDir.h"
 #include "gui/widgets/Guard.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/reports/SearchResultsModel.h"
+#include "gui/reports/SearchDialog.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
@@ -17,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -45,13 +50,13 @@ QStringList backupRows(Fixture &f, const QString &file, const QString &sql)
 
 void confirmEntry(MainWindow *form, const QString &summary)
 {
-    EntryDialog dialog(form->ledger(), form);
+    EntryDialog dialog(form->monthView(), form);
     dialog.prepareNew(QDate(2005, 10, 15));
     child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("10"));
     child<QLineEdit>(&dialog, "summaryEdit")->setText(summary);
     runGuarded([&] { dialog.confirm(); });
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    form->ledger().listWholeMonth();
+    form->monthView().listWholeMonth();
 }
 
 const QString kSummaries = QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID");
@@ -198,6 +203,35 @@ private slots:
         QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     }
 
+    // The search's own connection is the program's, not another copy's: the
+    // restore closes it first, and the search then reads the restored file.
+    void restoreAfterASearchInTheSameCopy()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份前"));
+        MainWindow *form = f.start();
+        confirmEntry(form, QStringLiteral("備份後"));
+        form->searchEntries();
+        auto *search = child<SearchDialog>(form, "SearchDialog");
+        child<QLineEdit>(search, "textEdit")->setText(QStringLiteral("備份"));
+        search->search();
+        QTRY_COMPARE(search->results().rowCount(), 2);
+
+        f.dialogs.choiceAnswers = { 0 };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份前") });
+        QCOMPARE(gridRows(form).size(), 1);
+        // The open search follows the restored file.
+        QTRY_COMPARE(search->results().rowCount(), 1);
+        search->search();
+        QTRY_COMPARE(child<QLabel>(search, "summaryLabel")->text().left(4), QStringLiteral("共 1 "));
+        confirmEntry(form, QStringLiteral("還原後"));
+        QCOMPARE(f.rows(kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("還原後") }));
+    }
+
     void cancelledRestoreChangesNothing()
     {
         Fixture f;
@@ -229,9 +263,12 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QStringLiteral("另一個執行中的個人記帳簿")), qPrintable(errors[0]));
         QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("留著") });
+        // The window shows what it showed before.
+        QCOMPARE(gridRows(form).size(), 1);
+        QCOMPARE(child<QLabel>(form, "expenseTotal")->text(), QStringLiteral("10"));
         // Both windows go on with the database as it was.
         confirmEntry(form, QStringLiteral("之後"));
-        other.ledger().listWholeMonth();
+        other.monthView().listWholeMonth();
         QCOMPARE(gridRows(&other).size(), 2);
     }
 
@@ -389,9 +426,9 @@ private slots:
         CsvImport::Options o;
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
         o.hasHeader = false;
-        const CsvImport::Plan plan = CsvImport::plan(form->ledger().connectionName(),
+        const CsvImport::Plan plan = CsvImport::plan(form->document().connectionName(),
             Csv::parse(QStringLiteral("2005-10-03,午餐,支出,現金,90,1,90,匯入的\n")), o);
-        QCOMPARE(form->ledger().importEntries(plan, false), 1);
+        QCOMPARE(form->document().importEntries(plan, false), 1);
         const QStringList before
             = QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-import.db") });
         QCOMPARE(before.size(), 1);

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/widgets/Fonts.h"
 #include "core/util/SqlQuery.h"
 #include "gui/reports/StatisticsListDelegate.h"
@@ -126,7 +127,7 @@ private slots:
         QCOMPARE(chart(form)->backgroundBrush().color(), QColor(216, 228, 248));
         QCOMPARE(barSet(form)->color(), QColor(128, 128, 255));
         QVERIFY(barSet(form)->labelColor() != QColor(Qt::white));
-        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(0, "200510"));
+        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(0, "200510"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
         QCOMPARE(barValues(form), (QList<qreal> { 295, 4800 }));
         QCOMPARE(totals(form), stale);
@@ -168,7 +169,7 @@ private slots:
         clickRow(funcBox(form), row);
         QCOMPARE(funcBox(form)->item(row)->text(), title);
         QCOMPARE(chart(form)->title(), title);
-        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(row, "200510"));
+        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(row, "200510"));
         QCOMPARE(barLabels(form), labels);
         QCOMPARE(barValues(form), values);
         auto *axis = qobject_cast<QValueAxis *>(chart(form)->axes(Qt::Vertical).value(0));
@@ -188,7 +189,7 @@ private slots:
         MainWindow *form = startOctober(f);
         clickTab(form, "chartPage");
         clickRow(funcBox(form), 2);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         addOctober(f); // would change both bars and totals if anything were redrawn
         const QStringList sums = totals(form);
 
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(chart(form)->title(), QStringLiteral("本月單日支出"));
         QCOMPARE(barLabels(form), (QStringList { day(3), day(9) }));
         QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(totals(form), sums);
 
         funcBox(form)->setCurrentRow(3);
@@ -227,7 +228,7 @@ private slots:
         QCOMPARE(funcBox(form)->selectedItems().size(), 1);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
-        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(0, "200510"));
+        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(0, "200510"));
     }
 
     void monthsWithoutRowsDrawNoBars()
@@ -270,12 +271,12 @@ private slots:
         QCOMPARE(barValues(form), QList<qreal> { 100 });
         QCOMPARE(totals(form), (QStringList { "0", "100", "100", "0", "-100" }));
         // The statistic stays in Query: the chart page shows no listing.
-        QCOMPARE(form->ledger().listing().sql(), Statistics::statement(4, "200509"));
+        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(4, "200509"));
 
         clickTab(form, "monthPage");
         QVERIFY(pick(months, "10"));
         QCOMPARE(barLabels(form), QStringList { "午餐" });
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
     }
 
     void failedStatementKeepsTheBars()
@@ -283,7 +284,7 @@ private slots:
         Fixture f;
         MainWindow *form = startOctober(f);
         clickTab(form, "chartPage");
-        form->ledger().setMonthTable(QStringLiteral("209901")); // a month table that does not exist
+        form->monthView().setMonthTable(QStringLiteral("209901")); // a month table that does not exist
         clickRow(funcBox(form), 3);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY(f.dialogs.texts("error")[0].contains("209901"));
@@ -293,7 +294,7 @@ private slots:
         clickTab(form, "monthPage");
         clickTab(form, "chartPage");
         QCOMPARE(f.dialogs.texts("error").size(), 3);
-        QVERIFY(!form->ledger().listing().isActive());
+        QVERIFY(!form->monthView().listing().isActive());
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
     }
 
@@ -301,12 +302,12 @@ private slots:
     {
         Fixture f;
         MainWindow *form = startOctober(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         form->setActivePage(child<QWidget>(form, "chartPage"));
         funcBox(form)->setCurrentRow(2);
         QCOMPARE(chart(form)->title(), QStringLiteral("TChart"));
         QCOMPARE(barSet(form)->count(), 0);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
     }
 
     void statisticsListIsDrawnByItsDelegate()

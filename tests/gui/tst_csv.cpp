@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
 #include "gui/entry/CsvImportDialog.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/ImportPreviewModel.h"
-#include "core/ledger/Ledger.h"
 #include "core/util/Exception.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,11 +30,11 @@ const QString kAllRows
 
 // The ledger's database open on kConnection while it lives.
 struct Open {
-    explicit Open(const QString &name = QStringLiteral("Default"))
+    explicit Open(const QString &name = QStringLiteral("Default")) : file(kConnection)
     {
-        LedgerDatabase::open(kConnection, LedgerDatabase::filePath(name), true);
+        file.open(LedgerDatabase::filePath(name), true);
     }
-    ~Open() { LedgerDatabase::close(kConnection); }
+    LedgerFile file;
 };
 
 CsvImport::Options columnsInOrder(std::initializer_list<CsvImport::Field> fields)
@@ -335,7 +338,7 @@ private slots:
                                  "2025-01-07,晚餐,支出,現金,200,1,200,\r\n")
                       .toUtf8());
         MainWindow *form = f.startShown();
-        CsvImportDialog dialog(form->ledger(), form);
+        CsvImportDialog dialog(form->document(), form);
         f.dialogs.inputAnswers.push_back(f.path("in.csv"));
         QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
         QCOMPARE(child<QComboBox>(&dialog, "amountColumnBox")->currentText(), "第 5 欄：金額");

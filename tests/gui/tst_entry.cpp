@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/util/Exception.h"
@@ -40,7 +41,7 @@ MainWindow *startLedger(Fixture &f)
 // Lists the month again after entries were added behind the window's back.
 void relist(MainWindow *form)
 {
-    form->ledger().listWholeMonth();
+    form->monthView().listWholeMonth();
 }
 
 QStringList entries(Fixture &f)
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(g_leaveRequested);
         QCOMPARE(child<QTabWidget>(form, "pages")->currentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(child<QListWidget>(form, "dayList")->currentRow(), 3);
         // The instance made at start is the current dialog again; the command's own are gone.
         QVERIFY(entryDialog());
@@ -470,7 +471,7 @@ private slots:
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), price);
                                  QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), quantity);
                                  QCOMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("備註"));
-                                 QVERIFY(form->ledger().listing().isActive());
+                                 QVERIFY(form->monthView().listing().isActive());
                                  QCOMPARE(gridRows(form), listing);
                                  leave(d);
                              },
@@ -590,7 +591,7 @@ private slots:
             (QStringList { "早餐|2005-10-03|支出|現金|40|3|120|", "薪水|2005-10-05|收入|匯款|3000|2|6000|十月" }));
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(totals(form)[0], QStringLiteral("6000"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
     }
 
     void editWritesBackWhatWasNotTouched_data()
@@ -692,7 +693,7 @@ private slots:
         QVERIFY(g_leaveRequested);
         QCOMPARE(pages->currentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
-        QCOMPARE(form->ledger().listing().sql(), kSorted);
+        QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -708,7 +709,7 @@ private slots:
         child<QRadioButton>(form, "descendingButton")->setChecked(true);
         relist(form);
         selectRow(form, rowContaining(form, "書籍"));
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
 
         f.dialogs.messageAnswers = { Dialogs::IdCancel };
         QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
@@ -717,7 +718,7 @@ private slots:
         QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"));
         QCOMPARE(entries(f).size(), 4);
         QCOMPARE(gridRows(form).size(), 4);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
 
         f.dialogs.messageAnswers = { Dialogs::IdOk };
         QTest::keyClick(grid(form), Qt::Key_Delete);
@@ -728,7 +729,7 @@ private slots:
             amounts << r.split(u'|')[4];
         QCOMPARE(amounts, (QStringList { "3000", "200", "50" }));
         QCOMPARE(totals(form), (QStringList { "3000", "250", "50", "200", "2750" }));
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
     }
 
     // Another window or copy of the program deleted the chosen entry.
@@ -814,7 +815,7 @@ private slots:
         relist(form);
         selectRow(form, 2);
         const QStringList before = f.rows("SELECT ID FROM \"200510\" ORDER BY ID");
-        const QString chosen = form->ledger().listing().fieldValue("ID").toString();
+        const QString chosen = form->monthView().listing().fieldValue("ID").toString();
         child<QAction>(form, "deleteAction")->trigger();
         QStringList expected = before;
         expected.removeOne(chosen);
@@ -916,7 +917,7 @@ private slots:
         relist(form);
         const QStringList listing = gridRows(form);
         // A month whose table has gone: the database refuses the insert.
-        form->ledger().setMonthTable("200511");
+        form->monthView().setMonthTable("200511");
         DialogDriver driver({ [&](EntryDialog *d) {
                                  type(child<QLineEdit>(d, "unitPriceEdit"), "10");
                                  press(d, "confirmButton");
@@ -925,7 +926,7 @@ private slots:
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("10"));
                                  QCOMPARE(gridRows(form), listing);
                                  // The month is back: the same dialog confirms.
-                                 form->ledger().setMonthTable("200510");
+                                 form->monthView().setMonthTable("200510");
                                  press(d, "confirmButton");
                              },
             leave });
@@ -955,14 +956,14 @@ private slots:
         }
         if (situation == "closed") {
             // A refresh that fails leaves the listing closed.
-            form->ledger().setMonthTable("209901");
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().refresh());
-            form->ledger().setMonthTable("200510");
+            form->monthView().setMonthTable("209901");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, form->monthView().refresh());
+            form->monthView().setMonthTable("200510");
         }
         if (situation == "statistic")
-            form->ledger().showStatistic(3, false);
+            form->monthView().showStatistic(3, false);
         const QStringList before = entries(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
 
         DialogDriver driver({});
         QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
@@ -971,7 +972,7 @@ private slots:
         QCOMPARE(f.dialogs.texts("message"), (QStringList { kNoEntry, kNoEntry }));
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QCOMPARE(entries(f), before);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
     }
 
     void dialogKeyboardAndLook()

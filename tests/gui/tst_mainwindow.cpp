@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList{"2005"});
         QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), QStringLiteral("10"));
         QCOMPARE(child<QTableView>(form, "entryGrid")->model()->rowCount(), 0);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"日期\""));
         QVERIFY(f.dialogs.texts("error").isEmpty());
     }
 
@@ -289,8 +290,8 @@ private slots:
         QCOMPARE(totals(form), (QStringList { "20", "50", "50", "0", "-30" }));
         // A month the database does not hold: the error is shown, the strip and caption stay, the grid empties.
         const QString caption = form->windowTitle();
-        form->ledger().setMonthTable(QStringLiteral("200509"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, form->ledger().listWholeMonth());
+        form->monthView().setMonthTable(QStringLiteral("200509"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, form->monthView().listWholeMonth());
         QCOMPARE(totals(form), (QStringList { "20", "50", "50", "0", "-30" }));
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(gridRows(form), QStringList());
@@ -308,7 +309,7 @@ private slots:
 
         clickRadio(form, "sortByUnitPrice"); // 金額
         clickRadio(form, "descendingButton");  // 遞減
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"金額\" DESC"));
         rows = gridRows(form);
         QVERIFY(rows[0].contains("薪水"));
         QCOMPARE(rows[0].split('|').mid(1), (QStringList{"薪水", "收入", "匯款", "3000", "1", "3000", ""}));
@@ -317,7 +318,7 @@ private slots:
         // A day: only its entries, the totals still the month's.
         clickRow(child<QListWidget>(form, "dayList"), 3);
         clickRadio(form, "ascendingButton");
-        QCOMPARE(form->ledger().listing().sql(),
+        QCOMPARE(form->monthView().listing().sql(),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-03' ORDER BY \"金額\""));
         rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
@@ -331,12 +332,12 @@ private slots:
         MainWindow *form = startExampleMonth(f);
         auto *grid = child<QTableView>(form, "entryGrid");
         clickTab(form, 1);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         QCOMPARE(gridRows(form).size(), 2);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "incomePage"));
         // Clicking the sort item already chosen is no new choice: the page keeps its listing.
         clickRadio(form, "sortByDate");
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         // Sorting on the income page lists both types.
         clickRadio(form, "sortByTotal");
         QCOMPARE(gridRows(form).size(), 5);
@@ -344,15 +345,15 @@ private slots:
         QCOMPARE(gridRows(form).size(), 3);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "expensePage"));
         clickTab(form, 4);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "expensePage"));
         clickTab(form, 0);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\""));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\""));
         QCOMPARE(gridRows(form).size(), 5);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "monthPage"));
         // The keyboard changes pages as the tabs do.
         QTest::keyClick(child<QTabWidget>(form, "pages"), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "incomePage"));
     }
 
@@ -360,13 +361,13 @@ private slots:
     {
         Fixture f;
         MainWindow *form = startExampleMonth(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         child<QTabWidget>(form, "pages")->setCurrentIndex(2);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
         form->setActivePage(child<QWidget>(form, "incomePage"));
         child<QRadioButton>(form, "sortByMethod")->setChecked(true);
         child<QListWidget>(form, "dayList")->setCurrentRow(2);
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(child<QTableView>(form, "entryGrid")->parentWidget(), child<QWidget>(form, "incomePage"));
     }
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "core/util/UserText.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "gui/widgets/Fonts.h"
 #include "gui/reports/NotesPage.h"
 
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(calendar->yearShown(), 2006);
         // Browsing the calendar changes nothing else.
         QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200510"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200510"));
     }
 
     void pickedSizeApplies_data()

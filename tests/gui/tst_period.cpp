@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "core/util/UserText.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/SqlQuery.h"
 #include "core/ledger/Listing.h"
 #include "core/ledger/Period.h"
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(days(form)->selectedItems().isEmpty());
         // Readable on the light list, though the panel around it writes white.
         QCOMPARE(days(form)->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
         QCOMPARE(gridRows(form).size(), 1);
     }
 
@@ -101,7 +102,7 @@ private slots:
         Fixture f;
         MainWindow *form = startYearEnd(f);
         clickRow(days(form), 2);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         const QStringList grid = gridRows(form);
         const QStringList sums = totals(form);
 
@@ -111,8 +112,8 @@ private slots:
         QCOMPARE(years(form)->currentText(), QStringLiteral("2005"));
         QCOMPARE(items(months(form)), (QStringList { "10", "11", "12" }));
         QCOMPARE(months(form)->currentText(), QStringLiteral("12"));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(gridRows(form), grid);
         QCOMPARE(totals(form), sums);
         QCOMPARE(days(form)->currentRow(), 2);
@@ -120,8 +121,8 @@ private slots:
 
         QVERIFY(pick(years(form), "2006"));
         QCOMPARE(items(months(form)), QStringList { "01" });
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
@@ -135,9 +136,9 @@ private slots:
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
 
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200511"));
         // The current sort, never the day chosen before.
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"總計\" DESC"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"總計\" DESC"));
         const QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 4);
         QVERIFY(rows[0].contains("薪水"));
@@ -174,7 +175,7 @@ private slots:
         MainWindow *form = f.start();
         QVERIFY(pick(years(form), table.left(4)));
         QVERIFY(pick(months(form), table.mid(4)));
-        QCOMPARE(form->ledger().monthTable(), table);
+        QCOMPARE(form->monthView().monthTable(), table);
         QListWidget *list = ::days(form);
         QCOMPARE(list->count(), days + 1);
         QCOMPARE(list->item(days)->text(), QString::number(days));
@@ -189,7 +190,7 @@ private slots:
         f.makeLedger("Default", { "200500", "200510" }, "200510");
         MainWindow *form = f.start();
         QVERIFY(pick(months(form), "00"));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200500"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200500"));
         QCOMPARE(items(days(form)), QStringList { "整月份" });
         QVERIFY(!days(form)->isEnabled());
         QVERIFY(pick(months(form), "10"));
@@ -209,7 +210,7 @@ private slots:
         const QStringList sums = totals(form);
 
         clickRow(days(form), 3);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QStringList rows = gridRows(form);
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[0].contains("書籍"));
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(totals(form), sums);
 
         clickRow(days(form), 0);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form), month);
         QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -233,7 +234,7 @@ private slots:
         QTest::keyClick(days(form), Qt::Key_Down);
         QTest::keyClick(days(form), Qt::Key_Down);
         QCOMPARE(days(form)->currentRow(), 3);
-        QCOMPARE(form->ledger().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200511\" WHERE 日期 = '2005-11-03' ORDER BY \"帳目名稱\" COLLATE zh_TW_stroke"));
         QCOMPARE(gridRows(form).size(), 2);
     }
 
@@ -314,7 +315,7 @@ private slots:
         Fixture f;
         MainWindow *form = startYearEnd(f);
         clickRow(days(form), 2);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         const QStringList grid = gridRows(form);
         const QString caption = form->windowTitle();
 
@@ -330,8 +331,8 @@ private slots:
 
         QCOMPARE(f.dialogs.texts("message"), QStringList { message });
         QVERIFY(f.dialogs.texts("error").isEmpty());
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(gridRows(form), grid);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(days(form)->count(), 32);
@@ -341,7 +342,7 @@ private slots:
         // A good choice afterwards works as ever.
         QVERIFY(pick(years(form), "2005"));
         QVERIFY(pick(months(form), "11"));
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200511"));
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200511"));
         QCOMPARE(gridRows(form).size(), 4);
     }
 
@@ -349,14 +350,14 @@ private slots:
     {
         Fixture f;
         MainWindow *form = startYearEnd(f);
-        const QString sql = form->ledger().listing().sql();
+        const QString sql = form->monthView().listing().sql();
         years(form)->setCurrentIndex(0);
         QCOMPARE(items(months(form)), QStringList { "01" });
         months(form)->addItem(QStringLiteral("11"));
         months(form)->setCurrentIndex(1);
         days(form)->setCurrentRow(4);
-        QCOMPARE(form->ledger().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->ledger().listing().sql(), sql);
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(days(form)->count(), 32);
     }
 };

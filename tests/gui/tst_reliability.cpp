@@ -1,16 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/util/DataDir.h"
 #include "gui/widgets/Guard.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/TextCodec.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/reports/SearchDialog.h"
+#include "core/reports/SearchResultsModel.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
+#include "core/recurring/RecurringEntries.h"
 #include "core/store/DatabaseLock.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
@@ -26,6 +32,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <QAction>
@@ -222,7 +229,9 @@ private slots:
     void killedWhileSavingLists();
     void killedDuringFirstRun();
     void twoProcessesConfirmIntoOneMonth();
+    void twoProcessesOfferRepeatingEntriesOnce();
     void twoWindowsInOneProcess();
+    void copiesKeepEveryEntryAfterASearch();
     void replacingADatabaseLeftByACrash();
     void terminationSignalsCloseTheLedger_data();
     void terminationSignalsCloseTheLedger();
@@ -391,6 +400,46 @@ void TestReliability::twoProcessesConfirmIntoOneMonth()
     }
 }
 
+// Two copies started at once both find the same occurrences due; each is
+// written once, whichever copy confirms first.
+void TestReliability::twoProcessesOfferRepeatingEntriesOnce()
+{
+    Fixture f(QDate(2005, 12, 20));
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    LedgerDatabase::open(QStringLiteral("setup"), LedgerDatabase::filePath(QStringLiteral("Default")), false);
+    for (const char *name : { "房租", "電話費" }) {
+        RecurringEntries::Series s;
+        s.values = { QString::fromUtf8(name), QString(), QStringLiteral("支出"), QStringLiteral("匯款"), 100, 1, 100, {} };
+        s.rule.day = 10;
+        s.rule.firstMonth = Schedule::monthIndex(kTable);
+        RecurringEntries::add(QStringLiteral("setup"), s);
+    }
+    LedgerDatabase::close(QStringLiteral("setup"));
+    QElapsedTimer clock;
+    clock.start();
+    const QString today = QStringLiteral("2005-12-20");
+    QProcess *a = startChild({ QStringLiteral("offer"), f.dir(), today });
+    QProcess *b = startChild({ QStringLiteral("offer"), f.dir(), today });
+    const ChildRun runA = finish(a, clock, -1);
+    const ChildRun runB = finish(b, clock, -1);
+    int written = 0;
+    for (const ChildRun *run : { &runA, &runB }) {
+        const QStringList errors = run->with(QStringLiteral("error"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        QCOMPARE(run->exitCode, 0);
+        const QString status = run->with(QStringLiteral("status: ")).value(0);
+        static const QRegularExpression count(QStringLiteral("寫入 (\\d+) 筆"));
+        written += count.match(status).captured(1).toInt();
+    }
+    QCOMPARE(written, 6);
+    QCOMPARE(integrity(f), QStringLiteral("ok"));
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT count(*) FROM 重複帳目紀錄 WHERE 處理 = '寫入'")), QStringList { "6" });
+    for (const char *table : { "200510", "200511", "200512" })
+        QCOMPARE(dbRows(f, QStringLiteral("SELECT group_concat(帳目名稱, ',') FROM (SELECT 帳目名稱 FROM \"%1\" ORDER BY 1)")
+                               .arg(QString::fromLatin1(table))),
+            QStringList { "房租,電話費" });
+}
+
 void TestReliability::twoWindowsInOneProcess()
 {
     Fixture f;
@@ -399,31 +448,70 @@ void TestReliability::twoWindowsInOneProcess()
     first->openLedger();
     MainWindow second;
     second.openLedger();
-    QVERIFY(first->ledger().connectionName() != second.ledger().connectionName());
+    QVERIFY(first->document().connectionName() != second.document().connectionName());
 
     {
-        EntryDialog dialog(first->ledger(), first.get());
+        EntryDialog dialog(first->monthView(), first.get());
         dialog.prepareNew(QDate(2005, 10, 3));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("88"));
         dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    second.ledger().listWholeMonth();
+    second.monthView().listWholeMonth();
     QCOMPARE(gridRows(&second).size(), 1);
     QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("88"));
 
     // Closing one window's connection leaves the other one working.
     first.reset();
     {
-        EntryDialog dialog(second.ledger(), &second);
+        EntryDialog dialog(second.monthView(), &second);
         dialog.prepareNew(QDate(2005, 10, 4));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("12"));
         dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    second.ledger().listWholeMonth();
+    second.monthView().listWholeMonth();
     QCOMPARE(child<QLabel>(&second, "expenseTotal")->text(), QStringLiteral("100"));
     QCOMPARE(f.dialogs.shown.size(), 0);
+}
+
+// The search opens a connection of its own; nothing about that may cost the
+// process its hold on the file, or another copy that quits takes the log away
+// and the copies write past each other.
+void TestReliability::copiesKeepEveryEntryAfterASearch()
+{
+    Fixture f;
+    f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
+    MainWindow *form = f.start();
+    form->searchEntries();
+    auto *search = child<SearchDialog>(form, "SearchDialog");
+    child<QLineEdit>(search, "textEdit")->setText(QStringLiteral("n="));
+    search->search();
+    QTRY_VERIFY(search->results().rowCount() == 0 && child<QLabel>(search, "summaryLabel")->text().startsWith(QStringLiteral("共")));
+
+    auto confirmHere = [&](const QString &summary) {
+        EntryDialog dialog(form->monthView(), form);
+        dialog.prepareNew(QDate(2005, 10, 15));
+        child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("7"));
+        child<QLineEdit>(&dialog, "summaryEdit")->setText(summary);
+        runGuarded([&] { dialog.confirm(); });
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        form->monthView().listWholeMonth();
+    };
+    // Another copy starts and quits, then copies confirm in turn.
+    QCOMPARE(runChild({ QStringLiteral("start"), f.dir(), kDate }).exitCode, 0);
+    const ChildRun b = runChild({ QStringLiteral("entries"), f.dir(), kDate, QStringLiteral("B"), QStringLiteral("2") });
+    QCOMPARE(b.with(QStringLiteral("confirmed ")).size(), 2);
+    confirmHere(QStringLiteral("A n=1"));
+    const ChildRun c = runChild({ QStringLiteral("entries"), f.dir(), kDate, QStringLiteral("C"), QStringLiteral("2") });
+    QCOMPARE(c.with(QStringLiteral("confirmed ")).size(), 2);
+    confirmHere(QStringLiteral("A n=2"));
+    QCOMPARE(gridRows(form).size(), 6);
+    f.start();
+    QCOMPARE(integrity(f), QStringLiteral("ok"));
+    QCOMPARE(dbRows(f, QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY 摘要")),
+        (QStringList { QStringLiteral("A n=1"), QStringLiteral("A n=2"), QStringLiteral("B n=1"),
+            QStringLiteral("B n=2"), QStringLiteral("C n=1"), QStringLiteral("C n=2") }));
 }
 
 void TestReliability::replacingADatabaseLeftByACrash()
@@ -450,7 +538,7 @@ void TestReliability::replacingADatabaseLeftByACrash()
     MainWindow *form = f.start();
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     {
-        EntryDialog dialog(form->ledger(), form);
+        EntryDialog dialog(form->monthView(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(QStringLiteral("60"));
         child<QLineEdit>(&dialog, "summaryEdit")->setText(QStringLiteral("新資料"));
@@ -583,9 +671,9 @@ void TestReliability::databaseFileAloneHoldsAnImport()
     CsvImport::Options o;
     o.columns = *CsvImport::ownColumns(CsvExport::columns());
     o.hasHeader = false;
-    const CsvImport::Plan plan = CsvImport::plan(form->ledger().connectionName(),
+    const CsvImport::Plan plan = CsvImport::plan(form->document().connectionName(),
         Csv::parse(QStringLiteral("2005-10-03,午餐,支出,現金,90,1,90,匯入一\n2005-10-04,晚餐,支出,現金,120,1,120,匯入二\n")), o);
-    QCOMPARE(form->ledger().importEntries(plan, false), 2);
+    QCOMPARE(form->document().importEntries(plan, false), 2);
     const QString alone = f.dir() + QStringLiteral("alone");
     QVERIFY(QDir().mkpath(alone));
     QVERIFY(QFile::copy(file, alone + QStringLiteral("/Default.db")));
@@ -653,7 +741,7 @@ void TestReliability::fullDiskIsReportedAndLosesNothing()
     setDataDir(disk.path());
     MainWindow *form = firstRun(f);
     auto confirm = [&](const QString &price) {
-        EntryDialog dialog(form->ledger(), form);
+        EntryDialog dialog(form->monthView(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
         child<QLineEdit>(&dialog, "unitPriceEdit")->setText(price);
         child<QLineEdit>(&dialog, "summaryEdit")->setText(QStringLiteral("摘要").repeated(20));
@@ -749,15 +837,16 @@ QString prepareBad(Fixture &f, Bad bad)
         break;
     case Bad::MonthTableMissingColumn: {
         f.makeLedger(name, {}, kTable);
-        const QString c = QStringLiteral("bad");
-        LedgerDatabase::open(c, LedgerDatabase::filePath(name), true);
+        LedgerFile file(QStringLiteral("bad"));
+        file.open(LedgerDatabase::filePath(name), true);
+        const QString c = file.connection();
         execStatement(c,
             QStringLiteral("CREATE TABLE \"200510\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, 帳目名稱 TEXT, "
                            "日期 TEXT, 帳目類型 TEXT, 結帳方式 TEXT, 金額 INTEGER, 數量 INTEGER, 總計 INTEGER)"));
         execStatement(c,
             QStringLiteral("INSERT INTO \"200510\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計) "
                            "VALUES ('早餐', '2005-10-01', '支出', '現金', 45, 1, 45)"));
-        LedgerDatabase::close(c);
+        file.close();
         break;
     }
     case Bad::ListUtf16: {
@@ -842,7 +931,7 @@ void TestReliability::badFileAtStart()
 
     MainWindow *form = f.start();
     // Each reader of the list files the user reaches next.
-    std::unique_ptr<EntryDialog> dialog(new EntryDialog(form->ledger(), form));
+    std::unique_ptr<EntryDialog> dialog(new EntryDialog(form->monthView(), form));
     runGuarded([&] { dialog->prepareNew(QDate(2005, 10, 15)); });
     QStringList offered;
     auto *box = child<QComboBox>(dialog.get(), "nameBox");
@@ -1013,8 +1102,8 @@ void TestReliability::entryDialogInput()
     MainWindow *form = firstRun(f);
     // The table a later run in November would add, with its wider summary.
     LedgerDatabase::ensureMonthTable(
-        form->ledger().connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
-    form->ledger().setMonthTable(table);
+        form->document().connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
+    form->monthView().setMonthTable(table);
     for (const QString &t : { kTable, QStringLiteral("200511") })
         f.addEntry(t, t.left(4) + u'-' + t.mid(4) + QStringLiteral("-02"), QStringLiteral("收入"),
             QStringLiteral("薪水"), QStringLiteral("匯款"), 30000, 1, QStringLiteral("其他列"));
@@ -1030,7 +1119,7 @@ void TestReliability::entryDialogInput()
     const QStringList rowsBefore = f.rows(select);
     const auto filesBefore = snapshot(f.dir());
 
-    EntryDialog dialog(form->ledger(), form);
+    EntryDialog dialog(form->monthView(), form);
     dialog.prepareNew(QDate(table.left(4).toInt(), table.mid(4).toInt(), 20));
     const QList<QPair<const char *, QString>> typed
         = { { "unitPriceEdit", input.amount }, { "quantityEdit", input.quantity }, { "summaryEdit", input.summary } };

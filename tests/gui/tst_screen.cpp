@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user sees of the main window and its boxes: whole figures, the grid,
 // names for screen readers, colours on a dark desktop, a small screen.
 #include "GuiFixture.h"
@@ -6,7 +7,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/WindowLayout.h"
 #include "gui/entry/EntryDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "core/ledger/ListingModel.h"
 #include "gui/widgets/Colours.h"
 #include "core/util/Dialogs.h"
@@ -237,7 +238,7 @@ private slots:
                 && !w->inherits("QLineEdit") && !w->inherits("QTabWidget"))
                 QVERIFY2(!nameOf(w).isEmpty(), qPrintable(w->objectName()));
 
-        EntryDialog dialog(form->ledger(), form);
+        EntryDialog dialog(form->monthView(), form);
         dialog.prepareNew(QDate(2005, 10, 15));
         const QList<QPair<const char *, QString>> fields = { { "datePicker", "交易日期" }, { "typeBox", "帳目類型" },
             { "nameBox", "帳目名稱" }, { "methodBox", "結帳方式" }, { "unitPriceEdit", "帳目單價" },
@@ -278,7 +279,7 @@ private slots:
                 check(child<QWidget>(form, name), QRect(), name);
             check(child<QWidget>(form, "sortByName"), QRect(), "sort item");
 
-            EntryDialog dialog(form->ledger(), form);
+            EntryDialog dialog(form->monthView(), form);
             dialog.prepareNew(QDate(2005, 10, 15));
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));

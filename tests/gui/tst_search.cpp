@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/SqlQuery.h"
 #include "core/reports/Search.h"
 #include "gui/reports/SearchDialog.h"
 #include "core/reports/SearchResultsModel.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,18 +53,20 @@ class TestSearch : public QObject {
     Q_OBJECT
     // The criteria cases share one ledger, only read.
     std::unique_ptr<Fixture> m_shared;
+    std::unique_ptr<LedgerFile> m_file;
 
 private slots:
     void initTestCase()
     {
         m_shared = std::make_unique<Fixture>();
         makeFixtureLedger(*m_shared);
-        LedgerDatabase::open("search", LedgerDatabase::filePath("Default"), false);
+        m_file = std::make_unique<LedgerFile>("search");
+        m_file->open(LedgerDatabase::filePath("Default"), false);
     }
 
     void cleanupTestCase()
     {
-        LedgerDatabase::close("search");
+        m_file.reset();
         m_shared.reset();
     }
 
@@ -212,18 +216,18 @@ private slots:
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(child<QComboBox>(form, "yearBox")->currentText(), "2025");
         QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), "02");
-        QCOMPARE(form->ledger().monthTable(), "202502");
+        QCOMPARE(form->monthView().monthTable(), "202502");
         auto *entryGrid = child<QTableView>(form, "entryGrid");
         QCOMPARE(entryGrid->model()->rowCount(), 3);
-        QVERIFY(form->ledger().currentEntry());
-        QCOMPARE(form->ledger().currentEntry()->date, "2025-01-31");
-        QCOMPARE(entryGrid->currentIndex().row(), form->ledger().listing().currentRow());
+        QVERIFY(form->monthView().currentEntry());
+        QCOMPARE(form->monthView().currentEntry()->date, "2025-01-31");
+        QCOMPARE(entryGrid->currentIndex().row(), form->monthView().listing().currentRow());
 
         grid->setCurrentIndex(grid->model()->index(0, 0));
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), "01");
-        QCOMPARE(form->ledger().currentEntry()->date, "2025-01-05");
-        QCOMPARE(form->ledger().currentEntry()->name, "早餐");
+        QCOMPARE(form->monthView().currentEntry()->date, "2025-01-05");
+        QCOMPARE(form->monthView().currentEntry()->name, "早餐");
     }
 
     // Tables another program left: only real month tables are months, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
@@ -307,7 +308,7 @@ private slots:
         QVERIFY(f.dialogs.texts("message").isEmpty());
 
         // The next entry dialog offers exactly the saved lists.
-        EntryDialog entry(form->ledger(), form);
+        EntryDialog entry(form->monthView(), form);
         entry.prepareNew(QDate(2005, 10, 15));
         QCOMPARE(items(child<QComboBox>(&entry, "nameBox")), fileItems(ListFiles::NameOut));
         QCOMPARE(items(child<QComboBox>(&entry, "methodBox")), fileItems(ListFiles::MethOut));
@@ -330,7 +331,7 @@ private slots:
         QCOMPARE(reopened, ListFiles::defaults(ListFiles::NameOut) + QStringList { "宵夜2" });
         // The entry lists read the files, which still hold the old list.
         QCOMPARE(fileItems(ListFiles::NameOut), ListFiles::defaults(ListFiles::NameOut));
-        EntryDialog entry(form->ledger(), form);
+        EntryDialog entry(form->monthView(), form);
         entry.prepareNew(QDate(2005, 10, 15));
         QCOMPARE(items(child<QComboBox>(&entry, "nameBox")), ListFiles::defaults(ListFiles::NameOut));
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
@@ -1138,7 +1139,7 @@ private slots:
         MainWindow *form = f.start();
         // Each construction skins its own instance; the subclassers belong to that dialog.
         for (int round = 0; round < 2; ++round) {
-            EntryDialog dialog(form->ledger(), form);
+            EntryDialog dialog(form->monthView(), form);
             const QList<SkinnedButtonPainter *> owned = dialog.findChildren<SkinnedButtonPainter *>(Qt::FindDirectChildrenOnly);
             QCOMPARE(owned.size(), 3);
             QStringList order;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixture.h"
 #include "Gui.h"
 
@@ -5,6 +6,7 @@
 #include "core/reports/YearReport.h"
 #include "gui/reports/YearReportDialog.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/Totals.h"
 
 #include <QAction>
@@ -41,7 +43,8 @@ private slots:
         Fixture f;
         makeYears(f);
         const QString c = "report";
-        LedgerDatabase::open(c, LedgerDatabase::filePath("Default"), false);
+        LedgerFile file(c);
+        file.open(LedgerDatabase::filePath("Default"), false);
         const YearReport::Report r = YearReport::compute(c, 2025);
         QCOMPARE(r.months.size(), 12);
         MonthTotals sum;
@@ -58,7 +61,7 @@ private slots:
             sum.cash += expected.cash;
             sum.creditCard += expected.creditCard;
         }
-        LedgerDatabase::close(c);
+        file.close();
         QCOMPARE(r.months[1].totals.expense, 70 - 50 + 2400);
         QCOMPARE(r.months[2].totals.expense, 0);
         QCOMPARE(r.yearTotals.income, sum.income);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 
 #include "core/util/Clock.h"
@@ -5,6 +6,7 @@
 #include "core/util/IniFile.h"
 #include "core/util/SqlQuery.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
 
 #include <QFile>
@@ -95,10 +97,9 @@ namespace {
 template <class F>
 void withDatabase(const QString &path, F f)
 {
-    const QString name = QStringLiteral("fixture");
-    LedgerDatabase::open(name, path, true);
-    f(name);
-    LedgerDatabase::close(name);
+    LedgerFile file(QStringLiteral("fixture"));
+    file.open(path, true);
+    f(file.connection());
 }
 }
 

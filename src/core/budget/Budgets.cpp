@@ -28,18 +28,19 @@ std::optional<qint64> MonthBudget::total() const
 Figure figure(const QList<Setting> &settings, bool wholeMonth, const QString &item, int month)
 {
     const Setting *latest = nullptr;
+    const Setting *own = nullptr;
     for (const Setting &s : settings) {
         if (s.wholeMonth != wholeMonth || (!wholeMonth && s.item != item))
             continue;
         if (s.onlyThisMonth) {
             if (s.fromMonth == month && s.amount)
-                return { s.amount, true };
-            continue;
-        }
-        if (s.fromMonth <= month && (!latest || s.fromMonth > latest->fromMonth))
+                own = &s;
+        } else if (s.fromMonth <= month && (!latest || s.fromMonth > latest->fromMonth)) {
             latest = &s;
+        }
     }
-    return { latest ? latest->amount : std::nullopt, false };
+    const std::optional<qint64> held = latest ? latest->amount : std::nullopt;
+    return { own ? own->amount : held, held, own != nullptr };
 }
 
 MonthBudget forMonth(const QList<Setting> &settings, int month)
@@ -78,6 +79,34 @@ std::optional<qint64> overBy(qint64 before, qint64 after, const std::optional<qi
     if (!budget || after <= *budget || after <= before)
         return std::nullopt;
     return after - *budget;
+}
+
+OverBudgetCheck::OverBudgetCheck(
+    const QString &connection, const QString &monthTable, const QString &type, const QString &item)
+    : m_connection(connection), m_monthTable(monthTable), m_item(item)
+{
+    const int month = Schedule::monthIndex(monthTable);
+    if (type != QStringLiteral("支出") || month < 0 || !LedgerDatabase::tableExists(connection, kTable))
+        return;
+    m_budget = figure(settings(connection), false, item, month).amount;
+    if (m_budget)
+        m_before = spent();
+}
+
+std::optional<qint64> OverBudgetCheck::over() const
+{
+    return m_budget ? overBy(m_before, spent(), m_budget) : std::nullopt;
+}
+
+qint64 OverBudgetCheck::spent() const
+{
+    SqlQuery q;
+    q.setConnectionName(m_connection);
+    q.setSql(
+        QStringLiteral("SELECT SUM(總計) FROM %1 WHERE 帳目類型 = '支出' AND 帳目名稱 = ?").arg(quoted(m_monthTable)));
+    q.addBindValue(m_item);
+    q.open();
+    return q.atEnd() ? 0 : q.value(0, 0).toLongLong();
 }
 
 QMap<QString, qint64> spentByItem(const QString &connection, const QString &monthTable)

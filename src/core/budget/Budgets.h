@@ -31,9 +31,10 @@ struct MonthBudget {
     std::optional<qint64> total() const;
 };
 MonthBudget forMonth(const QList<Setting> &settings, int month);
-// The figure a setting key has in a month, and whether it is the month's own.
+// The figure of the whole month or of an item in one month.
 struct Figure {
-    std::optional<qint64> amount;
+    std::optional<qint64> amount; // what holds in the month
+    std::optional<qint64> held; // what holds from this or an earlier month on, the month's own figure aside
     bool ownToMonth = false;
 };
 Figure figure(const QList<Setting> &settings, bool wholeMonth, const QString &item, int month);
@@ -62,6 +63,24 @@ Summary summary(const QMap<QString, qint64> &spentByItem, const MonthBudget &bud
 // By how much an item is over its budget after an entry raised what it spent
 // from before to after; nothing when it is not over or the entry did not raise it.
 std::optional<qint64> overBy(qint64 before, qint64 after, const std::optional<qint64> &budget);
+
+// Watches one entry write: made before it, over() then says by how much the
+// write took the entry's item over its budget in the entry's month.
+class OverBudgetCheck {
+public:
+    OverBudgetCheck(const QString &connection, const QString &monthTable, const QString &type, const QString &item);
+    std::optional<qint64> over() const;
+    QString item() const { return m_item; }
+
+private:
+    qint64 spent() const;
+
+    QString m_connection;
+    QString m_monthTable;
+    QString m_item;
+    std::optional<qint64> m_budget;
+    qint64 m_before = 0;
+};
 
 // Each month's expenses by item name; empty when the table does not exist.
 QMap<QString, qint64> spentByItem(const QString &connection, const QString &monthTable);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/ListingModel.h"
 
 #include "core/util/SqlQuery.h"

@@ -1,31 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reports/SearchWorker.h"
 
-#include "core/util/Exception.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
+#include "core/util/Exception.h"
 
-#include <QAtomicInt>
-#include <QSqlDatabase>
-
-namespace {
-QAtomicInt g_workers;
-}
-
-SearchWorker::SearchWorker(QString databasePath, QObject *receiver, Found found, Failed failed)
-    : m_path(std::move(databasePath)), m_connection(QStringLiteral("search%1").arg(g_workers.fetchAndAddRelaxed(1))),
-      m_receiver(receiver), m_found(std::move(found)), m_failed(std::move(failed))
+SearchWorker::SearchWorker(LedgerFile &file, QObject *receiver, Found found, Failed failed)
+    : m_file(file), m_receiver(receiver), m_found(std::move(found)), m_failed(std::move(failed))
 {
 }
 
 SearchWorker::~SearchWorker()
 {
-    LedgerDatabase::close(m_connection);
+    closeConnection();
+}
+
+void SearchWorker::closeConnection()
+{
+    if (m_connection.isEmpty())
+        return;
+    m_file.closeConnection(m_connection);
+    m_connection.clear();
 }
 
 void SearchWorker::run(quint64 request, const Search::Criteria &criteria)
 {
     try {
-        if (!QSqlDatabase::contains(m_connection))
-            LedgerDatabase::open(m_connection, m_path, false);
+        if (m_connection.isEmpty())
+            m_connection = m_file.openConnection();
         QStringList skipped;
         QList<Search::Hit> hits = Search::run(m_connection, criteria, &skipped);
         // The receiver drops the call when it is gone by then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/reports/Search.h"
@@ -5,9 +6,12 @@
 #include <QObject>
 #include <functional>
 
+class LedgerFile;
+
 // Runs searches away from the window's thread on a connection of its own to
-// the ledger file (the write-ahead log lets it read while the window writes).
-// Lives in its own thread; the connection is opened there on first use.
+// the ledger file (the write-ahead log lets it read while the window writes),
+// given out by the file's owner. Lives in its own thread; the connection is
+// opened there on first use and closed there before the file is replaced.
 class SearchWorker : public QObject {
     Q_OBJECT
 public:
@@ -16,14 +20,16 @@ public:
     using Found = std::function<void(quint64 request, const QList<Search::Hit> &hits, const QString &note)>;
     using Failed = std::function<void(quint64 request, const QString &message)>;
 
-    SearchWorker(QString databasePath, QObject *receiver, Found found, Failed failed);
+    SearchWorker(LedgerFile &file, QObject *receiver, Found found, Failed failed);
     ~SearchWorker() override;
 
     // Call in the worker's thread.
     void run(quint64 request, const Search::Criteria &criteria);
+    // Call in the worker's thread; the next run opens a connection again.
+    void closeConnection();
 
 private:
-    QString m_path;
+    LedgerFile &m_file;
     QString m_connection;
     QObject *m_receiver;
     Found m_found;

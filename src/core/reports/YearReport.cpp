@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reports/YearReport.h"
+
+#include "core/budget/Budgets.h"
+#include "core/recurring/Schedule.h"
+#include <algorithm>
 
 #include "core/store/LedgerDatabase.h"
 
@@ -16,11 +21,17 @@ QStringList years(const QStringList &tables)
     return out;
 }
 
+bool Report::hasBudgets() const
+{
+    return std::any_of(months.begin(), months.end(), [](const Month &m) { return m.budget.has_value(); });
+}
+
 Report compute(const QString &connection, int year)
 {
     // A month table another program broke is left out, not the whole report.
     const QStringList tables = LedgerDatabase::entryTables(
         connection, LedgerDatabase::monthTables(LedgerDatabase::tableList(connection)), nullptr);
+    const QList<Budgets::Setting> budgets = Budgets::settings(connection);
     Report r;
     r.year = year;
     QStringList expenseSelects;
@@ -29,6 +40,7 @@ Report compute(const QString &connection, int year)
         month.month = m;
         const QString table = LedgerDatabase::monthTableName(QDate(year, m, 1));
         month.hasTable = tables.contains(table);
+        month.budget = Budgets::forMonth(budgets, Schedule::monthIndex(year, m)).total();
         if (month.hasTable) {
             // The same figures as the month's totals strip.
             month.totals = computeTotals(connection, table);

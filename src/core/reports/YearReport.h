@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/store/Totals.h"
@@ -5,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A year at a glance: the totals of its twelve month tables and its expenses
 // by item name. No widgets here.
@@ -14,6 +16,8 @@ struct Month {
     int month = 0; // 1..12
     bool hasTable = false;
     MonthTotals totals;
+    // The month's expense budget as it held in that month; none when none was set.
+    std::optional<qint64> budget;
 };
 
 struct ItemTotal {
@@ -27,6 +31,7 @@ struct Report {
     QList<Month> months; // twelve, January first; a month without a table has zeros
     MonthTotals yearTotals;
     QList<ItemTotal> expenseByName; // largest first
+    bool hasBudgets() const;
 };
 
 // The years that have month tables, oldest first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/Backups.h"
 
 #include "core/util/SystemError.h"
@@ -411,7 +412,7 @@ QString describe(const Backup &backup)
     return QStringLiteral("%1，%2，%3").arg(label(backup), size, entries);
 }
 
-QString restore(const QString &connection, const QString &databasePath, const QString &backupPath)
+QString stage(const QString &databasePath, const QString &backupPath)
 {
     const QString staged = stagedPath(databasePath);
     QFile::remove(staged);
@@ -428,7 +429,14 @@ QString restore(const QString &connection, const QString &databasePath, const QS
             opened = db.open();
             openError = databaseMessage(db.lastError());
         }
-        auto closeSource = qScopeGuard([&] { LedgerDatabase::close(source); });
+        auto closeSource = qScopeGuard([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::database(source, false);
+                if (db.isValid())
+                    db.close();
+            }
+            QSqlDatabase::removeDatabase(source);
+        });
         if (!opened)
             throw DatabaseError(
                 QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
@@ -449,14 +457,13 @@ QString restore(const QString &connection, const QString &databasePath, const QS
         }
     }
     syncFile(staged);
+    removeStaged.dismiss();
+    return staged;
+}
 
-    LedgerDatabase::close(connection);
-    auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
-    if (!lock) {
-        LedgerDatabase::open(connection, databasePath, false);
-        throw Exception(QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。")
-                            .arg(databasePath));
-    }
+QString swapIn(const QString &databasePath)
+{
+    auto removeStaged = qScopeGuard([&] { QFile::remove(stagedPath(databasePath)); });
     // The plan names where the replaced database goes; once it is on disk,
     // a crash anywhere below is finished at the next start. The replaced
     // database goes into the folder as it is, logs and all: kept whole even
@@ -465,7 +472,6 @@ QString restore(const QString &connection, const QString &databasePath, const QS
     try {
         writeFileAtomically(planPath(databasePath), kept.toUtf8());
     } catch (const Exception &e) {
-        LedgerDatabase::open(connection, databasePath, false);
         throw FileCreateError(QCoreApplication::translate("Backups", "沒有還原，資料庫保持原樣：%1").arg(e.message()));
     }
     removeStaged.dismiss();
@@ -482,8 +488,6 @@ QString restore(const QString &connection, const QString &databasePath, const QS
                                       .arg(e.message()));
         }
     }
-    lock.reset();
-    LedgerDatabase::open(connection, databasePath, false);
     return moved;
 }
 

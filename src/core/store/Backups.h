@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDate>
@@ -41,14 +42,17 @@ QString daily(const QString &connection);
 // Moves a database that no copy has open (the caller holds its exclusive
 // lock) into the backups folder with its logs. Returns where it went.
 QString setAside(const QString &databasePath, Kind kind);
-// Puts a backup in place of the database, which need not be open or even
-// readable: once no other copy has it open, the database is set aside as one
-// more backup and the connection is opened on the restored file. Returns
-// where the replaced database went (empty when there was none).
-// A file that holds no month table (an empty file, another program's
-// database) is refused. The swap follows a plan written first, so a crash in
-// the middle is finished by finishInterruptedRestore at the next start.
-QString restore(const QString &connection, const QString &databasePath, const QString &backupPath);
+// The first half of a restore: a single clean copy of a backup (with any log
+// beside it) written and flushed beside the database. A file that holds no
+// month table (an empty file, another program's database) is refused. Returns
+// the copy's path; the database is not touched.
+QString stage(const QString &databasePath, const QString &backupPath);
+// The second half, while the caller holds the database's exclusive lock and
+// nothing has it open: the database is set aside as one more backup and the
+// staged copy takes its place. The swap follows a plan written first, so a
+// crash in the middle is finished by finishInterruptedRestore at the next
+// start. Returns where the replaced database went (empty when there was none).
+QString swapIn(const QString &databasePath);
 // Finishes a restore a crash interrupted; returns where the replaced database
 // went, or an empty text when there was nothing to finish.
 QString finishInterruptedRestore(const QString &databasePath);

@@ -1,26 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/LedgerDatabase.h"
 
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
-#include "core/util/SystemError.h"
 #include "core/util/SqlQuery.h"
-#include "core/store/DatabaseLock.h"
-#include "core/store/TextCollation.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
-#include <map>
-#include <memory>
 
 namespace LedgerDatabase {
 
@@ -57,18 +47,6 @@ QString nameError(const QString &name)
 }
 
 namespace {
-// The shared lock of each open connection.
-std::map<QString, std::unique_ptr<DatabaseLock>> g_locks;
-
-bool isSqliteFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(16);
-    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
-}
-
 QString integerColumn(const QString &name)
 {
     return QStringLiteral("%1 INTEGER CONSTRAINT %1 CHECK(%1 BETWEEN -2147483648 AND 2147483647)").arg(name);
@@ -83,127 +61,6 @@ QString textColumn(const QString &name, int width)
 qsizetype textLength(const QString &text)
 {
     return text.toUcs4().size();
-}
-
-void open(const QString &connection, const QString &path, bool create)
-{
-    auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
-    if (!lock)
-        throw DatabaseError(QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
-    const bool exists = QFileInfo::exists(path);
-    if (!create && !exists)
-        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
-    if (exists && !isSqliteFile(path))
-        throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) {
-        const QString message = databaseMessage(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
-        throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
-    }
-    TextCollation::install(db);
-    g_locks[connection] = std::move(lock);
-    // Reading the schema makes a damaged file fail here, not at the first listing.
-    firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
-    // A write-ahead log commits with one flush to disk instead of two, and lets a
-    // second copy of the program read while the first writes; every commit is still
-    // on disk before the statement returns. An empty file is left as it is.
-    if (create || QFileInfo(path).size() > 0)
-        execStatement(connection, QStringLiteral("PRAGMA journal_mode = WAL"));
-}
-
-void create(const QString &path, const QString &firstTable, int summaryWidth)
-{
-    const QString staged = QStringLiteral("%1.%2.new").arg(path).arg(QCoreApplication::applicationPid());
-    const auto removeStaged = [&] {
-        for (const QString &suffix : { QString(), QStringLiteral("-journal") })
-            QFile::remove(staged + suffix);
-    };
-    removeStaged();
-    const QString connection = QStringLiteral("create-") + staged;
-    try {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(staged);
-            if (!db.open())
-                throw DatabaseError(QStringLiteral("無法建立資料庫 %1：%2").arg(path, databaseMessage(db.lastError())));
-        }
-        execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
-        ensureMonthTable(connection, firstTable, summaryWidth);
-        QSqlDatabase::database(connection, false).close();
-        QSqlDatabase::removeDatabase(connection);
-        const int fd = ::open(QFile::encodeName(staged).constData(), O_RDONLY | O_CLOEXEC);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!synced || ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
-            throw FileCreateError(QCoreApplication::translate("LedgerDatabase", "無法建立資料庫檔案 %1（%2）。")
-                                      .arg(path, systemErrorText(errno)));
-    } catch (...) {
-        if (QSqlDatabase::contains(connection)) {
-            QSqlDatabase::database(connection, false).close();
-            QSqlDatabase::removeDatabase(connection);
-        }
-        removeStaged();
-        throw;
-    }
-}
-
-void openReadOnly(const QString &connection, const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
-    if (!isSqliteFile(path))
-        throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
-    const bool folderWritable = ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
-    std::unique_ptr<DatabaseLock> lock;
-    if (folderWritable) {
-        lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
-        if (!lock)
-            throw DatabaseError(
-                QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再試。").arg(path));
-    }
-    // Without a log beside it, a file in a folder no one can write is read as
-    // it stands; SQLite could not make its shared-memory index there.
-    const bool frozen = !folderWritable && !QFileInfo::exists(path + QStringLiteral("-wal"));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + (frozen ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) {
-        const QString message = databaseMessage(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
-        throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
-    }
-    TextCollation::install(db);
-    if (lock)
-        g_locks[connection] = std::move(lock);
-    firstRow(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-}
-
-void close(const QString &connection)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    g_locks.erase(connection);
-}
-
-void checkpoint(const QString &connection)
-{
-    // TRUNCATE waits (up to the busy timeout) for readers of another copy. Should
-    // it still find one, the entry is committed all the same, in the log, and
-    // the next command's checkpoint moves it: nothing to report.
-    firstRow(connection, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool tableExists(const QString &connection, const QString &table)
@@ -291,6 +148,14 @@ int summaryWidth(const QString &connection, const QString &table)
     static const QRegularExpression limit(QStringLiteral("length\\(摘要\\)\\s*<=\\s*(\\d+)"));
     const auto m = limit.match(q.value(0).toString());
     return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+qint64 dataVersion(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection) || !QSqlDatabase::database(connection, false).isOpen())
+        return -1;
+    const QVariantList row = firstRow(connection, QStringLiteral("PRAGMA data_version"));
+    return row.isEmpty() ? -1 : row.first().toLongLong();
 }
 
 QVariantList firstRow(const QString &connection, const QString &sql)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDate>
@@ -6,6 +7,7 @@
 #include <QVariant>
 
 // The ledger database: one SQLite file per database name, one table per month.
+// The file itself is opened by LedgerFile, its one owner.
 namespace LedgerDatabase {
 
 // "yyyymm" of a date.
@@ -28,17 +30,10 @@ constexpr int kLaterSummaryWidth = 100;
 // characters, not UTF-16 units.
 qsizetype textLength(const QString &text);
 
-// Opens (or, with create, makes) the database file on a named connection,
-// holding the database's shared lock until close. Refuses a file that is
-// missing or is not an SQLite database.
+// A named connection on a ledger file for tools and tests that work with
+// connection names: each is a LedgerFile of its own (so the file's shared lock
+// is held until close), opened as LedgerFile::open opens.
 void open(const QString &connection, const QString &path, bool create);
-// Makes a new database file with its first month table, whole under another
-// name first and then renamed into place: a crash leaves no half-made ledger.
-void create(const QString &path, const QString &firstTable, int summaryWidth);
-// Opens a database only to read it, changing nothing on disk: also in a
-// folder that cannot be written, where no lock file can be made and no other
-// copy can be writing (SQLite's log could not be made there).
-void openReadOnly(const QString &connection, const QString &path);
 void close(const QString &connection);
 // Moves every change of the write-ahead log into the database file, so that
 // the file alone holds every committed entry.
@@ -59,6 +54,10 @@ QStringList entryTables(const QString &connection, const QStringList &monthTable
 QString skippedTablesMessage(const QStringList &skipped);
 // The summary width of a month table (from its schema); 0 when it has no limit.
 int summaryWidth(const QString &connection, const QString &table);
+// SQLite's count of what other connections (another window or copy of the
+// program) have committed: it differs from the last answer on this connection
+// exactly when the database changed under it. -1 when the connection is not open.
+qint64 dataVersion(const QString &connection);
 // The first row of a statement, or an empty list when it has none.
 QVariantList firstRow(const QString &connection, const QString &sql);
 

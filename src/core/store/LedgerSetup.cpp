@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/LedgerSetup.h"
 
 #include "core/util/DataDir.h"
@@ -8,6 +9,7 @@
 #include "core/store/Backups.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
 
 #include <QCoreApplication>
@@ -19,8 +21,8 @@ const QString kMajorTable = QStringLiteral("MajorTable");
 const QString kNotice = QStringLiteral("提示");
 }
 
-LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, QString connection)
-    : m_ini(ini), m_view(view), m_connection(std::move(connection))
+LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, LedgerFile &file)
+    : m_ini(ini), m_view(view), m_file(file)
 {
 }
 
@@ -81,14 +83,14 @@ QString LedgerSetup::firstRun(const QString &monthTable)
         }
     }
     if (fresh)
-        LedgerDatabase::create(path, monthTable, LedgerDatabase::kFirstSummaryWidth);
-    LedgerDatabase::open(m_connection, path, false);
+        LedgerFile::create(path, monthTable, LedgerDatabase::kFirstSummaryWidth);
+    m_file.open(path, false);
     if (fresh)
         m_view.setCaption(name + QStringLiteral("的資料庫"));
 
     // A kept database keeps the lists its entries were made with.
     ListFiles::writeDefaults(fresh ? ListFiles::DefaultsMode::ReplaceAll : ListFiles::DefaultsMode::OnlyMissing);
-    LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kFirstSummaryWidth);
+    LedgerDatabase::ensureMonthTable(m_file.connection(), monthTable, LedgerDatabase::kFirstSummaryWidth);
     m_ini.writeString(name, kMajorTable, monthTable);
     return name;
 }
@@ -105,13 +107,13 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
                                            "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。")
                                            .arg(QDir::toNativeSeparators(kept)),
             kNotice, Dialogs::Ok, Dialogs::Information);
-    LedgerDatabase::open(m_connection, path, false);
+    m_file.open(path, false);
     const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
     // A recorded month whose table was deleted outside the program is made
     // again; a database without any table is no ledger that lost a month, and
     // is kept as it was found.
-    if (!recorded || !LedgerDatabase::tableList(m_connection).isEmpty())
-        LedgerDatabase::ensureMonthTable(m_connection, monthTable, LedgerDatabase::kLaterSummaryWidth);
+    if (!recorded || !LedgerDatabase::tableList(m_file.connection()).isEmpty())
+        LedgerDatabase::ensureMonthTable(m_file.connection(), monthTable, LedgerDatabase::kLaterSummaryWidth);
     if (!recorded)
         m_ini.writeString(databaseName, kMajorTable, monthTable);
     return databaseName;

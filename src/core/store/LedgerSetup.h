@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
 
 class IniFile;
+class LedgerFile;
 
 // What the set-up shows on the main window while it runs.
 class SetupView {
@@ -17,7 +19,8 @@ public:
 // sure the current month's table exists. Both record it as "MajorTable".
 class LedgerSetup {
 public:
-    LedgerSetup(IniFile &ini, SetupView &view, QString connection);
+    // The database is opened on file, its one owner.
+    LedgerSetup(IniFile &ini, SetupView &view, LedgerFile &file);
 
     // A first run when there is no settings file, else a later run with its
     // first database. A settings file that names no database is damaged: it is
@@ -32,5 +35,5 @@ private:
 
     IniFile &m_ini;
     SetupView &m_view;
-    QString m_connection;
+    LedgerFile &m_file;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -15,10 +16,15 @@ private:
     QByteArray m_utf8;
 };
 
-// A statement or a connection the database refused.
+// A statement or a connection the database refused; code is SQLite's result
+// code when the database gave one.
 class DatabaseError : public Exception {
 public:
-    using Exception::Exception;
+    explicit DatabaseError(QString message, int code = 0) : Exception(std::move(message)), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 // A text that is not a 32-bit integer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/util/SqlQuery.h"
 
 #include "core/util/Exception.h"
@@ -19,11 +20,11 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DatabaseError(databaseMessage(q.lastError()));
+        throw DatabaseError(databaseMessage(q.lastError()), q.lastError().nativeErrorCode().toInt());
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()));
+        throw DatabaseError(databaseMessage(q.lastError()), q.lastError().nativeErrorCode().toInt());
     return q;
 }
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/CsvCommands.h"
 
 #include "gui/entry/CsvImportDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/Dialogs.h"
 #include "core/reports/YearReport.h"
 #include "core/csv/CsvExport.h"
@@ -15,48 +17,48 @@ namespace CsvCommands {
 namespace {
 const QString kCaption = QStringLiteral("匯出 CSV");
 
-void exportMonths(const Ledger &ledger, const QString &from, const QString &to, const QString &suggestedName)
+void exportMonths(const MonthView &view, const QString &from, const QString &to, const QString &suggestedName)
 {
     const QString path = askFileToWrite(kCaption, QDir::home().filePath(suggestedName + QStringLiteral(".csv")),
         QStringLiteral("CSV 檔案 (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     QStringList skipped;
-    const int count = CsvExport::toFile(ledger.connectionName(), path, from, to, &skipped);
+    const int count = CsvExport::toFile(view.document().connectionName(), path, from, to, &skipped);
     const QString note = LedgerDatabase::skippedTablesMessage(skipped);
     showMessage(QStringLiteral("已匯出 %1 筆資料到 %2。").arg(count).arg(QDir::toNativeSeparators(path))
         + (note.isEmpty() ? QString() : u'\n' + note));
 }
 }
 
-void exportMonth(const Ledger &ledger)
+void exportMonth(const MonthView &view)
 {
-    const QString month = ledger.monthTable();
-    exportMonths(ledger, month, month, QStringLiteral("記帳簿-%1").arg(month));
+    const QString month = view.monthTable();
+    exportMonths(view, month, month, QStringLiteral("記帳簿-%1").arg(month));
 }
 
-void exportYear(const Ledger &ledger)
+void exportYear(const MonthView &view)
 {
     const QString year
         = Dialogs::instance()
-              .inputBox(kCaption, QStringLiteral("要匯出哪一年的帳？（西元年）"), ledger.monthTable().left(4))
+              .inputBox(kCaption, QStringLiteral("要匯出哪一年的帳？（西元年）"), view.monthTable().left(4))
               .trimmed();
-    if (!YearReport::years(ledger.monthTables()).contains(year)) {
+    if (!YearReport::years(view.monthTables()).contains(year)) {
         showMessage(QStringLiteral("帳簿中沒有「%1」年的帳。").arg(year));
         return;
     }
     exportMonths(
-        ledger, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("記帳簿-%1").arg(year));
+        view, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("記帳簿-%1").arg(year));
 }
 
-void exportAll(const Ledger &ledger)
+void exportAll(const MonthView &view)
 {
-    exportMonths(ledger, QString(), QString(), QStringLiteral("記帳簿-全部"));
+    exportMonths(view, QString(), QString(), QStringLiteral("記帳簿-全部"));
 }
 
-void importCsv(Ledger &ledger, QWidget *owner)
+void importCsv(MonthView &view, QWidget *owner)
 {
-    CsvImportDialog dialog(ledger, owner);
+    CsvImportDialog dialog(view.document(), owner);
     dialog.exec();
 }
 

@@ -1,18 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class Ledger;
+class MonthView;
 class QWidget;
 
 // The CSV commands of the file menu.
 namespace CsvCommands {
 
 // Each asks for the file to write and exports the entries of its months.
-void exportMonth(const Ledger &ledger);
+void exportMonth(const MonthView &view);
 // Asks for the year first, the shown month's year offered.
-void exportYear(const Ledger &ledger);
-void exportAll(const Ledger &ledger);
+void exportYear(const MonthView &view);
+void exportAll(const MonthView &view);
 
-// The import dialog over owner; the ledger writes what the user confirms.
-void importCsv(Ledger &ledger, QWidget *owner);
+// The import dialog over owner; the ledger document writes what the user confirms.
+void importCsv(MonthView &view, QWidget *owner);
 
 }

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/CsvImportDialog.h"
 
 #include "gui/entry/ImportPreviewModel.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "gui/widgets/Guard.h"
@@ -14,8 +15,8 @@
 
 using CsvImport::Field;
 
-CsvImportDialog::CsvImportDialog(Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::CsvImportDialog>()), m_ledger(ledger),
+CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::CsvImportDialog>()), m_document(document),
       m_preview(new ImportPreviewModel(this))
 {
     ui->setupUi(this);
@@ -146,7 +147,7 @@ void CsvImportDialog::replan()
         ui->importButton->setEnabled(false);
         return;
     }
-    m_plan = CsvImport::plan(m_ledger.connectionName(), m_records, o);
+    m_plan = CsvImport::plan(m_document.connectionName(), m_records, o);
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
     showOutcome();
@@ -170,7 +171,7 @@ void CsvImportDialog::showOutcome()
 
 void CsvImportDialog::confirm()
 {
-    const int written = m_ledger.importEntries(m_plan, ui->duplicatesCheck->isChecked());
+    const int written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked());
     showMessage(QStringLiteral("已匯入 %1 筆資料。").arg(written));
     accept();
 }

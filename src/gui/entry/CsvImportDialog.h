@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/csv/CsvImport.h"
@@ -9,7 +10,7 @@ namespace Ui {
 class CsvImportDialog;
 }
 class ImportPreviewModel;
-class Ledger;
+class LedgerDocument;
 class QComboBox;
 
 // Imports a CSV file: the user picks the file, its encoding and which column
@@ -21,7 +22,7 @@ public:
     // Larger files are refused rather than read into memory.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-    CsvImportDialog(Ledger &ledger, QWidget *owner = nullptr);
+    CsvImportDialog(LedgerDocument &document, QWidget *owner = nullptr);
     ~CsvImportDialog() override;
 
     void chooseFile();
@@ -29,7 +30,7 @@ public:
     void loadFile(const QString &path);
     // Plans the import again with what the controls show.
     void replan();
-    // Writes the plan through the ledger and closes.
+    // Writes the plan through the ledger document and closes.
     void confirm();
     const CsvImport::Plan &plan() const { return m_plan; }
 
@@ -42,7 +43,7 @@ private:
     void showOutcome();
 
     std::unique_ptr<Ui::CsvImportDialog> ui;
-    Ledger &m_ledger;
+    LedgerDocument &m_document;
     QByteArray m_bytes;
     QList<Csv::Record> m_records;
     CsvImport::Plan m_plan;

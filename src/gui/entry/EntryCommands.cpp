@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/EntryCommands.h"
 
 #include "gui/entry/EntryDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/Clock.h"
 #include "core/util/Dialogs.h"
 
@@ -16,9 +18,9 @@ namespace {
 const QString kNoEntry = QStringLiteral("請先選擇一筆資料");
 
 // The entry under the grid's cursor; with none the user is told to choose one.
-std::optional<EntryRecord::Row> chosenEntry(const Ledger &ledger)
+std::optional<EntryRecord::Row> chosenEntry(const MonthView &view)
 {
-    auto row = ledger.currentEntry();
+    auto row = view.currentEntry();
     if (!row)
         showMessage(kNoEntry);
     return row;
@@ -65,45 +67,41 @@ private:
 };
 }
 
-void newEntries(Ledger &ledger, QWidget *owner)
+void newEntries(MonthView &view, QWidget *owner)
 {
     for (;;) {
-        auto dialog = std::make_unique<EntryDialog>(ledger, owner);
+        auto dialog = std::make_unique<EntryDialog>(view, owner);
         dialog->prepareNew(today());
         const int result = dialog->exec();
         if (dialog->leaveRequested() || result != QDialog::Accepted)
             return;
-        ledger.showWholeMonth();
     }
 }
 
-void editEntry(Ledger &ledger, QWidget *owner)
+void editEntry(MonthView &view, QWidget *owner)
 {
-    const auto row = chosenEntry(ledger);
+    const auto row = chosenEntry(view);
     if (!row)
         return;
-    {
-        EntryDialog dialog(ledger, owner);
-        dialog.prepareEdit(*row);
-        dialog.exec();
-    }
-    ledger.showWholeMonth();
+    EntryDialog dialog(view, owner);
+    dialog.prepareEdit(*row);
+    // A change is listed by the view as the document says it; leaving without
+    // one also goes back to the whole month, as the user expects after an edit.
+    if (dialog.exec() != QDialog::Accepted)
+        view.showWholeMonth();
 }
 
-void deleteEntry(Ledger &ledger)
+void deleteEntry(MonthView &view)
 {
-    const auto row = chosenEntry(ledger);
+    const auto row = chosenEntry(view);
     if (!row)
         return;
     if (Dialogs::instance().messageBox(QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
             QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;
-    if (!ledger.removeEntry(row->id)) {
+    if (!view.document().removeEntry(view.monthTable(), row->id))
         showMessage(EntryRecord::kEntryGone);
-        return;
-    }
-    ledger.listWholeMonth();
 }
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)

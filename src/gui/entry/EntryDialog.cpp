@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/EntryDialog.h"
 
 #include "gui/widgets/AccessibleNames.h"
 #include "gui/widgets/Colours.h"
 #include "core/util/Dialogs.h"
 #include "gui/widgets/Guard.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/store/ListFiles.h"
 #include "gui/skin/SkinManager.h"
 #include "ui_EntryDialog.h"
@@ -18,9 +20,9 @@ const QString kAddCaption = QStringLiteral("新增資料");
 const QString kEditCaption = QStringLiteral("更新資料");
 }
 
-EntryDialog::EntryDialog(Ledger &ledger, QWidget *owner)
+EntryDialog::EntryDialog(MonthView &view, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::EntryDialog>()),
-      m_ledger(ledger)
+      m_view(view)
 {
     ui->setupUi(this);
     setFixedSize(406, 147);
@@ -56,10 +58,10 @@ void EntryDialog::prepareNew(const QDate &today)
     pickFirstItems();
     // The entry goes into the month table shown, so only that month's days can be
     // picked; fixed now, the dialog keeps its month when left open over midnight.
-    const QDate first = Period::firstDayOf(m_ledger.monthTable());
+    const QDate first = Period::firstDayOf(m_view.monthTable());
     if (first.isValid())
         ui->datePicker->setDateRange(first, first.addMonths(1).addDays(-1));
-    ui->datePicker->setDate(Period::newEntryDate(m_ledger.monthTable(), today));
+    ui->datePicker->setDate(Period::newEntryDate(m_view.monthTable(), today));
 }
 
 void EntryDialog::prepareEdit(const EntryRecord::Row &row)
@@ -151,25 +153,25 @@ void EntryDialog::confirm()
 
     // Everything is checked before the listing is touched, so a refused entry
     // leaves the dialog as typed and the grid as it was.
-    const EntryRecord::Values values = EntryRecord::check(input, m_ledger.summaryWidth());
+    const EntryRecord::Values values = EntryRecord::check(input, m_view.summaryWidth());
     if (edit) {
         std::optional<qint64> id = m_entryId;
         if (!id)
-            if (const auto row = m_ledger.currentEntry())
+            if (const auto row = m_view.currentEntry())
                 id = row->id;
         if (!id) {
             showMessage(QStringLiteral("請先選擇一筆資料"));
             return;
         }
-        if (!m_ledger.updateEntry(*id, values)) {
+        if (!m_view.document().updateEntry(m_view.monthTable(), *id, values)) {
             showMessage(EntryRecord::kEntryGone);
             done(QDialog::Rejected);
             return;
         }
     } else {
-        m_ledger.addEntry(values);
+        m_view.document().addEntry(m_view.monthTable(), values);
     }
-    // The ledger closed the listing, which no longer matches the table; the opener lists it again.
+    // The windows have followed the document: nothing to list again here.
     accept();
 }
 

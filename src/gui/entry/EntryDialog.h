@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/ledger/EntryRecord.h"
@@ -10,7 +11,7 @@ namespace Ui {
 class EntryDialog;
 }
 class QComboBox;
-class Ledger;
+class MonthView;
 class SkinManager;
 
 // The entry dialog: one new entry, or new values for a chosen one. Its
@@ -18,7 +19,7 @@ class SkinManager;
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
-    EntryDialog(Ledger &ledger, QWidget *owner = nullptr);
+    EntryDialog(MonthView &view, QWidget *owner = nullptr);
     ~EntryDialog() override;
 
     // Add mode: expense lists with their first items, a day of the month
@@ -54,7 +55,7 @@ private:
     void choose(QComboBox *box, QString &value, const QString &text);
 
     std::unique_ptr<Ui::EntryDialog> ui;
-    Ledger &m_ledger;
+    MonthView &m_view;
     std::unique_ptr<SkinManager> m_skin;
     bool m_leaveRequested = false;
     QString m_name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/ImportPreviewModel.h"
 
 #include "core/util/UserText.h"

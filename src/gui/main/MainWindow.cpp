@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/About.h"
 #include "gui/main/TotalsStrip.h"
 #include "gui/main/TrayIcon.h"
 #include "gui/widgets/WindowLayout.h"
 #include "gui/entry/CsvCommands.h"
 #include "gui/entry/EntryCommands.h"
 #include "gui/entry/EntryDialog.h"
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/ledger/ListingModel.h"
 #include "gui/widgets/AccessibleNames.h"
 #include "core/util/Clock.h"
@@ -23,6 +26,13 @@
 #include "core/reports/Statistics.h"
 #include "gui/reports/StatisticsChart.h"
 #include "gui/reports/YearReportDialog.h"
+#include "gui/budget/BudgetDialog.h"
+#include "gui/main/RecurringOffers.h"
+#include "gui/recurring/RecurringEntriesDialog.h"
+#include "gui/recurring/SeriesDialog.h"
+#include "core/budget/Budgets.h"
+#include "core/recurring/Schedule.h"
+#include "core/util/UserText.h"
 #include "gui/settings/CategoryListsDialog.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
@@ -30,6 +40,9 @@
 #include "core/ledger/Period.h"
 
 #include <QButtonGroup>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,6 +53,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QUrl>
+#include <cmath>
 
 namespace {
 const QStringList kGridColumns
@@ -49,7 +63,7 @@ const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
 }
 
 MainWindow::MainWindow(QWidget *owner)
-    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_ledger(new Ledger(this))
+    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_document(new LedgerDocument(this)), m_view(new MonthView(*m_document, this))
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
@@ -68,23 +82,27 @@ MainWindow::MainWindow(QWidget *owner)
         QList<QLabel *> { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal,
             ui->balanceTotal });
 
-    m_model = new ListingModel(&m_ledger->listing(), kGridColumns, this);
+    m_model = new ListingModel(&m_view->listing(), kGridColumns, this);
     ui->entryGrid->setModel(m_model);
     setUpGrid();
     connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
-            m_ledger->setCurrentRow(current.isValid() ? current.row() : 0);
+            m_view->setCurrentRow(current.isValid() ? current.row() : 0);
             m_model->setMarkedRow(current.isValid() ? current.row() : -1);
         });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->rowCount() > 0)
             ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
     });
-    connect(m_ledger, &Ledger::totalsChanged, this, &MainWindow::showTotals);
-    connect(m_ledger, &Ledger::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
-    connect(m_ledger, &Ledger::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
-    connect(m_ledger, &Ledger::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
-    connect(m_ledger, &Ledger::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
+    connect(m_view, &MonthView::totalsChanged, this, &MainWindow::showTotals);
+    connect(m_view, &MonthView::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
+    connect(m_view, &MonthView::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_document, &LedgerDocument::entriesChanged, this,
+        [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
+    connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
+    connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
+    connect(m_document, &LedgerDocument::changedOutside, this, guarded([this] { followReplaced(); }));
+    connect(m_document, &LedgerDocument::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
 
     m_sortColumns = new QButtonGroup(this);
     const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
@@ -105,9 +123,9 @@ MainWindow::MainWindow(QWidget *owner)
     onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
     onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
 
-    connect(m_ledger, &Ledger::statisticShown, this, [this](int index) {
+    connect(m_view, &MonthView::statisticShown, this, [this](int index) {
         if (m_chartPage)
-            m_chartPage->chart().setBars(Statistics::bars(m_ledger->listing(), index));
+            m_chartPage->chart().setBars(Statistics::bars(m_view->listing(), index));
     });
     // The chart and calendar pages are built when first shown, however they come up.
     connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
@@ -129,8 +147,41 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
+    connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
+    // What another window or copy wrote shows when the user comes back here.
+    onShownOrActivated(this, guarded([this] {
+        const auto current = m_view->currentEntry();
+        if (m_document->lookForOutsideChanges() && current)
+            if (const int row = m_view->listedRow(current->id); row >= 0)
+                ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
+    }));
+    // Delete deletes only where the entries are, never out of a text field.
+    ui->entryGrid->addAction(ui->deleteAction);
+    connect(ui->makeRecurringAction, &QAction::triggered, this, guarded([this] { makeRecurring(); }));
+    connect(ui->recurringAction, &QAction::triggered, this, guarded([this] { showRecurringEntries(); }));
+    connect(ui->budgetAction, &QAction::triggered, this, guarded([this] { editBudgets(); }));
+    ui->entryGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *gridSeparator = new QAction(this);
+    gridSeparator->setSeparator(true);
+    ui->entryGrid->addActions({ ui->editAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
+
+    m_budgetLeft = new QLabel(this);
+    m_budgetLeft->setObjectName(QStringLiteral("budgetLeftLabel"));
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->addPermanentWidget(m_budgetLeft);
+    connect(m_view, &MonthView::totalsChanged, this, guarded([this] { showBudgetLeft(); }));
+    connect(m_document, &LedgerDocument::budgetsChanged, this, guarded([this] {
+        showBudgetLeft();
+        if (ui->pages->currentWidget() == ui->chartPage)
+            drawStatistic();
+    }));
+    connect(m_document, &LedgerDocument::overBudget, this, [this](const QString &item, qint64 by) {
+        statusBar()->showMessage(tr("%1已超出本月預算 %2 元。").arg(quoteInput(item)).arg(by));
+    });
+    m_offers = new RecurringOffers(*m_document, this, [this](const QString &text) { statusBar()->showMessage(text); });
+
     createTrayIcon();
-    resize(kDesignClientSize + QSize(0, menuBar()->sizeHint().height()));
+    resize(kDesignClientSize + chrome());
     fitInto(screen()->availableGeometry().size());
 }
 
@@ -149,19 +200,32 @@ void MainWindow::setUpGrid()
 
 void MainWindow::fitInto(const QSize &available)
 {
-    // What the window system adds around the window, once it is known.
-    const QSize frame = frameGeometry().size() - size();
+    // What the window system adds around the window, once it is known. At a
+    // fractional scale each side was rounded to whole pixels: round the sum up.
+    QSize frame = frameGeometry().size() - size();
+    if (!frame.isNull() && devicePixelRatioF() != std::floor(devicePixelRatioF()))
+        frame += QSize(1, 1);
     const QSize room = available - frame;
-    const QSize menu(0, menuBar()->sizeHint().height());
+    const QSize menu = chrome();
     setMinimumSize(minimumClientSize(room - menu) + menu);
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+QSize MainWindow::chrome() const
+{
+    return QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     runGuarded([this] { fitInto(screen()->availableGeometry().size()); });
+    // Repeating entries due are offered once the window is on screen.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        QTimer::singleShot(0, m_offers, &RecurringOffers::offerWhenFree);
+    }
 }
 
 void MainWindow::createTrayIcon()
@@ -189,19 +253,22 @@ void MainWindow::createTrayIcon()
 MainWindow::~MainWindow()
 {
     m_tray->setVisible(false);
+    // The windows that follow the document go before it; the search closes its connection.
+    delete m_search;
+    delete m_yearReport;
 }
 
 void MainWindow::openLedger()
 {
     IniFile ini(settingsPath());
-    m_ledger->setMonthTable(LedgerDatabase::monthTableName(today()));
-    LedgerSetup setup(ini, *this, m_ledger->connectionName());
-    setup.start(m_ledger->monthTable());
+    m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
+    LedgerSetup setup(ini, *this, m_document->file());
+    setup.start(m_view->monthTable());
     // A backup that fails is reported and the ledger opens all the same.
-    runGuarded([this] { Backups::daily(m_ledger->connectionName()); });
+    runGuarded([this] { m_document->file().dailyBackup(); });
     fillPeriodBoxes();
     applySort();
-    m_ledger->listWholeMonth();
+    m_view->listWholeMonth();
     for (int i = 0; i < kGridColumns.size(); ++i)
         ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
 }
@@ -209,7 +276,7 @@ void MainWindow::openLedger()
 void MainWindow::createDialogs()
 {
     // Made at start like the other windows but never shown: each entry command makes its own.
-    new EntryDialog(*m_ledger, this);
+    new EntryDialog(*m_view, this);
     m_categoryLists = new CategoryListsDialog(this);
     // A list it cannot read is reported and the dialog still opens.
     runGuarded([this] { m_categoryLists->loadLists(); });
@@ -217,8 +284,8 @@ void MainWindow::createDialogs()
 
 void MainWindow::fillPeriodBoxes()
 {
-    const QStringList tables = m_ledger->monthTables();
-    const QString month = m_ledger->monthTable();
+    const QStringList tables = m_view->monthTables();
+    const QString month = m_view->monthTable();
     QStringList years;
     for (const QString &t : tables)
         if (!years.contains(t.left(4)))
@@ -251,23 +318,36 @@ void MainWindow::setCaption(const QString &caption)
     setWindowTitle(caption);
 }
 
+void MainWindow::followEntries(const QString &monthTable)
+{
+    if (monthTable != m_view->monthTable())
+        return;
+    m_view->showWholeMonth();
+}
+
+void MainWindow::followReplaced()
+{
+    fillPeriodBoxes();
+    m_view->relist();
+}
+
 void MainWindow::showTotals()
 {
-    m_totals->setTotals(m_ledger->totals());
-    setWindowTitle(captionForMonth(windowTitle(), m_ledger->monthTable()));
+    m_totals->setTotals(m_view->totals());
+    setWindowTitle(captionForMonth(windowTitle(), m_view->monthTable()));
 }
 
 void MainWindow::applySort()
 {
     const QAbstractButton *column = m_sortColumns->checkedButton();
-    m_ledger->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
+    m_view->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
 }
 
 void MainWindow::refreshPickedDay()
 {
     const QList<QListWidgetItem *> picked = ui->dayList->selectedItems();
-    m_ledger->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
-    m_ledger->refresh();
+    m_view->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
+    m_view->refresh();
 }
 
 void MainWindow::showLedgerPage(int page)
@@ -316,7 +396,7 @@ void MainWindow::pageChosen()
         return enterChartPage();
     else
         return;
-    m_ledger->showPage(filter);
+    m_view->showPage(filter);
     moveGridTo(page);
 }
 
@@ -332,7 +412,7 @@ void MainWindow::chooseSortOrder()
 
 void MainWindow::chooseYear()
 {
-    fillMonthBox(m_ledger->monthTables(), ui->yearBox->currentText());
+    fillMonthBox(m_view->monthTables(), ui->yearBox->currentText());
 }
 
 void MainWindow::chooseMonth()
@@ -345,8 +425,8 @@ void MainWindow::chooseMonth()
         return;
     }
     ui->dayList->clear();
-    m_ledger->setMonthTable(year + month);
-    m_ledger->listWholeMonth();
+    m_view->setMonthTable(year + month);
+    m_view->listWholeMonth();
     if (ui->pages->currentWidget() == ui->chartPage)
         drawStatistic();
     fillDayList(year, month);
@@ -378,10 +458,18 @@ void MainWindow::drawStatistic()
     const QListWidget *list = m_chartPage->statisticsList();
     const QListWidgetItem *item = list->currentItem();
     const int index = item && item->isSelected() ? list->row(item) : -1;
+    if (index == ChartPage::kBudgetRow) {
+        const QString connection = m_document->connectionName();
+        const QString month = m_view->monthTable();
+        m_chartPage->chart().setTitle(item->text());
+        m_chartPage->chart().setBudgetLines(Budgets::lines(Budgets::spentByItem(connection, month),
+            Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month))));
+        return;
+    }
     if (!Statistics::exists(index))
         return;
     m_chartPage->chart().setTitle(Statistics::title(index));
-    m_ledger->showStatistic(index, true);
+    m_view->showStatistic(index, true);
 }
 
 void MainWindow::enterChartPage()
@@ -389,22 +477,22 @@ void MainWindow::enterChartPage()
     buildShownPage();
     m_chartPage->statisticsList()->setCurrentRow(0);
     m_chartPage->chart().setTitle(Statistics::title(0));
-    m_ledger->showStatistic(0, false);
+    m_view->showStatistic(0, false);
 }
 
 void MainWindow::newEntries()
 {
-    EntryCommands::newEntries(*m_ledger, this);
+    EntryCommands::newEntries(*m_view, this);
 }
 
 void MainWindow::deleteEntry()
 {
-    EntryCommands::deleteEntry(*m_ledger);
+    EntryCommands::deleteEntry(*m_view);
 }
 
 void MainWindow::editEntry()
 {
-    EntryCommands::editEntry(*m_ledger, this);
+    EntryCommands::editEntry(*m_view, this);
 }
 
 void MainWindow::restoreBackup()
@@ -432,10 +520,11 @@ void MainWindow::restoreBackup()
             QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
         != Dialogs::IdOk)
         return;
-    const QString kept
-        = m_ledger->restoreBackup(databasePath, backups[chosen].path, LedgerDatabase::monthTableName(today()));
+    const QString month = LedgerDatabase::monthTableName(today());
+    const QString kept = m_document->restoreBackup(databasePath, backups[chosen].path, month);
+    m_view->setMonthTable(month);
     fillPeriodBoxes();
-    m_ledger->showWholeMonth();
+    m_view->showWholeMonth();
     showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
 }
 
@@ -458,42 +547,88 @@ void bringUp(QWidget *window)
 void MainWindow::searchEntries()
 {
     if (!m_search)
-        m_search = new SearchDialog(*m_ledger, this);
+        m_search = new SearchDialog(*m_view, this);
     bringUp(m_search);
+}
+
+void MainWindow::makeRecurring()
+{
+    const auto row = m_view->currentEntry();
+    if (!row)
+        return showMessage(tr("請先選擇一筆資料"));
+    const QDate date = QDate::fromString(row->date, Qt::ISODate);
+    RecurringEntries::Series series;
+    series.values = { row->name, QString(), row->type, row->method, row->amount.toInt(), row->quantity.toInt(), 0,
+        row->summary };
+    series.rule.day = date.isValid() ? date.day() : 1;
+    series.rule.firstMonth = Schedule::monthIndex(m_view->monthTable());
+    SeriesDialog dialog(this);
+    dialog.setSeries(series);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document->addRecurring(dialog.series(), RecurringEntries::Source { m_view->monthTable(), row->id });
+}
+
+void MainWindow::showRecurringEntries()
+{
+    if (!m_recurring)
+        m_recurring = new RecurringEntriesDialog(*m_document, this);
+    bringUp(m_recurring);
+}
+
+void MainWindow::editBudgets()
+{
+    BudgetDialog dialog(*m_document, this);
+    dialog.showMonth(Schedule::monthIndex(m_view->monthTable()));
+    dialog.exec();
+}
+
+void MainWindow::showBudgetLeft()
+{
+    const QString connection = m_document->connectionName();
+    const QString month = m_view->monthTable();
+    const Budgets::Summary summary = Budgets::summary(Budgets::spentByItem(connection, month),
+        Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month)));
+    const auto left = summary.left();
+    if (!left)
+        m_budgetLeft->clear();
+    else if (*left >= 0)
+        m_budgetLeft->setText(tr("本月預算 %1，剩餘 %2").arg(*summary.budget).arg(*left));
+    else
+        m_budgetLeft->setText(tr("本月預算 %1，已超出 %2").arg(*summary.budget).arg(-*left));
 }
 
 void MainWindow::showYearReport()
 {
     if (!m_yearReport)
-        m_yearReport = new YearReportDialog(*m_ledger, this);
+        m_yearReport = new YearReportDialog(*m_view, this);
     bringUp(m_yearReport);
 }
 
 void MainWindow::exportMonth()
 {
-    CsvCommands::exportMonth(*m_ledger);
+    CsvCommands::exportMonth(*m_view);
 }
 
 void MainWindow::exportYear()
 {
-    CsvCommands::exportYear(*m_ledger);
+    CsvCommands::exportYear(*m_view);
 }
 
 void MainWindow::exportAll()
 {
-    CsvCommands::exportAll(*m_ledger);
+    CsvCommands::exportAll(*m_view);
 }
 
 void MainWindow::importCsv()
 {
-    CsvCommands::importCsv(*m_ledger, this);
+    CsvCommands::importCsv(*m_view, this);
 }
 
 void MainWindow::entryShown(qint64 id)
 {
     fillPeriodBoxes();
     fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
-    const int row = m_ledger->listedRow(id);
+    const int row = m_view->listedRow(id);
     if (row >= 0) {
         ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
         ui->entryGrid->scrollTo(m_model->index(row, 0));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/store/LedgerSetup.h"
@@ -8,7 +9,8 @@
 namespace Ui {
 class MainWindow;
 }
-class Ledger;
+class LedgerDocument;
+class MonthView;
 class ListingModel;
 class QButtonGroup;
 class QAction;
@@ -21,8 +23,12 @@ class EntryDialog;
 class CategoryListsDialog;
 class SearchDialog;
 class YearReportDialog;
+class RecurringEntriesDialog;
+class RecurringOffers;
+class QLabel;
 
-// The main window: the month's entries, totals and pages.
+// The main window: the month's entries, totals and pages. It owns the ledger
+// document and its own view of it, and follows the document's signals.
 class MainWindow : public QMainWindow, public SetupView {
     Q_OBJECT
 public:
@@ -37,7 +43,8 @@ public:
     // Makes a page active without running the page handler.
     void setActivePage(QWidget *page);
 
-    Ledger &ledger() const { return *m_ledger; }
+    LedgerDocument &document() const { return *m_document; }
+    MonthView &monthView() const { return *m_view; }
     CategoryListsDialog *categoryListsDialog() const { return m_categoryLists; }
     TrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_trayMenu; }
@@ -69,7 +76,14 @@ public:
     void exportYear();
     void exportAll();
     void importCsv();
-    // The ledger shows another month with one entry to choose.
+    // A repeating entry made from the grid's current entry.
+    void makeRecurring();
+    void showRecurringEntries();
+    void editBudgets();
+    // What is left of the month's budget, in the status bar.
+    void showBudgetLeft();
+    RecurringOffers &recurringOffers() const { return *m_offers; }
+    // The view shows another month with one entry to choose.
     void entryShown(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
     void restoreBackup();
@@ -81,6 +95,8 @@ public:
     // Keeps the window within a screen area of the given size, with a
     // minimum size no larger than the area.
     void fitInto(const QSize &available);
+    // Room the window takes beside the client area: the menu bar and the status bar.
+    QSize chrome() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -99,13 +115,18 @@ private:
     void enterChartPage();
     void showTotals();
     void showLedgerPage(int page);
-    // The sort the period panel's buttons show goes to the ledger.
+    // The sort the period panel's buttons show goes to the view.
     void applySort();
     // Lists the month sorted and narrowed to the day picked in the day list.
     void refreshPickedDay();
+    // The document wrote entries of a month: the month shown is listed whole again.
+    void followEntries(const QString &monthTable);
+    // The file was replaced (or a restore failed): everything is read anew.
+    void followReplaced();
 
     std::unique_ptr<Ui::MainWindow> ui;
-    Ledger *m_ledger;
+    LedgerDocument *m_document;
+    MonthView *m_view;
     ListingModel *m_model;
     QButtonGroup *m_sortColumns = nullptr;
     std::unique_ptr<TotalsStrip> m_totals;
@@ -118,4 +139,8 @@ private:
     CategoryListsDialog *m_categoryLists = nullptr;
     SearchDialog *m_search = nullptr;
     YearReportDialog *m_yearReport = nullptr;
+    RecurringEntriesDialog *m_recurring = nullptr;
+    RecurringOffers *m_offers = nullptr;
+    QLabel *m_budgetLeft = nullptr;
+    bool m_shownOnce = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/main/TrayIcon.h"
 
 #include <QEvent>
@@ -8,6 +9,11 @@
 
 namespace {
 std::optional<bool> g_availableForTesting;
+// A panel that starts with the session shows up within seconds; later the
+// look is rare, so an idle program is not woken for it.
+constexpr int kFirstLookMs = 1000;
+constexpr int kLastLookMs = 30000;
+constexpr int kLookSlowdown = 4;
 }
 
 TrayIcon::TrayIcon(QWidget *window)
@@ -16,9 +22,16 @@ TrayIcon::TrayIcon(QWidget *window)
 {
     m_window->installEventFilter(this);
     connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::iconActivated);
-    // A panel may start after the program or go away; Qt reports neither, so look now and then.
-    m_watch->setInterval(1000);
-    connect(m_watch, &QTimer::timeout, this, &TrayIcon::followNotificationArea);
+    // A panel may start after the program or go away; Qt reports neither, so
+    // look now and then, less and less often while nothing changes.
+    m_watch->setSingleShot(true);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        const bool before = m_icon->isVisible();
+        followNotificationArea();
+        const int next = m_icon->isVisible() != before ? kFirstLookMs
+                                                        : std::min(m_watch->interval() * kLookSlowdown, kLastLookMs);
+        m_watch->start(next);
+    });
 }
 
 TrayIcon::~TrayIcon()
@@ -45,7 +58,7 @@ void TrayIcon::setVisible(bool visible)
 {
     m_visible = visible;
     if (visible)
-        m_watch->start();
+        m_watch->start(kFirstLookMs);
     else
         m_watch->stop();
     followNotificationArea();
@@ -123,6 +136,10 @@ void TrayIcon::restore()
 
 bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
+    // The user is at the window, when the notification area matters most: look again soon.
+    if (watched == m_window && m_visible && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show)
+        && m_watch->interval() > kFirstLookMs)
+        m_watch->start(kFirstLookMs);
     if (watched == m_window && event->type() == QEvent::WindowStateChange && !m_changingState) {
         // The window's own minimise button and the system's restore.
         if (m_window->isMinimized() && !m_minimized)

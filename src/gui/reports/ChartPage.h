@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -16,6 +17,9 @@ class ChartPage : public QWidget {
 public:
     explicit ChartPage(QWidget *parent = nullptr);
     ~ChartPage() override;
+
+    // The list's row of the budget statistic, drawn from the budgets rather than one statement.
+    static constexpr int kBudgetRow = 6;
 
     QListWidget *statisticsList() const;
     StatisticsChart &chart() const { return *m_chart; }

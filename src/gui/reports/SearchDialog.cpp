@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/reports/SearchDialog.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/Clock.h"
 #include "gui/widgets/Guard.h"
 #include "core/reports/SearchResultsModel.h"
@@ -9,7 +11,6 @@
 #include "ui_SearchDialog.h"
 
 #include <QHeaderView>
-#include <QSqlDatabase>
 
 namespace {
 // An empty bound is no bound; anything else must be a whole number.
@@ -27,11 +28,11 @@ bool readBound(const QString &text, std::optional<qint64> &bound)
 }
 }
 
-SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), m_ledger(ledger),
+SearchDialog::SearchDialog(MonthView &view, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), m_view(view),
       m_results(new SearchResultsModel(this)),
       m_worker(new SearchWorker(
-          QSqlDatabase::database(ledger.connectionName(), false).databaseName(), this,
+          view.document().file(), this,
           [this](quint64 request, const QList<Search::Hit> &hits, const QString &note) {
               runGuarded([&] { showResults(request, hits, note); });
           },
@@ -71,12 +72,29 @@ SearchDialog::SearchDialog(Ledger &ledger, QWidget *owner)
     connect(ui->resultGrid, &QAbstractItemView::activated, this, guarded([this] { showChosen(); }));
     connect(ui->showButton, &QPushButton::clicked, this, guarded([this] { showChosen(); }));
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    LedgerDocument &document = view.document();
+    connect(&document, &LedgerDocument::entriesChanged, this, &SearchDialog::followDocument);
+    connect(&document, &LedgerDocument::monthTablesChanged, this, &SearchDialog::followDocument);
+    connect(&document, &LedgerDocument::aboutToReplace, this, &SearchDialog::closeConnection);
+    connect(&document, &LedgerDocument::replaced, this, &SearchDialog::followDocument);
 }
 
 SearchDialog::~SearchDialog()
 {
     m_thread.quit();
     m_thread.wait();
+}
+
+void SearchDialog::closeConnection()
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->closeConnection(); }, Qt::BlockingQueuedConnection);
+}
+
+void SearchDialog::followDocument()
+{
+    if (isVisible())
+        searchSoon();
 }
 
 void SearchDialog::showEvent(QShowEvent *event)
@@ -174,5 +192,5 @@ void SearchDialog::showChosen()
     if (!current.isValid())
         return;
     const Search::Hit &hit = m_results->hit(current.row());
-    m_ledger.showEntry(hit.monthTable, hit.id);
+    m_view.showEntry(hit.monthTable, hit.id);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/reports/Search.h"
@@ -11,12 +12,13 @@
 namespace Ui {
 class SearchDialog;
 }
-class Ledger;
+class MonthView;
 class SearchResultsModel;
 class SearchWorker;
 
 // Finds entries in every month as the user types; a chosen result is shown in
-// the main window through the ledger. The query runs in a thread of its own,
+// the main window's month view. While open it follows the ledger document:
+// a write or a restore searches again. The query runs in a thread of its own,
 // so typing never waits for it.
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     // Typing waits this long for the next key before it searches.
     static constexpr int kTypingPauseMs = 150;
 
-    SearchDialog(Ledger &ledger, QWidget *owner = nullptr);
+    SearchDialog(MonthView &view, QWidget *owner = nullptr);
     ~SearchDialog() override;
 
     // Starts a search with what the controls show; resultsShown follows.
@@ -48,9 +50,13 @@ private:
     void loadMethods();
     void showResults(quint64 request, const QList<Search::Hit> &hits, const QString &note);
     void showFailure(quint64 request, const QString &message);
+    // The worker's connection is closed before the file is replaced.
+    void closeConnection();
+    // Searches again when the dialog is up and has something to search for.
+    void followDocument();
 
     std::unique_ptr<Ui::SearchDialog> ui;
-    Ledger &m_ledger;
+    MonthView &m_view;
     SearchResultsModel *m_results;
     QTimer m_typingPause;
     QThread m_thread;

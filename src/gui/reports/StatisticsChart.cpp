@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/reports/StatisticsChart.h"
 
 #include "gui/widgets/Colours.h"
@@ -7,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QValueAxis>
@@ -19,7 +21,9 @@ constexpr double kHeadroom = 1.2;
 }
 
 StatisticsChart::StatisticsChart(QChartView *view)
-    : m_chart(new QChart), m_series(new QBarSeries), m_set(new QBarSet(QString())), m_categories(new QBarCategoryAxis),
+    : m_chart(new QChart), m_series(new QBarSeries), m_set(new QBarSet(QString())),
+      m_budgetSet(new QBarSet(QCoreApplication::translate("StatisticsChart", "預算"), m_chart)),
+      m_categories(new QBarCategoryAxis),
       m_values(new QValueAxis)
 {
     m_chart->setTitle(QStringLiteral("TChart"));
@@ -32,6 +36,10 @@ StatisticsChart::StatisticsChart(QChartView *view)
     m_set->setBorderColor(kBarColour.darker(150));
     // Labels are white by default and would vanish on the white back wall.
     m_set->setLabelColor(Qt::black);
+    m_set->setSelectedColor(kOverColour);
+    m_budgetSet->setColor(kBudgetColour);
+    m_budgetSet->setBorderColor(kBudgetColour.darker(150));
+    m_budgetSet->setLabelColor(Qt::black);
     m_series->append(m_set);
     m_series->setLabelsVisible(true);
     m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
@@ -65,6 +73,20 @@ QString StatisticsChart::title() const
     return m_chart->title();
 }
 
+void StatisticsChart::setLabels(QStringList labels)
+{
+    // The category axis drops null and repeated labels, which would shift every
+    // later bar onto the wrong label; an empty or NULL group still gets its own.
+    for (int i = 0; i < labels.size(); ++i) {
+        if (labels[i].isNull())
+            labels[i] = QStringLiteral("");
+        while (labels.indexOf(labels[i]) < i)
+            labels[i] += QChar(0x200B);
+    }
+    m_categories->clear();
+    m_categories->append(labels);
+}
+
 void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
 {
     QStringList labels;
@@ -72,20 +94,53 @@ void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
     qint64 low = 0;
     qint64 high = 0;
     for (const Statistics::Bar &bar : bars) {
-        // The category axis drops null and repeated labels, which would shift every
-        // later bar onto the wrong label; an empty or NULL group still gets its own.
-        QString label = bar.label.isNull() ? QStringLiteral("") : bar.label;
-        while (labels.contains(label))
-            label += QChar(0x200B);
-        labels << label;
+        labels << bar.label;
         values << qreal(bar.value);
         low = std::min(low, bar.value);
         high = std::max(high, bar.value);
     }
+    if (m_series->barSets().contains(m_budgetSet))
+        m_series->take(m_budgetSet);
+    m_chart->legend()->hide();
+    m_set->deselectAllBars();
     m_set->remove(0, m_set->count());
-    m_categories->clear();
-    m_categories->append(labels);
+    setLabels(labels);
     m_set->append(values);
+    setValueRange(low, high);
+    fitLabels();
+}
+
+void StatisticsChart::setBudgetLines(const QList<Budgets::Line> &lines)
+{
+    QStringList labels;
+    QList<qreal> spent;
+    QList<qreal> budget;
+    QList<int> over;
+    qint64 low = 0;
+    qint64 high = 0;
+    for (const Budgets::Line &line : lines) {
+        if (line.over()) {
+            over << int(labels.size());
+            labels << QCoreApplication::translate("StatisticsChart", "%1（超出 %2）").arg(line.item).arg(-line.left());
+        } else {
+            labels << line.item;
+        }
+        spent << qreal(line.spent);
+        budget << qreal(line.budget);
+        low = std::min({ low, line.spent, line.budget });
+        high = std::max({ high, line.spent, line.budget });
+    }
+    m_set->deselectAllBars();
+    m_set->remove(0, m_set->count());
+    m_budgetSet->remove(0, m_budgetSet->count());
+    m_set->setLabel(QCoreApplication::translate("StatisticsChart", "已支出"));
+    if (!m_series->barSets().contains(m_budgetSet))
+        m_series->append(m_budgetSet);
+    m_chart->legend()->show();
+    setLabels(labels);
+    m_set->append(spent);
+    m_budgetSet->append(budget);
+    m_set->selectBars(over);
     setValueRange(low, high);
     fitLabels();
 }

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/budget/Budgets.h"
 #include "core/reports/Statistics.h"
 
 #include <QColor>
@@ -20,6 +22,9 @@ class QGraphicsSimpleTextItem;
 class StatisticsChart {
 public:
     static inline const QColor kBarColour { 128, 128, 255 };
+    static inline const QColor kBudgetColour { 170, 200, 170 };
+    // An item's spending over its budget.
+    static inline const QColor kOverColour { 215, 48, 39 };
 
     // Builds the chart inside the view; the view owns it.
     explicit StatisticsChart(QChartView *view);
@@ -28,15 +33,22 @@ public:
     QString title() const;
     // Replaces every bar.
     void setBars(const QList<Statistics::Bar> &bars);
+    // Each item's spending beside its budget; spending over budget in the
+    // warning colour, its label saying by how much.
+    void setBudgetLines(const QList<Budgets::Line> &lines);
 
 private:
     void setValueRange(qint64 low, qint64 high);
+    // One label per bar slot; the category axis would merge repeated ones.
+    void setLabels(QStringList labels);
     // Labels wider than a bar's slot turn upright, so each bar keeps its own.
     void fitLabels();
 
     QChart *m_chart;
     QBarSeries *m_series;
     QBarSet *m_set;
+    // Shown beside m_set for the budget statistic only.
+    QBarSet *m_budgetSet;
     QBarCategoryAxis *m_categories;
     QValueAxis *m_values;
     QMargins m_margins;

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/reports/YearReportDialog.h"
 
-#include "core/ledger/Ledger.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "gui/widgets/Guard.h"
@@ -11,6 +13,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +32,9 @@ QTableWidgetItem *cell(const QString &text, bool number)
     return item;
 }
 
+const QStringList kBudgetColumns = { QCoreApplication::translate("YearReportDialog", "預算"),
+    QCoreApplication::translate("YearReportDialog", "預算餘額") };
+
 void fillRow(QTableWidget *table, int row, const QString &label, const MonthTotals &t)
 {
     table->setItem(row, 0, cell(label, false));
@@ -36,10 +42,21 @@ void fillRow(QTableWidget *table, int row, const QString &label, const MonthTota
     for (int i = 0; i < 5; ++i)
         table->setItem(row, i + 1, cell(QString::number(figures[i]), true));
 }
+
+// Budget and what is left of it beside the month's figures; blank without a budget.
+void fillBudget(QTableWidget *table, int row, const std::optional<qint64> &budget, qint64 spent)
+{
+    const int column = int(kMonthColumns.size());
+    table->setItem(row, column, cell(budget ? QString::number(*budget) : QString(), true));
+    auto *left = cell(budget ? QString::number(*budget - spent) : QString(), true);
+    if (budget && spent > *budget)
+        left->setForeground(QColor(215, 48, 39));
+    table->setItem(row, column + 1, left);
+}
 }
 
-YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_ledger(ledger), m_chart(new QChart),
+YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_view(view), m_chart(new QChart),
       m_income(new QBarSet(QStringLiteral("收入"))), m_expense(new QBarSet(QStringLiteral("支出"))),
       m_months(new QBarCategoryAxis), m_values(new QValueAxis)
 {
@@ -71,6 +88,21 @@ YearReportDialog::YearReportDialog(const Ledger &ledger, QWidget *owner)
     connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { showYear(); }));
     connect(ui->saveChartButton, &QPushButton::clicked, this, guarded([this] { saveChart(); }));
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    const LedgerDocument &document = view.document();
+    connect(&document, &LedgerDocument::entriesChanged, this, &YearReportDialog::followDocument);
+    connect(&document, &LedgerDocument::monthTablesChanged, this, &YearReportDialog::followDocument);
+    connect(&document, &LedgerDocument::replaced, this, &YearReportDialog::followDocument);
+}
+
+void YearReportDialog::followDocument()
+{
+    if (!isVisible())
+        return;
+    runGuarded([this] {
+        fillYears();
+        showYear();
+    });
 }
 
 YearReportDialog::~YearReportDialog() = default;
@@ -89,8 +121,8 @@ void YearReportDialog::fillYears()
 {
     const QString chosen = ui->yearBox->currentText();
     ui->yearBox->clear();
-    ui->yearBox->addItems(YearReport::years(m_ledger.monthTables()));
-    const int shown = ui->yearBox->findText(chosen.isEmpty() ? m_ledger.monthTable().left(4) : chosen);
+    ui->yearBox->addItems(YearReport::years(m_view.monthTables()));
+    const int shown = ui->yearBox->findText(chosen.isEmpty() ? m_view.monthTable().left(4) : chosen);
     ui->yearBox->setCurrentIndex(shown >= 0 ? shown : ui->yearBox->count() - 1);
 }
 
@@ -98,7 +130,7 @@ void YearReportDialog::showYear()
 {
     if (ui->yearBox->currentIndex() < 0)
         return;
-    m_report = YearReport::compute(m_ledger.connectionName(), ui->yearBox->currentText().toInt());
+    m_report = YearReport::compute(m_view.document().connectionName(), ui->yearBox->currentText().toInt());
     setWindowTitle(QStringLiteral("%1 年度報表").arg(m_report.year));
     fillMonthTable();
     fillItemTable();
@@ -109,9 +141,25 @@ void YearReportDialog::fillMonthTable()
 {
     QTableWidget *table = ui->monthTable;
     table->setRowCount(13);
-    for (const YearReport::Month &m : m_report.months)
+    // Budget columns only for a year that has budgets.
+    const bool budgets = m_report.hasBudgets();
+    table->setColumnCount(int(kMonthColumns.size() + (budgets ? kBudgetColumns.size() : 0)));
+    table->setHorizontalHeaderLabels(budgets ? kMonthColumns + kBudgetColumns : kMonthColumns);
+    std::optional<qint64> yearBudget;
+    qint64 spentWithBudget = 0;
+    for (const YearReport::Month &m : m_report.months) {
         fillRow(table, m.month - 1, QStringLiteral("%1月").arg(m.month), m.totals);
+        if (budgets)
+            fillBudget(table, m.month - 1, m.budget, m.totals.expense);
+        if (m.budget) {
+            yearBudget = yearBudget.value_or(0) + *m.budget;
+            spentWithBudget += m.totals.expense;
+        }
+    }
     fillRow(table, 12, QStringLiteral("全年"), m_report.yearTotals);
+    // The year's budget covers the months that had one, against what they spent.
+    if (budgets)
+        fillBudget(table, 12, yearBudget, spentWithBudget);
     QFont bold = table->font();
     bold.setBold(true);
     for (int c = 0; c < table->columnCount(); ++c)

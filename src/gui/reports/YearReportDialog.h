@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/reports/YearReport.h"
@@ -8,18 +9,19 @@
 namespace Ui {
 class YearReportDialog;
 }
-class Ledger;
+class MonthView;
 class QBarCategoryAxis;
 class QBarSet;
 class QChart;
 class QValueAxis;
 
 // A year at a glance: the twelve months' totals with a bar chart of income and
-// expense, and the year's expenses by item name.
+// expense, and the year's expenses by item name. While open it follows the
+// ledger document: a write or a restore reports the year again.
 class YearReportDialog : public QDialog {
     Q_OBJECT
 public:
-    YearReportDialog(const Ledger &ledger, QWidget *owner = nullptr);
+    YearReportDialog(const MonthView &view, QWidget *owner = nullptr);
     ~YearReportDialog() override;
 
     // Reports the year chosen in the year box.
@@ -34,12 +36,13 @@ protected:
 private:
     // The years with month tables, the shown month's year chosen.
     void fillYears();
+    void followDocument();
     void fillMonthTable();
     void fillItemTable();
     void fillChart();
 
     std::unique_ptr<Ui::YearReportDialog> ui;
-    const Ledger &m_ledger;
+    const MonthView &m_view;
     YearReport::Report m_report;
     QChart *m_chart;
     QBarSet *m_income;

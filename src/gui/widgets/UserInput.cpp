@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/widgets/UserInput.h"
 
 #include <QButtonGroup>
@@ -28,6 +29,26 @@ protected:
 
 private:
     QList<QEvent::Type> m_types;
+};
+
+class EventHook : public QObject {
+public:
+    EventHook(QObject *parent, QList<QEvent::Type> types, std::function<void()> handler)
+        : QObject(parent), m_types(std::move(types)), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && m_types.contains(event->type()))
+            m_handler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QEvent::Type> m_types;
+    std::function<void()> m_handler;
 };
 }
 
@@ -62,4 +83,9 @@ void onUserChoice(QButtonGroup *group, std::function<void()> handler)
         if (id != *before)
             handler();
     });
+}
+
+void onShownOrActivated(QWidget *window, std::function<void()> handler)
+{
+    window->installEventFilter(new EventHook(window, { QEvent::Show, QEvent::WindowActivate }, std::move(handler)));
 }

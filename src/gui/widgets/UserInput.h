@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <functional>
@@ -5,6 +6,7 @@
 class QButtonGroup;
 class QListWidget;
 class QTabWidget;
+class QWidget;
 
 // Handlers run on the user's choices only; a change made by code runs nothing.
 
@@ -14,3 +16,5 @@ void onUserPick(QListWidget *list, std::function<void()> handler);
 void onUserPageChange(QTabWidget *tabs, std::function<void()> handler);
 // Another button of a group chosen; a click on the one already chosen is no choice.
 void onUserChoice(QButtonGroup *group, std::function<void()> handler);
+// The window shown, or made the active window again (the user came back to it).
+void onShownOrActivated(QWidget *window, std::function<void()> handler);

@@ -1,31 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/ledger/EntryRecord.h"
-#include "core/store/Totals.h"
 #include "core/ledger/Listing.h"
+#include "core/store/Totals.h"
 
-#include <QDate>
 #include <QObject>
 #include <QString>
 #include <optional>
 
-class QTimer;
+class LedgerDocument;
 class SqlQuery;
-namespace CsvImport {
-struct Plan;
-}
 
-// The open ledger: its connection, the month being shown, how the listing is
-// filtered and sorted, the rows listed and the month's totals. Every entry is
-// added, changed and deleted through it; windows follow its signals.
-class Ledger : public QObject {
+// A window's view of the ledger document: the month shown, how the listing is
+// filtered and sorted, the rows listed, the chosen row and the month's totals.
+// It only reads; writes go to the document, whose signals the window passes on.
+class MonthView : public QObject {
     Q_OBJECT
 public:
-    explicit Ledger(QObject *parent = nullptr);
-    // Closes the listing and the connection.
-    ~Ledger() override;
+    explicit MonthView(LedgerDocument &document, QObject *parent = nullptr);
+    // Closes the listing.
+    ~MonthView() override;
 
-    QString connectionName() const { return m_connection; }
+    LedgerDocument &document() const { return m_document; }
 
     // The month table shown, "yyyymm". Changing it lists nothing by itself.
     QString monthTable() const { return m_monthTable; }
@@ -46,12 +43,15 @@ public:
     void refresh();
     // The same for the whole month.
     void listWholeMonth();
-    // Back to the whole month's page after entries were written, listed anew.
+    // Back to the whole month's page, listed anew.
     void showWholeMonth();
     // A page's entries in the table's own order; the totals stay.
     void showPage(Listing::Page page);
     // A statistic's rows; withTotals recomputes the totals first.
     void showStatistic(int index, bool withTotals);
+    // Lists again what is listed now (after the file was replaced, say), with
+    // the totals; the listing is closed when the month's table is gone.
+    void relist();
 
     // Shows a month table's whole month on the first page, then says which
     // entry to choose (a search result, say).
@@ -67,62 +67,30 @@ public:
 
     // The summary width of the month shown (0: no limit).
     int summaryWidth() const;
-    // Each writes one entry of the month shown, committed and in the database
-    // file itself on return, and closes the listing, which no longer matches
-    // the table.
-    void addEntry(const EntryRecord::Values &values);
-    // False, the month listed anew, when the entry is no longer there (another
-    // window or copy of the program deleted it). Throws, nothing changed, when
-    // more than one entry has the ID.
-    bool updateEntry(qint64 id, const EntryRecord::Values &values);
-    bool removeEntry(qint64 id);
-
-    // Puts a backup in place of the database file (see Backups::restore) and
-    // shows monthTable, made if the backup lacks it. Returns where the
-    // database it replaced went.
-    QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
-    // Writes an import in one transaction, then shows the whole month again;
-    // returns the number of entries written.
-    int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
 
 signals:
     void totalsChanged();
     // The rows listed were replaced, or the listing was closed.
     void listingChanged();
-    // The page whose listing is shown changed by the ledger's own doing.
+    // The page whose listing is shown changed by the view's own doing.
     void pageChanged(Listing::Page page);
     // A statistic's rows are listed.
     void statisticShown(int index);
     // showEntry listed the month that holds the entry with this ID.
     void entryShown(qint64 id);
-    // Month tables were added.
-    void monthTablesChanged();
-    // A change was committed, but something after it failed: moving it from
-    // SQLite's log into the database file itself (tried again later), or the
-    // day's backup. The message says so; the change itself is saved.
-    void problemAfterWrite(const QString &message);
 
 private:
+    enum class Shown { Nothing, Sorted, Page, Statistic };
     void open(const QString &statement);
-    // After a write: the file alone holds it; a vanished entry is listed anew.
-    bool written(int rows);
-    // Moves committed changes into the database file; a failure is said and
-    // retried, never taken for a failed write.
-    void settle();
 
-    // The first change of each day makes the day's backup, also while the
-    // program stays open for days.
-    void backUpOncePerDay();
-
-    QTimer *m_retry;
-    QDate m_backupDay;
-
-    QString m_connection;
+    LedgerDocument &m_document;
     SqlQuery *m_listing;
     QString m_monthTable;
     QString m_sortColumn = QStringLiteral("日期");
     bool m_descending = false;
     int m_day = 0;
     Listing::Page m_page = Listing::Page::All;
+    Shown m_shown = Shown::Nothing;
+    int m_statistic = 0;
     MonthTotals m_totals;
 };

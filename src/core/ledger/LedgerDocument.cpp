@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/ledger/LedgerDocument.h"
+
+#include "core/csv/CsvImport.h"
+#include "core/store/Backups.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/util/Clock.h"
+#include "core/util/Exception.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+int g_documents = 0;
+constexpr int kRetryMs = 60 * 1000;
+}
+
+LedgerDocument::LedgerDocument(QObject *parent)
+    : QObject(parent), m_file(QStringLiteral("ledger%1").arg(++g_documents)), m_retry(new QTimer(this))
+{
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        try {
+            m_file.checkpoint();
+        } catch (const Exception &) {
+            m_retry->start();
+        }
+    });
+}
+
+LedgerDocument::~LedgerDocument() = default;
+
+QStringList LedgerDocument::monthTables() const
+{
+    return LedgerDatabase::monthTables(LedgerDatabase::tableList(connectionName()));
+}
+
+int LedgerDocument::summaryWidth(const QString &monthTable) const
+{
+    return LedgerDatabase::summaryWidth(connectionName(), monthTable);
+}
+
+bool LedgerDocument::written(const QString &monthTable, int rows)
+{
+    if (rows > 0) {
+        settle();
+        backUpOncePerDay();
+    }
+    emit entriesChanged(monthTable);
+    return rows > 0;
+}
+
+void LedgerDocument::backUpOncePerDay()
+{
+    if (m_backupDay == today())
+        return;
+    m_backupDay = today();
+    try {
+        m_file.dailyBackup();
+    } catch (const Exception &e) {
+        emit problemAfterWrite(QCoreApplication::translate("Ledger", "資料已經存入帳簿，但今天的備份沒有做成：%1")
+                                   .arg(e.message()));
+    }
+}
+
+void LedgerDocument::settle()
+{
+    try {
+        m_file.checkpoint();
+        m_retry->stop();
+    } catch (const Exception &) {
+        // Committed all the same (the database's own message would say the
+        // data was not written): storing it again would make a second copy.
+        m_retry->start();
+        emit problemAfterWrite(QCoreApplication::translate("Ledger",
+            "資料已經存入帳簿，但還無法整理進資料庫檔案本身（磁碟可能已滿或無法寫入）。程式稍後會自動再試，"
+            "關閉程式時也會再試；在那之前，只複製 .db 檔案的備份不會有這筆資料。請清出磁碟空間或檢查資料夾的權限。"));
+    }
+}
+
+void LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Values &values)
+{
+    const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
+    EntryRecord::insert(connectionName(), monthTable, values);
+    written(monthTable, 1);
+    tellIfOver(check);
+}
+
+bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values)
+{
+    const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
+    const bool done = written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
+    if (done)
+        tellIfOver(check);
+    return done;
+}
+
+void LedgerDocument::tellIfOver(const Budgets::OverBudgetCheck &check)
+{
+    if (const auto by = check.over())
+        emit overBudget(check.item(), *by);
+}
+
+bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
+{
+    return written(monthTable, EntryRecord::remove(connectionName(), monthTable, id));
+}
+
+int LedgerDocument::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
+{
+    const qsizetype tablesBefore = monthTables().size();
+    // A copy first: an import writes many entries at once.
+    try {
+        Backups::copy(connectionName(), Backups::Kind::BeforeImport);
+    } catch (const Exception &e) {
+        throw FileCreateError(QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1")
+                                  .arg(e.message()));
+    }
+    const int imported = CsvImport::apply(connectionName(), plan, withDuplicates);
+    settle();
+    backUpOncePerDay();
+    if (monthTables().size() != tablesBefore)
+        emit monthTablesChanged();
+    QStringList months;
+    for (const CsvImport::Line &line : plan.lines)
+        if (line.outcome != CsvImport::Outcome::Refused
+            && (line.outcome == CsvImport::Outcome::Add || withDuplicates) && !months.contains(line.monthTable))
+            months << line.monthTable;
+    for (const QString &month : months)
+        emit entriesChanged(month);
+    return imported;
+}
+
+QString LedgerDocument::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)
+{
+    emit aboutToReplace();
+    QString kept;
+    try {
+        kept = m_file.restore(databasePath, backupPath);
+        LedgerDatabase::ensureMonthTable(connectionName(), monthTable, LedgerDatabase::kLaterSummaryWidth);
+    } catch (...) {
+        emit replaced();
+        throw;
+    }
+    emit replaced();
+    // The backup holds its own repeating entries and budgets.
+    emit recurringChanged();
+    emit budgetsChanged();
+    return kept;
+}
+
+void LedgerDocument::plansWritten()
+{
+    settle();
+    backUpOncePerDay();
+}
+
+qint64 LedgerDocument::addRecurring(const RecurringEntries::Series &series,
+    const std::optional<RecurringEntries::Source> &source)
+{
+    const qint64 id = RecurringEntries::add(connectionName(), series, source);
+    plansWritten();
+    emit recurringChanged();
+    return id;
+}
+
+bool LedgerDocument::updateRecurring(const RecurringEntries::Series &series)
+{
+    const bool done = RecurringEntries::update(connectionName(), series);
+    plansWritten();
+    emit recurringChanged();
+    return done;
+}
+
+bool LedgerDocument::setRecurringPaused(qint64 id, bool paused)
+{
+    const bool done = RecurringEntries::setPaused(connectionName(), id, paused, today());
+    plansWritten();
+    emit recurringChanged();
+    return done;
+}
+
+bool LedgerDocument::removeRecurring(qint64 id)
+{
+    const bool done = RecurringEntries::remove(connectionName(), id);
+    plansWritten();
+    emit recurringChanged();
+    return done;
+}
+
+RecurringEntries::Settled LedgerDocument::settleRecurring(const QList<RecurringEntries::Decision> &decisions)
+{
+    const RecurringEntries::Settled settled = RecurringEntries::settle(connectionName(), decisions);
+    plansWritten();
+    emit recurringChanged();
+    if (!settled.monthTablesMade.isEmpty())
+        emit monthTablesChanged();
+    for (const QString &month : settled.monthTablesWritten)
+        emit entriesChanged(month);
+    return settled;
+}
+
+void LedgerDocument::setBudgets(const QList<Budgets::Setting> &changes)
+{
+    Budgets::write(connectionName(), changes);
+    plansWritten();
+    emit budgetsChanged();
+}
+
+bool LedgerDocument::lookForOutsideChanges()
+{
+    const qint64 version = LedgerDatabase::dataVersion(connectionName());
+    const bool changed = m_seenVersion >= 0 && version >= 0 && version != m_seenVersion;
+    m_seenVersion = version;
+    if (!changed)
+        return false;
+    emit changedOutside();
+    emit recurringChanged();
+    emit budgetsChanged();
+    return true;
+}

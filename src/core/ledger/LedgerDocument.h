@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/budget/Budgets.h"
+#include "core/ledger/EntryRecord.h"
+#include "core/recurring/RecurringEntries.h"
+#include "core/store/LedgerFile.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+
+namespace CsvImport {
+struct Plan;
+}
+
+// The open ledger as a document: its database file (through its one owner),
+// its reads and every write. Each write is committed and in the database file
+// itself on return, and then said with a signal; windows keep their own view
+// of it (month, day, sort, page, selection) and follow the signals, so no
+// caller lists anything again by hand.
+class LedgerDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit LedgerDocument(QObject *parent = nullptr);
+    ~LedgerDocument() override;
+
+    LedgerFile &file() { return m_file; }
+    const LedgerFile &file() const { return m_file; }
+    // The main connection, for reads in the window's thread.
+    QString connectionName() const { return m_file.connection(); }
+
+    // The month tables of the database, oldest first.
+    QStringList monthTables() const;
+    // The summary width of a month table (0: no limit).
+    int summaryWidth(const QString &monthTable) const;
+
+    void addEntry(const QString &monthTable, const EntryRecord::Values &values);
+    // False when the entry is no longer there (another window or copy of the
+    // program deleted it); the month is said to have changed all the same.
+    // Throws, nothing changed, when more than one entry has the ID.
+    bool updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values);
+    bool removeEntry(const QString &monthTable, qint64 id);
+    // Writes an import in one transaction; returns the number of entries written.
+    int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
+    // Puts a backup in place of the database file at databasePath, open or
+    // not (one that could not be opened is restored too; see LedgerFile::restore),
+    // then makes monthTable if the backup lacks it. Every connection is closed
+    // first (aboutToReplace) and the file is open again after, restored or
+    // not (replaced). Returns where the database it replaced went.
+    QString restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable);
+
+    // Repeating entries and budgets: one write each, in the database file on return.
+    qint64 addRecurring(const RecurringEntries::Series &series,
+        const std::optional<RecurringEntries::Source> &source = std::nullopt);
+    bool updateRecurring(const RecurringEntries::Series &series);
+    bool setRecurringPaused(qint64 id, bool paused);
+    bool removeRecurring(qint64 id);
+    // Writes the occurrences ticked and skips the others, in one transaction.
+    RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
+    void setBudgets(const QList<Budgets::Setting> &changes);
+
+    // When another window or copy of the program has committed to the
+    // database since the last look, says so (changedOutside) and returns true.
+    // The first look only notes where the database stands.
+    bool lookForOutsideChanges();
+
+signals:
+    // Entries of a month table were written (or found changed by another copy).
+    void entriesChanged(const QString &monthTable);
+    // Month tables were added.
+    void monthTablesChanged();
+    // A restore is about to close the file: close every connection given out.
+    void aboutToReplace();
+    // The file is open again after a restore, which may have failed: read anew.
+    void replaced();
+    // Another copy of the program committed: anything may have changed.
+    void changedOutside();
+    void recurringChanged();
+    void budgetsChanged();
+    // A confirmed entry took its item over the month's budget.
+    void overBudget(const QString &item, qint64 by);
+    // A change was committed, but something after it failed: moving it from
+    // SQLite's log into the database file itself (tried again later), or the
+    // day's backup. The message says so; the change itself is saved.
+    void problemAfterWrite(const QString &message);
+
+private:
+    // After a write: the file alone holds it, and the followers hear of it.
+    bool written(const QString &monthTable, int rows);
+    void tellIfOver(const Budgets::OverBudgetCheck &check);
+    // After a write of repeating entries or budgets.
+    void plansWritten();
+    // Moves committed changes into the database file; a failure is said and
+    // retried, never taken for a failed write.
+    void settle();
+    // The first change of each day makes the day's backup, also while the
+    // program stays open for days.
+    void backUpOncePerDay();
+
+    LedgerFile m_file;
+    QTimer *m_retry;
+    QDate m_backupDay;
+    qint64 m_seenVersion = -1;
+};

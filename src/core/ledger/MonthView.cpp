@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/ledger/MonthView.h"
+
+#include "core/ledger/LedgerDocument.h"
+#include "core/reports/Statistics.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/util/SqlQuery.h"
+
+MonthView::MonthView(LedgerDocument &document, QObject *parent)
+    : QObject(parent), m_document(document), m_listing(new SqlQuery(this))
+{
+    m_listing->setConnectionName(document.connectionName());
+    connect(m_listing, &SqlQuery::changed, this, &MonthView::listingChanged);
+}
+
+MonthView::~MonthView()
+{
+    m_listing->close();
+}
+
+QStringList MonthView::monthTables() const
+{
+    return m_document.monthTables();
+}
+
+void MonthView::setSort(const QString &column, bool descending)
+{
+    m_sortColumn = column;
+    m_descending = descending;
+}
+
+void MonthView::refresh()
+{
+    m_listing->close();
+    m_totals = computeTotals(m_document.connectionName(), m_monthTable);
+    emit totalsChanged();
+    m_shown = Shown::Sorted;
+    open(Listing::sorted(m_monthTable, m_day, m_sortColumn, m_descending));
+}
+
+void MonthView::listWholeMonth()
+{
+    m_day = 0;
+    refresh();
+}
+
+void MonthView::showWholeMonth()
+{
+    m_page = Listing::Page::All;
+    emit pageChanged(m_page);
+    listWholeMonth();
+}
+
+void MonthView::showPage(Listing::Page page)
+{
+    m_page = page;
+    m_listing->close();
+    m_shown = Shown::Page;
+    open(Listing::page(m_monthTable, page));
+}
+
+void MonthView::showStatistic(int index, bool withTotals)
+{
+    m_listing->close();
+    if (withTotals) {
+        m_totals = computeTotals(m_document.connectionName(), m_monthTable);
+        emit totalsChanged();
+    }
+    m_shown = Shown::Statistic;
+    m_statistic = index;
+    open(Statistics::statement(index, m_monthTable));
+    emit statisticShown(index);
+}
+
+void MonthView::relist()
+{
+    if (!LedgerDatabase::tableExists(m_document.connectionName(), m_monthTable)) {
+        m_listing->close();
+        return;
+    }
+    switch (m_shown) {
+    case Shown::Nothing:
+        return;
+    case Shown::Sorted:
+        return refresh();
+    case Shown::Page:
+        m_totals = computeTotals(m_document.connectionName(), m_monthTable);
+        emit totalsChanged();
+        return showPage(m_page);
+    case Shown::Statistic:
+        return showStatistic(m_statistic, true);
+    }
+}
+
+void MonthView::showEntry(const QString &monthTable, qint64 id)
+{
+    m_monthTable = monthTable;
+    showWholeMonth();
+    emit entryShown(id);
+}
+
+int MonthView::listedRow(qint64 id) const
+{
+    const int field = m_listing->fieldIndex(QStringLiteral("ID"));
+    if (!m_listing->isActive() || field < 0)
+        return -1;
+    for (int row = 0; row < m_listing->rowCount(); ++row)
+        if (m_listing->value(row, field).toLongLong() == id)
+            return row;
+    return -1;
+}
+
+void MonthView::open(const QString &statement)
+{
+    m_listing->setSql(statement);
+    m_listing->open();
+}
+
+void MonthView::setCurrentRow(int row)
+{
+    m_listing->setCurrentRow(row);
+}
+
+std::optional<EntryRecord::Row> MonthView::currentEntry() const
+{
+    return EntryRecord::currentRow(*m_listing);
+}
+
+int MonthView::summaryWidth() const
+{
+    return m_document.summaryWidth(m_monthTable);
+}

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Gui.h"
+#include "GuiFixture.h"
+
+#include "core/ledger/LedgerDocument.h"
+#include "core/util/DataDir.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/Startup.h"
+#include "gui/main/WindowPlacement.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// What every desktop program does: the about box, the common keys, the place
+// of the window, and a window that shows what another window wrote.
+class TestWindowManners : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // The window's place goes to a configuration folder of the test's own.
+        m_config = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    }
+
+    void aboutOnF1()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        MainWindow *form = f.startShown();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(form, Qt::Key_F1);
+        QCOMPARE(f.dialogs.texts("message").size(), 1);
+        const QString text = f.dialogs.texts("message").first();
+        QVERIFY2(text.contains("1.0.0"), qPrintable(text));
+        QVERIFY2(text.contains("GPL-3.0-or-later"), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(QDir(f.dir()).absolutePath())), qPrintable(text));
+        QCOMPARE(form->findChild<QMenu *>("helpMenu")->actions(), { child<QAction>(form, "aboutAction") });
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addRow("new entry") << "newAction" << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::addRow("edit entry") << "editAction" << QKeySequence(Qt::Key_F2);
+        QTest::addRow("delete entry") << "deleteAction" << QKeySequence(Qt::Key_Delete);
+        QTest::addRow("quit") << "quitAction" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+        QTest::addRow("about") << "aboutAction" << QKeySequence(Qt::Key_F1);
+    }
+
+    // Each key does one thing only: no two commands of the window share one.
+    void shortcuts()
+    {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, keys);
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        MainWindow *form = f.start();
+        QCOMPARE(child<QAction>(form, action)->shortcut(), keys);
+        QStringList holders;
+        for (QAction *a : form->findChildren<QAction *>())
+            if (a->shortcuts().contains(keys))
+                holders << a->objectName();
+        QCOMPARE(holders, { action });
+    }
+
+    // Delete is the grid's key: typed into another control it deletes nothing.
+    void deleteOnlyFromTheGrid()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40);
+        MainWindow *form = f.startShown();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        auto *days = child<QWidget>(form, "dayList");
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_Delete);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        auto *grid = child<QTableView>(form, "entryGrid");
+        grid->setFocus();
+        f.dialogs.messageAnswers = { Dialogs::IdCancel };
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(f.dialogs.texts("message").size(), 1);
+        QCOMPARE(f.rows("SELECT COUNT(*) FROM \"200510\""), { "1" });
+    }
+
+    // Size and place come back for the same data folder, not for another one,
+    // and the ledger's own settings file is not touched.
+    void placeRemembered()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        const QByteArray ini = f.readFile("ledger.ini");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect left;
+        {
+            MainWindow *form = f.start();
+            WindowPlacement::restore(form, f.dir());
+            form->show();
+            form->setGeometry(QRect(area.topLeft() + QPoint(30, 20), form->minimumSize() + QSize(15, 10)));
+            left = form->geometry();
+            WindowPlacement::save(form, f.dir());
+        }
+        QCOMPARE(f.readFile("ledger.ini"), ini);
+        QVERIFY(QFile::exists(m_config->path() + "/io.github.jizhangbu.Jizhangbu/window.ini"));
+
+        std::unique_ptr<MainWindow> again(createWindows());
+        WindowPlacement::restore(again.get(), f.dir());
+        again->show();
+        QCOMPARE(again->geometry(), left);
+
+        QTemporaryDir elsewhere;
+        std::unique_ptr<MainWindow> other(createWindows());
+        WindowPlacement::restore(other.get(), elsewhere.path());
+        other->show();
+        QVERIFY(other->geometry() != left);
+        QVERIFY(area.contains(other->frameGeometry()));
+    }
+
+    // A window whose frame sticks out is moved back in; one taller than the
+    // screen area keeps its top (title bar and menu bar) on it.
+    void keptOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QSize>("extra");
+        QTest::addColumn<QPoint>("expected");
+        QTest::addRow("inside stays") << QPoint(10, 10) << QSize() << QPoint(10, 10);
+        QTest::addRow("above and left") << QPoint(-40, -25) << QSize() << QPoint(0, 0);
+        QTest::addRow("below and right") << QPoint(5000, 5000) << QSize() << QPoint(-1, -1);
+        QTest::addRow("taller than the area") << QPoint(10, -30) << QSize(0, 5000) << QPoint(10, 0);
+    }
+
+    void keptOnScreen()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(QSize, extra);
+        QFETCH(QPoint, expected);
+        QWidget window;
+        const QRect area = window.screen()->availableGeometry();
+        window.setMinimumSize(area.width() / 2, area.height() / 2);
+        window.resize(window.minimumSize() + extra);
+        window.move(area.topLeft() + offset);
+        window.show();
+        WindowPlacement::keepOnScreen(&window);
+        const QRect frame = window.frameGeometry();
+        // (-1, -1): flush with the bottom right corner.
+        const QPoint place = expected == QPoint(-1, -1)
+            ? area.bottomRight() - QPoint(frame.width(), frame.height()) + QPoint(1, 1)
+            : area.topLeft() + expected;
+        QCOMPARE(frame.topLeft(), place);
+    }
+
+    // Two windows on one ledger: what one writes, the other shows when it gets
+    // the focus back, with its current entry kept; nothing written, nothing read.
+    void otherWindowsChangesOnFocus()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40);
+        f.addEntry("200510", "2005-10-04", "支出", "午餐", "現金", 90);
+        MainWindow *first = f.startShown();
+        auto *grid = child<QTableView>(first, "entryGrid");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        std::unique_ptr<MainWindow> second(createWindows());
+        second->show();
+
+        QVERIFY(!first->document().lookForOutsideChanges());
+        EntryRecord::Values values;
+        values.name = "薪水";
+        values.date = "2005-10-01";
+        values.type = "收入";
+        values.method = "匯款";
+        values.amount = 3000;
+        values.quantity = 1;
+        values.total = 3000;
+        second->document().addEntry("200510", values);
+        QCOMPARE(gridRows(first).size(), 2);
+
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(first, &activate);
+        QCOMPARE(gridRows(first).size(), 3);
+        QCOMPARE(totals(first).first(), "3000");
+        QVERIFY2(gridRows(first).at(grid->currentIndex().row()).contains("午餐"),
+            qPrintable(gridRows(first).join('\n')));
+        // Seen once: the next focus reads nothing again.
+        QVERIFY(!first->document().lookForOutsideChanges());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+};
+
+QTEST_MAIN(TestWindowManners)
+#include "tst_windowmanners.moc"
