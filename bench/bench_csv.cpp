@@ -2,8 +2,8 @@
 // A bank file of a million lines through the import, into a ledger of twelve
 // months. "dialog" (the default) runs the real import dialog as the user does:
 // the file is loaded and previewed, the preview grid painted, then imported.
-// "core" runs the phases below the dialog one by one: read, decode, parse,
-// plan, write. Prints each phase's time and the peak memory of the process;
+// "core" runs the phases below the dialog one by one: read, decode, plan
+// (which parses), write. Prints each phase's time and the peak memory of the process;
 // the goal is under 20 s and under 300 MB in all. Measure the peak from
 // outside too: /usr/bin/time -v build/bench/bench_csv 1000000 dialog
 #include "BenchData.h"
@@ -110,18 +110,20 @@ int main(int argc, char **argv)
         phase("import");
         Dialogs::install(nullptr);
     } else {
-        const QByteArray bytes = readFileBytes(bankFile, qint64(64) << 20);
-        phase("read");
-        QString text = Csv::decode(bytes, Csv::Encoding::Automatic);
+        QString text;
+        {
+            const QByteArray bytes = readFileBytes(bankFile, qint64(64) << 20);
+            phase("read");
+            text = Csv::decode(bytes, Csv::Encoding::Automatic);
+        }
         phase("decode");
-        const QList<Csv::Record> records = Csv::parse(text);
-        text.clear();
-        phase("parse");
         const QString connection = QStringLiteral("bench");
         LedgerDatabase::open(connection, LedgerDatabase::filePath(QStringLiteral("Default")), false);
         CsvImport::Options o;
-        o.columns = *CsvImport::ownColumns(records.first().fields);
-        const CsvImport::Plan plan = CsvImport::plan(connection, records, o);
+        Csv::Record header;
+        Csv::Reader(text).next(header);
+        o.columns = *CsvImport::ownColumns(header.fields);
+        const CsvImport::Plan plan = CsvImport::plan(connection, text, o);
         phase("plan");
         written = CsvImport::apply(connection, plan, false);
         LedgerDatabase::checkpoint(connection);

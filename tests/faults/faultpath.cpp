@@ -62,6 +62,9 @@ class AnsweringDialogs : public Dialogs {
 public:
     QString answer; // the next input box's answer, once
     int errors = 0;
+    // Errors that say a backup failed and the ledger itself is unaffected.
+    int backupNotes = 0;
+    QString lastError;
     int messages = 0;
     QString lastMessage;
 
@@ -85,6 +88,9 @@ public:
     void showError(const QString &message) override
     {
         ++errors;
+        if (message.contains(QStringLiteral("帳簿本身的資料都在，沒有受到影響")))
+            ++backupNotes;
+        lastError = message;
         say(QStringLiteral("error: ") + QString(message).replace(u'\n', u' '));
     }
 };
@@ -160,7 +166,13 @@ void dump(const QString &dir)
         QStringLiteral("Default.db"), QStringLiteral("Default.db.lock"), QStringLiteral("backups") };
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut })
         known << name;
-    // The database as the next start reads it: its log replayed.
+    // The database as the next start reads it: a restore a crash interrupted
+    // finished first, as the start does, and its log replayed.
+    try {
+        Backups::finishInterruptedRestore(database);
+    } catch (const Exception &e) {
+        say(QStringLiteral("db restore not finished ") + e.message());
+    }
     if (QFileInfo::exists(database)) {
         try {
             LedgerDatabase::open(QStringLiteral("dump"), database, false);
@@ -267,7 +279,8 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("restore")) {
         trigger(form, "restoreBackupAction");
-        outcome(g_dialogs.errors == errorsBefore);
+        // Restored, but the ledger could not be opened again: said as restored.
+        outcome(g_dialogs.errors == errorsBefore || g_dialogs.lastError.startsWith(QStringLiteral("已還原備份")));
     } else if (path == QStringLiteral("planted")) {
         // The fault the test must catch: a file rewritten in place, nothing checked.
         QFile file(ListFiles::path(ListFiles::NameOut));
@@ -275,8 +288,12 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         file.write(encodeText(joinLines({ QStringLiteral("早餐"), QStringLiteral("新項目") })));
         file.close();
         outcome(true);
+    } else if (path == QStringLiteral("settings")) {
+        // A start in a new month saves the settings, then makes the day's copy:
+        // a copy that failed, said as such, leaves the start done.
+        outcome(g_dialogs.errors == g_dialogs.backupNotes);
     } else {
-        // firstrun, settings and daily: the start itself was the path.
+        // firstrun and daily: the start itself was the path.
         outcome(g_dialogs.errors == 0);
     }
 }

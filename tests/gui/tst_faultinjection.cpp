@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,9 +128,14 @@ private slots:
     void catchesAPlantedUncheckedWrite();
     void cleanupTestCase();
 
+    void callsTheSweepFound_data();
+    void callsTheSweepFound();
+
 private:
     QString makeTemplate(const PathCase &c);
-    Figures sweep(const PathCase &c, bool full);
+    // Every call (full), a spread sample, or, with pick, the last call whose
+    // line in the call log ("<n> <call> <path>") matches it, with mode.
+    Figures sweep(const PathCase &c, bool full, const QString &mode = {}, const QRegularExpression &pick = {});
 
     QTemporaryDir m_work;
     QStringList m_report;
@@ -173,7 +179,7 @@ QString TestFaultInjection::makeTemplate(const PathCase &c)
     return dir;
 }
 
-Figures TestFaultInjection::sweep(const PathCase &c, bool full)
+Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &pickMode, const QRegularExpression &pick)
 {
     Figures fig;
     const QString source = makeTemplate(c);
@@ -195,8 +201,10 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
         { { QStringLiteral("FAULT_DIR"), counted }, { QStringLiteral("FAULT_AT"), QStringLiteral("0") },
             { QStringLiteral("FAULT_LOG"), log } });
     QFile calls(log);
+    QStringList callLines;
     if (calls.open(QIODevice::ReadOnly))
-        fig.calls = int(calls.readAll().count('\n'));
+        callLines = QString::fromUtf8(calls.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    fig.calls = int(callLines.size());
     if (!clean.lines.contains(QStringLiteral("outcome: done")))
         fig.problems << QStringLiteral("%1: fails without a fault: %2").arg(c.path, clean.lines.join(u'/'));
     const Run afterDump = dumpOf(counted);
@@ -208,7 +216,13 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full)
     // Every call with every fault, or a spread sample of them that keeps the test run short.
     QList<QPair<QString, int>> plan;
     const QStringList modes = { QStringLiteral("eio"), QStringLiteral("enospc"), QStringLiteral("kill") };
-    if (full) {
+    if (!pickMode.isEmpty()) {
+        for (qsizetype i = callLines.size() - 1; i >= 0 && plan.isEmpty(); --i)
+            if (pick.match(callLines[i]).hasMatch())
+                plan.append({ pickMode, int(i) + 1 });
+        if (plan.isEmpty())
+            fig.problems << QStringLiteral("%1: no call matches %2").arg(c.path, pick.pattern());
+    } else if (full) {
         for (const QString &mode : modes)
             for (int n = 1; n <= fig.calls; ++n)
                 plan.append({ mode, n });
@@ -312,6 +326,33 @@ void TestFaultInjection::catchesAPlantedUncheckedWrite()
     qInfo().noquote() << QStringLiteral("planted: %1 calls, %2 problems found").arg(fig.calls).arg(fig.problems.size());
     QVERIFY(fig.calls > 0);
     QVERIFY2(!fig.problems.isEmpty(), "an unchecked write went unnoticed");
+}
+
+// Single calls where the whole sweep found faults of the program, kept in the test run.
+void TestFaultInjection::callsTheSweepFound_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("call");
+    // The backup is in place but cannot be opened again: said as restored, not as failed.
+    QTest::addRow("restore, opening again after the swap") << "restore" << kDate << "db" << "eio" << "open \\S+/Default\\.db\\.lock$";
+    // The day's copy could not be synced: said as a backup problem that leaves the ledger as it is.
+    QTest::addRow("start in a new month, syncing the day's copy")
+        << "settings" << "2005-11-01" << "settings" << "eio" << "fsync \\S+/backups/\\S+\\.part$";
+}
+
+void TestFaultInjection::callsTheSweepFound()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, date);
+    QFETCH(QString, part);
+    QFETCH(QString, mode);
+    QFETCH(QString, call);
+    const Figures fig = sweep({ path, date, part }, false, mode, QRegularExpression(call));
+    QCOMPARE(fig.runs, 1);
+    QVERIFY2(fig.problems.isEmpty(), qPrintable(fig.problems.join(u'\n')));
 }
 
 void TestFaultInjection::cleanupTestCase()

@@ -7,6 +7,7 @@
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -162,18 +163,41 @@ QString plainNumber(const QString &text)
     return m.captured(1) + m.captured(2).remove(u',');
 }
 
-int Plan::count(Outcome outcome) const
+QStringList Plan::months(bool withDuplicates) const
 {
-    return int(std::count_if(lines.begin(), lines.end(), [&](const Line &l) { return l.outcome == outcome; }));
+    QSet<QString> months = addMonths;
+    if (withDuplicates)
+        months.unite(duplicateMonths);
+    QStringList sorted(months.begin(), months.end());
+    sorted.sort();
+    return sorted;
 }
 
-Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options)
+// Lines are made here; a line's values are read again from the text by Lines.
+class PlanMaker {
+public:
+    static Plan make(const QString &connection, const QString &text, const Options &options,
+        const Progress &progress, const QList<int> &recordLines);
+    static Line line(const Lines &lines, qsizetype index);
+};
+
+namespace {
+// How many lines between two calls of the progress function.
+constexpr int kProgressStep = 1024;
+}
+
+Plan PlanMaker::make(const QString &connection, const QString &text, const Options &options,
+    const Progress &progress, const QList<int> &recordLines)
 {
     if (const QString missing = missingColumn(options.columns); !missing.isEmpty())
         throw Exception(missing);
 
+    Plan p;
+    Lines &lines = p.lines;
+    lines.m_text = text;
+    lines.m_options = options;
     const QStringList tables = LedgerDatabase::tableList(connection);
-    QHash<QString, int> widths;
+    QHash<QString, int> &widths = lines.m_summaryWidths;
     const auto summaryWidthOf = [&](const QString &table) {
         auto it = widths.find(table);
         if (it == widths.end())
@@ -184,60 +208,115 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
         return *it;
     };
     QHash<QString, QHash<QString, int>> existing;
-    // The same few names, types, methods, dates and months on most lines: kept once.
-    QSet<QString> pool;
-    const auto shared = [&pool](QString &text) {
-        const auto it = pool.constFind(text);
-        if (it == pool.constEnd())
-            pool.insert(text);
-        else
-            text = *it;
-    };
 
-    Plan p;
-    p.lines.reserve(records.size());
-    for (qsizetype i = options.hasHeader ? 1 : 0; i < records.size(); ++i) {
-        Line line;
-        line.line = records[i].line;
-        line.source = records[i].fields;
+    const auto goOn = [&](qint64 done) {
+        if (progress && !progress(done, text.size()))
+            throw Cancelled(QCoreApplication::translate("CsvImport", "已停止檢查檔案。"));
+    };
+    goOn(0);
+    Csv::Reader reader(text);
+    Csv::Record record;
+    for (qsizetype index = 0; reader.next(record); ++index) {
+        if (index > 0 && index % kProgressStep == 0)
+            goOn(reader.position());
+        if (index == 0 && options.hasHeader)
+            continue;
+        Lines::Mark mark { record.offset, recordLines.isEmpty() ? record.line : recordLines.value(index),
+            Outcome::Refused };
+        EntryRecord::Values values;
         try {
-            line.values = checkRecord(records[i].fields, options, summaryWidthOf);
-        } catch (const Exception &e) {
-            line.reason = e.message();
-            p.lines << std::move(line);
+            values = checkRecord(record.fields, options, summaryWidthOf);
+        } catch (const Exception &) {
+            lines.m_marks << mark;
+            ++p.counts[int(Outcome::Refused)];
             continue;
         }
-        line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
-        for (QString *text : { &line.monthTable, &line.values.name, &line.values.type, &line.values.method, &line.values.date })
-            shared(*text);
-        line.outcome = Outcome::Add;
-        if (tables.contains(line.monthTable)) {
-            auto it = existing.find(line.monthTable);
+        const QString monthTable = LedgerDatabase::monthTableName(QDate::fromString(values.date, Qt::ISODate));
+        mark.outcome = Outcome::Add;
+        if (tables.contains(monthTable)) {
+            auto it = existing.find(monthTable);
             if (it == existing.end())
-                it = existing.insert(line.monthTable, entryCounts(connection, line.monthTable));
-            int &left = (*it)[key(line.values)];
-            if (left > 0) {
-                --left;
-                line.outcome = Outcome::Duplicate;
+                it = existing.insert(monthTable, entryCounts(connection, monthTable));
+            // Looked up, not inserted: a million new lines would each leave a key behind.
+            const auto left = it->find(key(values));
+            if (left != it->end() && *left > 0) {
+                --*left;
+                mark.outcome = Outcome::Duplicate;
             }
         }
-        p.lines << std::move(line);
+        (mark.outcome == Outcome::Add ? p.addMonths : p.duplicateMonths).insert(monthTable);
+        ++p.counts[int(mark.outcome)];
+        lines.m_marks << mark;
     }
+    if (progress)
+        progress(text.size(), text.size());
     return p;
 }
 
-int apply(const QString &connection, const Plan &plan, bool withDuplicates)
+Line PlanMaker::line(const Lines &lines, qsizetype index)
+{
+    const Lines::Mark &mark = lines.m_marks[index];
+    Csv::Reader reader(lines.m_text, mark.offset, mark.line);
+    Csv::Record record;
+    reader.next(record);
+    Line line;
+    line.line = mark.line;
+    line.outcome = mark.outcome;
+    line.source = record.fields;
+    const auto summaryWidthOf = [&](const QString &table) {
+        return lines.m_summaryWidths.value(table, LedgerDatabase::kLaterSummaryWidth);
+    };
+    try {
+        line.values = checkRecord(record.fields, lines.m_options, summaryWidthOf);
+        line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
+    } catch (const Exception &e) {
+        line.reason = e.message();
+    }
+    return line;
+}
+
+Line Lines::operator[](qsizetype index) const
+{
+    return PlanMaker::line(*this, index);
+}
+
+Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress)
+{
+    return PlanMaker::make(connection, text, options, progress, {});
+}
+
+Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options)
+{
+    QString text;
+    QList<int> recordLines;
+    for (const Csv::Record &record : records) {
+        // One empty field would be written as a blank line, which is no record.
+        text += record.fields.size() == 1 && record.fields[0].isEmpty() ? QStringLiteral("\"\"\r\n")
+                                                                         : Csv::record(record.fields);
+        recordLines << record.line;
+    }
+    return PlanMaker::make(connection, text, options, {}, recordLines);
+}
+
+int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const int total = plan.count(Outcome::Add) + (withDuplicates ? plan.count(Outcome::Duplicate) : 0);
     if (!db.transaction())
         throw DatabaseError(databaseMessage(db.lastError()));
     int written = 0;
     try {
         // One prepared statement per month: a million lines write in seconds.
         std::map<QString, std::unique_ptr<EntryRecord::Inserter>> inserters;
-        for (const Line &line : plan.lines) {
-            if (line.outcome == Outcome::Refused || (line.outcome == Outcome::Duplicate && !withDuplicates))
+        for (qsizetype i = 0; i < plan.lines.size(); ++i) {
+            const Outcome outcome = plan.lines.outcome(i);
+            if (outcome == Outcome::Refused || (outcome == Outcome::Duplicate && !withDuplicates))
                 continue;
+            if (progress && written % kProgressStep == 0 && !progress(written, total))
+                throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
+            const Line line = plan.lines[i];
+            if (!line.reason.isEmpty()) // the same text and checks as the plan's: never
+                throw Exception(line.reason);
             auto it = inserters.find(line.monthTable);
             if (it == inserters.end()) {
                 LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
@@ -247,6 +326,8 @@ int apply(const QString &connection, const Plan &plan, bool withDuplicates)
             it->second->insert(line.values);
             ++written;
         }
+        if (progress && !progress(written, total))
+            throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
         if (!db.commit())
             throw DatabaseError(databaseMessage(db.lastError()));
     } catch (...) {

@@ -4,10 +4,16 @@
 #include "core/ledger/EntryRecord.h"
 #include "core/csv/Csv.h"
 
+#include "core/util/Exception.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <array>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 // Entries in from a CSV file: the program's own export or a bank's file whose
@@ -57,18 +63,85 @@ struct Line {
     QStringList source;
 };
 
+class PlanMaker;
+
+// The lines of a plan. Only where each line starts in the file's text and its
+// outcome are kept; the rest is read and checked again when a line is asked
+// for, so a million lines take a few megabytes beside the text.
+class Lines {
+public:
+    qsizetype size() const { return m_marks.size(); }
+    bool isEmpty() const { return m_marks.isEmpty(); }
+    Line operator[](qsizetype index) const;
+    Outcome outcome(qsizetype index) const { return m_marks[index].outcome; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Line;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = Line;
+        const_iterator(const Lines *lines, qsizetype index) : m_lines(lines), m_index(index) { }
+        Line operator*() const { return (*m_lines)[m_index]; }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        const Lines *m_lines;
+        qsizetype m_index;
+    };
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, size() }; }
+
+private:
+    friend class PlanMaker;
+    struct Mark {
+        qsizetype offset;
+        int line;
+        Outcome outcome;
+    };
+    QString m_text;
+    Options m_options;
+    QHash<QString, int> m_summaryWidths;
+    QList<Mark> m_marks;
+};
+
 struct Plan {
-    QList<Line> lines;
-    int count(Outcome outcome) const;
+    Lines lines;
+    int count(Outcome outcome) const { return counts[int(outcome)]; }
+    // The month tables the import writes to.
+    QStringList months(bool withDuplicates) const;
+
+    std::array<int, 3> counts {};
+    QSet<QString> addMonths;
+    QSet<QString> duplicateMonths;
+};
+
+// Called now and then while a plan is made or written, with how far the work
+// is of how much there is, and once at the end; false stops it.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Thrown when Progress stopped the work: nothing was written.
+class Cancelled : public Exception {
+public:
+    using Exception::Exception;
 };
 
 // Checks every record as the entry dialog checks what is typed. A record equal
 // in every value to an entry of its month is a duplicate (as many times as
-// the month holds it). Throws Exception when a required column is not chosen.
+// the month holds it). Throws Exception when a required column is not chosen
+// and Cancelled when progress stops it.
+Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress = {});
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
 
 // Writes the lines to add, and the duplicates when asked, in one transaction,
 // creating the month tables that are missing; returns the number written.
-int apply(const QString &connection, const Plan &plan, bool withDuplicates);
+// When progress stops it, the transaction is rolled back and Cancelled thrown.
+int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
 
 }

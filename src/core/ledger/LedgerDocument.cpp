@@ -107,7 +107,8 @@ bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
     return written(monthTable, EntryRecord::remove(connectionName(), monthTable, id));
 }
 
-int LedgerDocument::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
+int LedgerDocument::importEntries(
+    const CsvImport::Plan &plan, bool withDuplicates, const std::function<bool(qint64, qint64)> &progress)
 {
     const qsizetype tablesBefore = monthTables().size();
     // A copy first: an import writes many entries at once.
@@ -117,17 +118,12 @@ int LedgerDocument::importEntries(const CsvImport::Plan &plan, bool withDuplicat
         throw FileCreateError(QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1")
                                   .arg(e.message()));
     }
-    const int imported = CsvImport::apply(connectionName(), plan, withDuplicates);
+    const int imported = CsvImport::apply(connectionName(), plan, withDuplicates, progress);
     settle();
     backUpOncePerDay();
     if (monthTables().size() != tablesBefore)
         emit monthTablesChanged();
-    QStringList months;
-    for (const CsvImport::Line &line : plan.lines)
-        if (line.outcome != CsvImport::Outcome::Refused
-            && (line.outcome == CsvImport::Outcome::Add || withDuplicates) && !months.contains(line.monthTable))
-            months << line.monthTable;
-    for (const QString &month : months)
+    for (const QString &month : plan.months(withDuplicates))
         emit entriesChanged(month);
     return imported;
 }

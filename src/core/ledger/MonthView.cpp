@@ -74,7 +74,8 @@ void MonthView::showStatistic(int index, bool withTotals)
 
 void MonthView::relist()
 {
-    if (!LedgerDatabase::tableExists(m_document.connectionName(), m_monthTable)) {
+    // Not open: a restore put the file in place but could not open it again.
+    if (!m_document.file().isOpen() || !LedgerDatabase::tableExists(m_document.connectionName(), m_monthTable)) {
         m_listing->close();
         return;
     }

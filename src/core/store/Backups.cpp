@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
@@ -100,7 +101,8 @@ QString freePath(const QString &databasePath, Kind kind)
     }
 }
 
-void syncFile(const QString &path)
+// Throws FileCreateError with the message made from the system's reason.
+void syncFile(const QString &path, const std::function<QString(const QString &reason)> &message)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
@@ -108,7 +110,7 @@ void syncFile(const QString &path)
     if (fd >= 0)
         ::close(fd);
     if (!synced)
-        throw FileCreateError(QStringLiteral("無法寫入備份檔 %1。（%2）").arg(path, systemErrorText(error)));
+        throw FileCreateError(message(systemErrorText(error)));
 }
 
 // VACUUM INTO writes a consistent copy however busy the database is; a copy
@@ -136,7 +138,11 @@ void vacuumInto(const QString &connection, const QString &target)
             "請檢查這個資料夾。")
                                   .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
-    syncFile(part);
+    syncFile(part, [&](const QString &reason) {
+        return QCoreApplication::translate("Backups",
+            "無法在備份資料夾 %1 寫完備份（%2）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。")
+            .arg(QDir::toNativeSeparators(info.absolutePath()), reason);
+    });
     // Another copy made the same backup in the same second: one is enough.
     if (QFileInfo::exists(target))
         return;
@@ -456,7 +462,10 @@ QString stage(const QString &databasePath, const QString &backupPath)
                 QStringLiteral("無法讀取備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, e.message()));
         }
     }
-    syncFile(staged);
+    syncFile(staged, [&](const QString &reason) {
+        return QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
+            .arg(QDir::toNativeSeparators(staged), reason);
+    });
     removeStaged.dismiss();
     return staged;
 }

@@ -9,6 +9,7 @@
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -254,7 +255,14 @@ QString LedgerFile::restore(const QString &path, const QString &backupPath)
         }
         throw;
     }
-    open(path, false);
+    try {
+        open(path, false);
+    } catch (const Exception &e) {
+        // The backup is in place: only opening it again failed, which the next start tries anew.
+        throw Exception(QCoreApplication::translate("LedgerFile",
+            "已還原備份，還原前的資料庫另存為 %1。但還原後無法再開啟資料庫：%2\n請關閉個人記帳簿後再開啟一次。")
+                            .arg(QDir::toNativeSeparators(kept), e.message()));
+    }
     return kept;
 }
 

@@ -327,7 +327,8 @@ void MainWindow::followEntries(const QString &monthTable)
 
 void MainWindow::followReplaced()
 {
-    fillPeriodBoxes();
+    if (m_document->file().isOpen())
+        fillPeriodBoxes();
     m_view->relist();
 }
 
