@@ -3,13 +3,14 @@
 
 #include "app/CommandLine.h"
 #include "app/SingleWindow.h"
-#include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/csv/CsvExport.h"
+#include "core/store/LedgerDatabase.h"
 #include "core/util/DataDir.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
+#include "core/util/InterfaceLanguage.h"
 #include "core/util/TerminationSignals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
@@ -17,6 +18,7 @@
 #include "gui/main/WindowPlacement.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/QtDialogs.h"
+#include "gui/widgets/Translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,9 +28,8 @@
 
 namespace {
 // The export of the command line: no display, no dialogs; the ledger is only read.
-int exportCsv(int argc, char **argv, const CommandLine &command)
+int exportCsv(const CommandLine &command)
 {
-    QCoreApplication app(argc, argv);
     // The folder the program would open; nothing is made there.
     setDataDir(chooseDataDir(command.dataDir, QCoreApplication::applicationDirPath()).path);
     LedgerFile file(QStringLiteral("export"));
@@ -36,12 +37,17 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
     try {
         const QStringList ledgers = IniFile(settingsPath()).sections();
         if (ledgers.isEmpty())
-            throw Exception(QStringLiteral("在 %1 找不到帳簿。").arg(QDir::toNativeSeparators(dataDir())));
+            throw Exception(QCoreApplication::translate("Application", "在 %1 找不到帳簿。")
+                                .arg(QDir::toNativeSeparators(dataDir())));
         file.openReadOnly(LedgerDatabase::filePath(ledgers.first()));
         QStringList skipped;
         const int count
             = CsvExport::toFile(file.connection(), command.exportPath, command.fromMonth, command.toMonth, &skipped);
-        std::fputs(QStringLiteral("已匯出 %1 筆資料到 %2。\n").arg(count).arg(command.exportPath).toLocal8Bit().constData(),
+        std::fputs(
+            (QCoreApplication::translate("Application", "已匯出 %1 筆資料到 %2。").arg(count).arg(command.exportPath)
+                + u'\n')
+                .toLocal8Bit()
+                .constData(),
             stdout);
         if (!skipped.isEmpty())
             std::fprintf(stderr, "%s\n", LedgerDatabase::skippedTablesMessage(skipped).toLocal8Bit().constData());
@@ -54,30 +60,35 @@ int exportCsv(int argc, char **argv, const CommandLine &command)
 }
 }
 
+// The command line is answered by a plain application object, so --help, --version,
+// mistakes and the export need no display, yet speak the interface language.
 int runApplication(int argc, char **argv)
 {
-    // Set before any application object, so --version and --help need no display.
-    QCoreApplication::setApplicationName(QStringLiteral("個人記帳簿"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LEDGER_VERSION));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = parseCommandLine(arguments);
-    switch (command.action) {
-    case CommandLine::Action::Help:
-    case CommandLine::Action::Version:
-        std::fputs(command.text.toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Error:
-        std::fprintf(stderr, "%s\n%s\n", command.text.toLocal8Bit().constData(),
-            QStringLiteral("請用 --help 查看可用的參數。").toLocal8Bit().constData());
-        return kUsageExitCode;
-    case CommandLine::Action::Run:
-    case CommandLine::Action::ExportCsv:
-        break;
+    CommandLine command;
+    {
+        QCoreApplication core(argc, argv);
+        installTranslations(interfaceLocale());
+        QCoreApplication::setApplicationName(QCoreApplication::translate("Application", "個人記帳簿"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(LEDGER_VERSION));
+        command = parseCommandLine(arguments);
+        switch (command.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            std::fputs(command.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Action::Error:
+            std::fprintf(stderr, "%s\n%s\n", command.text.toLocal8Bit().constData(),
+                QCoreApplication::translate("Application", "請用 --help 查看可用的參數。").toLocal8Bit().constData());
+            return kUsageExitCode;
+        case CommandLine::Action::ExportCsv:
+            return exportCsv(command);
+        case CommandLine::Action::Run:
+            break;
+        }
     }
-    if (command.action == CommandLine::Action::ExportCsv)
-        return exportCsv(argc, argv, command);
 
     QApplication app(argc, argv);
     QtDialogs dialogs;
@@ -99,7 +110,7 @@ int runApplication(int argc, char **argv)
             Dialogs::install(nullptr);
             return 0;
         case SingleWindow::Claim::Unreachable:
-            std::fputs(QStringLiteral("另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。\n")
+            std::fputs((QCoreApplication::translate("Application", "另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。") + u'\n')
                            .toLocal8Bit()
                            .constData(),
                 stderr);

@@ -22,21 +22,25 @@ QString monthTable(const QString &text)
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("個人記帳簿：按月記錄每天的收入與支出。"));
-    const QCommandLineOption help(
-        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("顯示這段說明後結束。"));
-    const QCommandLineOption version(
-        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("顯示版本後結束。"));
-    const QCommandLineOption dataDir(
-        QStringLiteral("data-dir"), QStringLiteral("帳簿與設定檔所在的資料夾。"), QStringLiteral("DIR"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "個人記帳簿：按月記錄每天的收入與支出。"));
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+        QCoreApplication::translate("CommandLine", "顯示這段說明後結束。"));
+    const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") },
+        QCoreApplication::translate("CommandLine", "顯示版本後結束。"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+        QCoreApplication::translate("CommandLine", "帳簿與設定檔所在的資料夾。"), QStringLiteral("DIR"));
     const QCommandLineOption newInstance(QStringLiteral("new-instance"),
-        QStringLiteral("即使這個資料夾已有視窗開著，也再開一個視窗。"));
+        QCoreApplication::translate("CommandLine", "即使這個資料夾已有視窗開著，也再開一個視窗。"));
     const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
-        QStringLiteral("把帳目匯出成 CSV 檔案 FILE 後結束，不開視窗。"), QStringLiteral("FILE"));
-    const QCommandLineOption from(
-        QStringLiteral("from"), QStringLiteral("與 --export-csv 一起用：從這個月份起（例如 2025-01）。"), QStringLiteral("yyyy-mm"));
-    const QCommandLineOption to(
-        QStringLiteral("to"), QStringLiteral("與 --export-csv 一起用：到這個月份為止（例如 2025-12）。"), QStringLiteral("yyyy-mm"));
+        QCoreApplication::translate("CommandLine", "把帳目匯出成 CSV 檔案 FILE 後結束，不開視窗。"),
+        QStringLiteral("FILE"));
+    const QCommandLineOption from(QStringLiteral("from"),
+        QCoreApplication::translate("CommandLine", "與 --export-csv 一起用：從這個月份起（例如 2025-01）。"),
+        QStringLiteral("yyyy-mm"));
+    const QCommandLineOption to(QStringLiteral("to"),
+        QCoreApplication::translate("CommandLine", "與 --export-csv 一起用：到這個月份為止（例如 2025-12）。"),
+        QStringLiteral("yyyy-mm"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
@@ -53,7 +57,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         result.action = CommandLine::Action::Error;
-        result.text = QStringLiteral("無法理解的參數：%1").arg(parser.positionalArguments().join(u' '));
+        result.text = QCoreApplication::translate("CommandLine", "無法理解的參數：%1")
+                          .arg(parser.positionalArguments().join(u' '));
         return result;
     }
     if (parser.isSet(help)) {
@@ -73,7 +78,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.newInstance = parser.isSet(newInstance);
     if (parser.isSet(dataDir) && result.dataDir.isEmpty()) {
         result.action = CommandLine::Action::Error;
-        result.text = QStringLiteral("--data-dir 需要一個資料夾。");
+        result.text = QCoreApplication::translate("CommandLine", "--data-dir 需要一個資料夾。");
         return result;
     }
     const auto error = [&result](const QString &text) {
@@ -83,22 +88,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
     };
     if (!parser.isSet(exportCsv)) {
         if (parser.isSet(from) || parser.isSet(to))
-            return error(QStringLiteral("--from 與 --to 只能和 --export-csv 一起使用。"));
+            return error(QCoreApplication::translate("CommandLine", "--from 與 --to 只能和 --export-csv 一起使用。"));
         return result;
     }
     result.exportPath = parser.value(exportCsv);
     if (result.exportPath.isEmpty())
-        return error(QStringLiteral("--export-csv 需要一個檔案名稱。"));
+        return error(QCoreApplication::translate("CommandLine", "--export-csv 需要一個檔案名稱。"));
     for (const auto &[option, month] : { std::pair { &from, &result.fromMonth }, std::pair { &to, &result.toMonth } }) {
         if (!parser.isSet(*option))
             continue;
         *month = monthTable(parser.value(*option));
         if (month->isEmpty())
-            return error(QStringLiteral("--%1 的月份「%2」不是 yyyy-mm 的格式（例如 2025-01）。")
-                             .arg(option->names().first(), parser.value(*option)));
+            return error(
+                QCoreApplication::translate("CommandLine", "--%1 的月份「%2」不是 yyyy-mm 的格式（例如 2025-01）。")
+                    .arg(option->names().first(), parser.value(*option)));
     }
     if (!result.fromMonth.isEmpty() && !result.toMonth.isEmpty() && result.fromMonth > result.toMonth)
-        return error(QStringLiteral("--from 的月份在 --to 之後。"));
+        return error(QCoreApplication::translate("CommandLine", "--from 的月份在 --to 之後。"));
     result.action = CommandLine::Action::ExportCsv;
     return result;
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <sys/mount.h>
@@ -122,6 +123,50 @@ private slots:
         QVERIFY(!QFile::exists(empty.path("x.csv")));
     }
 
+    // The command line speaks the interface language, Qt's "Usage:" too; no
+    // generated locale is needed for it.
+    void answersInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList chineseHelp = { "用法：", "jizhangbu [選項]", "個人記帳簿：按月記錄每天的收入與支出。",
+            "顯示這段說明後結束。", "--data-dir <DIR>", "帳簿與設定檔所在的資料夾。" };
+        QTest::addRow("English help") << "en_US.UTF-8" << QStringList { "--help" } << 0
+                                      << QStringList { "Usage: ", "jizhangbu [options]",
+                                             "Personal Ledger: keeps your daily income and expenses month by month.",
+                                             "Options:", "Show this help and exit.", "--data-dir <DIR>" };
+        QTest::addRow("Taiwan help") << "zh_TW.UTF-8" << QStringList { "--help" } << 0 << chineseHelp;
+        QTest::addRow("C help") << "C" << QStringList { "--help" } << 0 << chineseHelp;
+        QTest::addRow("English version") << "en_GB.UTF-8" << QStringList { "--version" } << 0
+                                         << QStringList { "Personal Ledger " LEDGER_VERSION };
+        QTest::addRow("Chinese version") << "zh_TW.UTF-8" << QStringList { "--version" } << 0
+                                         << QStringList { "個人記帳簿 " LEDGER_VERSION };
+        QTest::addRow("English mistake") << "en_US.UTF-8" << QStringList { "--from", "2025-01" } << kUsageExitCode
+                                         << QStringList { "--from and --to can only be used with --export-csv.",
+                                                "Use --help to see the available options." };
+        QTest::addRow("Qt's own mistake in English") << "en_US.UTF-8" << QStringList { "--data-dir" } << kUsageExitCode
+                                                     << QStringList { "Missing value after '--data-dir'." };
+        QTest::addRow("Qt's own mistake in Chinese") << "C.UTF-8" << QStringList { "--data-dir" } << kUsageExitCode
+                                                     << QStringList { "缺少「--data-dir」後的值。" };
+    }
+
+    void answersInTheInterfaceLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, expected);
+        const QString out = runWithoutDisplay(arguments, exitCode, lang);
+        for (const QString &line : expected)
+            QVERIFY2(out.contains(line), qPrintable(out));
+        if (lang.startsWith(u"en")) {
+            static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+            QVERIFY2(!out.contains(chinese), qPrintable(out));
+        }
+    }
+
     // The export only reads: a ledger in a folder no one may write (a
     // read-only mount) is exported, and nothing is made beside it.
     void exportsFromReadOnlyFolder()
@@ -135,11 +180,13 @@ private slots:
         for (const QString &name : QDir(f.dir()).entryList(QDir::Files))
             QVERIFY(QFile::copy(f.path(name), mount.path() + name));
         const QStringList before = QDir(mount.path()).entryList(QDir::Files | QDir::Hidden);
-        QVERIFY(::mount(nullptr, QFile::encodeName(mount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        QVERIFY(::mount(nullptr, QFile::encodeName(mount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+            == 0);
         const QString out = runWithoutDisplay({ "--data-dir", mount.path(), "--export-csv", f.path("out.csv") }, 0);
         QCOMPARE(out, "已匯出 1 筆資料到 " + f.path("out.csv") + "。\n");
         QCOMPARE(QString::fromUtf8(f.readFile("out.csv").mid(3)),
-            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-01-05,早餐,支出,現金,60,1,60,\r\n"));
+            QStringLiteral(
+                "日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-01-05,早餐,支出,現金,60,1,60,\r\n"));
         QCOMPARE(QDir(mount.path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 
@@ -186,12 +233,20 @@ private slots:
     }
 
 private:
-    static QString runWithoutDisplay(const QStringList &arguments, int exitCode)
+    // lang: LANG for the program, with LC_ALL and LANGUAGE unset; empty keeps the test's own locale.
+    static QString runWithoutDisplay(const QStringList &arguments, int exitCode, const QString &lang = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
             env.remove(QString::fromLatin1(name));
+        if (!lang.isEmpty()) {
+            for (const char *name : { "LC_ALL", "LC_MESSAGES", "LANGUAGE" })
+                env.remove(QString::fromLatin1(name));
+            env.insert(QStringLiteral("LANG"), lang);
+            // A stray time locale changes nothing.
+            env.insert(QStringLiteral("LC_TIME"), QStringLiteral("de_DE.UTF-8"));
+        }
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(LEDGER_EXECUTABLE), arguments);
         if (!p.waitForFinished(20000))

@@ -312,9 +312,8 @@ private slots:
         };
         // A loaded machine activates the dialog before its first field takes the
         // focus from the main window's button: wait for the state the keys need.
-        const auto focusName = [] {
-            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-        };
+        const auto focusName
+            = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
         const auto entry = [&](const char *price, const char *summary) {
             return [=](EntryDialog *d) {
                 QVERIFY(QTest::qWaitForWindowActive(d));
@@ -763,7 +762,7 @@ private slots:
         }
         QVERIFY(f.dialogs.texts("error").isEmpty());
         QVERIFY(!f.dialogs.texts("message").isEmpty());
-        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::kEntryGone);
+        QCOMPARE(f.dialogs.texts("message").last(), EntryRecord::entryGone());
         QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"200510\""), QStringList { "早餐|50" });
         QCOMPARE(gridRows(form).size(), 1);
     }

@@ -5,6 +5,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 
@@ -72,9 +73,9 @@ QList<CategoryLists::List> CategoryLists::save()
     // were never shown, so saving would lose them.
     for (int i = 0; i < kCount; ++i)
         if (keepsFile(List(i)) && !m_items[i].isEmpty())
-            throw Exception(
-                QStringLiteral("清單檔 %1 沒有讀入，為免蓋掉它的內容，所有清單都沒有儲存。請先修正或移走這個檔案。")
-                    .arg(ListFiles::path(fileOf(List(i)))));
+            throw Exception(QCoreApplication::translate(
+                "CategoryLists", "清單檔 %1 沒有讀入，為免蓋掉它的內容，所有清單都沒有儲存。請先修正或移走這個檔案。")
+                                .arg(ListFiles::path(fileOf(List(i)))));
     QList<List> mergedLists;
     for (int i = 0; i < kCount; ++i) {
         if (keepsFile(List(i)))

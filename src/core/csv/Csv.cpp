@@ -104,7 +104,7 @@ bool Reader::next(Record &record)
         }
     }
     if (quoted)
-        throw Exception(QStringLiteral("第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
+        throw Exception(QCoreApplication::translate("Csv", "第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
     if (started || !value.isEmpty()) {
         record.fields << value;
         return true;
@@ -202,8 +202,8 @@ void checkClean(const QString &text, bool hadErrors, const QString &encodingName
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c == 0)
-            throw Exception(QCoreApplication::translate("Csv",
-                "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
+            throw Exception(QCoreApplication::translate(
+                "Csv", "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
                                 .arg(lineOf(text, i)));
         if (isControl(c) || (hadErrors && c == QChar::ReplacementCharacter))
             throw Exception(QCoreApplication::translate("Csv",

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/csv/CsvImport.h"
 
-#include "core/util/Exception.h"
-#include "core/util/SqlQuery.h"
-#include "core/util/UserText.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/Exception.h"
+#include "core/util/ShownText.h"
+#include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -65,17 +66,20 @@ EntryRecord::Values checkRecord(
     for (int c : col)
         needed = std::max(needed, c + 1);
     if (fields.size() < needed)
-        throw Exception(QStringLiteral("這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
+        throw Exception(
+            QCoreApplication::translate("CsvImport", "這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
     const auto value
         = [&](Field f, const QString &otherwise = QString()) { return col[f] >= 0 ? fields[col[f]] : otherwise; };
 
     const QString dateText = value(Date).trimmed();
     const QDate date = parseDate(dateText);
     if (!date.isValid())
-        throw Exception(QStringLiteral("日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
+        throw Exception(QCoreApplication::translate(
+            "CsvImport", "日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
                             .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(QStringLiteral("日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
+        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」超出可記帳的年份（1000 到 9999 年）。")
+                            .arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
@@ -88,7 +92,8 @@ EntryRecord::Values checkRecord(
     if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(QStringLiteral("帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
+            throw Exception(QCoreApplication::translate("CsvImport", "帳目類型必須是「收入」或「支出」，「%1」不是。")
+                                .arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
         const bool negative = input.amount.startsWith(u'-');
         input.type = negative ? kExpense : kIncome;
@@ -99,12 +104,14 @@ EntryRecord::Values checkRecord(
     }
 
     if (const QString missing = EntryRecord::missingField(input); !missing.isEmpty())
-        throw Exception(missing + QStringLiteral("。"));
+        throw Exception(missing + QCoreApplication::translate("CsvImport", "。"));
     const EntryRecord::Values values = EntryRecord::check(input, summaryWidthOf(LedgerDatabase::monthTableName(date)));
     if (col[Total] >= 0) {
         const QString total = plainNumber(value(Total));
         if (total != QString::number(values.total))
-            throw Exception(QStringLiteral("總計「%1」不等於單價 × 數量（%2）。").arg(shortInput(total)).arg(values.total));
+            throw Exception(QCoreApplication::translate("CsvImport", "總計「%1」不等於單價 × 數量（%2）。")
+                                .arg(shortInput(total))
+                                .arg(values.total));
     }
     return values;
 }
@@ -137,7 +144,7 @@ QString missingColumn(const Columns &columns)
 {
     for (Field f : { Date, Name, Amount })
         if (columns[f] < 0)
-            return QStringLiteral("請指定「%1」在哪一欄。").arg(fieldName(f));
+            return QCoreApplication::translate("CsvImport", "請指定「%1」在哪一欄。").arg(shownText(fieldName(f)));
     return {};
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/EntryRecord.h"
 
+#include "core/store/LedgerDatabase.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
+#include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/UserText.h"
-#include "core/store/LedgerDatabase.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,14 +21,18 @@ using LedgerDatabase::quoted;
 
 namespace {
 const QString kColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
-const QString kIntRange = QStringLiteral("（-2147483648 到 2147483647）");
+QString intRange()
+{
+    return QCoreApplication::translate("EntryRecord", "（-2147483648 到 2147483647）");
+}
 
 int toInteger(const QString &text, const QString &field)
 {
     try {
         return toInt32(text);
     } catch (const ConversionError &) {
-        throw ConversionError(QStringLiteral("%1必須是整數%2，%3不是。").arg(field, kIntRange, quoteInput(text)));
+        throw ConversionError(QCoreApplication::translate("EntryRecord", "%1必須是整數%2，%3不是。")
+                                  .arg(shownText(field), intRange(), quoteInput(text)));
     }
 }
 
@@ -34,7 +40,10 @@ void checkWidth(const QString &text, const QString &field, int width)
 {
     const qsizetype length = LedgerDatabase::textLength(text);
     if (width > 0 && length > width)
-        throw Exception(QStringLiteral("%1最多只能有 %2 個字，現在有 %3 個字。").arg(field).arg(width).arg(length));
+        throw Exception(QCoreApplication::translate("EntryRecord", "%1最多只能有 %2 個字，現在有 %3 個字。")
+                            .arg(shownText(field))
+                            .arg(width)
+                            .arg(length));
 }
 
 QVariantList binds(const Values &v)
@@ -50,8 +59,9 @@ int changeOne(const QString &connection, const QString &sql, const QVariantList 
     auto rollback = qScopeGuard([&] { QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("ROLLBACK")); });
     const int rows = execStatement(connection, sql, values);
     if (rows > 1)
-        throw Exception(QStringLiteral("資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
-                                       "這個資料表可能是在本程式以外建立的。")
+        throw Exception(QCoreApplication::translate("EntryRecord",
+            "資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
+            "這個資料表可能是在本程式以外建立的。")
                             .arg(rows)
                             .arg(id));
     execStatement(connection, QStringLiteral("COMMIT"));
@@ -80,20 +90,22 @@ QString missingField(const Input &input)
 {
     // Only the empty text counts: blanks go on to the integer check.
     if (input.amount.isEmpty())
-        return QStringLiteral("請輸入帳目單價");
+        return QCoreApplication::translate("EntryRecord", "請輸入帳目單價");
     if (input.quantity.isEmpty())
-        return QStringLiteral("請輸入數量");
+        return QCoreApplication::translate("EntryRecord", "請輸入數量");
     return {};
 }
 
 Values check(const Input &input, int summaryWidth)
 {
     Values v;
-    v.amount = toInteger(input.amount, QStringLiteral("帳目單價"));
+    v.amount = toInteger(input.amount, QCoreApplication::translate("EntryRecord", "帳目單價"));
     v.quantity = toInteger(input.quantity, QStringLiteral("數量"));
     const qint64 total = qint64(v.amount) * v.quantity;
     if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
-        throw ConversionError(QStringLiteral("總計（帳目單價 × 數量 = %1）超出範圍%2。").arg(total).arg(kIntRange));
+        throw ConversionError(QCoreApplication::translate("EntryRecord", "總計（帳目單價 × 數量 = %1）超出範圍%2。")
+                                  .arg(total)
+                                  .arg(intRange()));
     v.total = int(total);
     checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
     checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);
@@ -147,4 +159,10 @@ int remove(const QString &connection, const QString &monthTable, qint64 id)
     return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
 }
 
+}
+
+QString EntryRecord::entryGone()
+{
+    return QCoreApplication::translate(
+        "EntryRecord", "這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。");
 }

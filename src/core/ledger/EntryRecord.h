@@ -16,7 +16,7 @@ class SqlQuery;
 namespace EntryRecord {
 
 // What the user is told when the entry chosen is no longer in its table.
-inline const QString kEntryGone = QStringLiteral("這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。");
+QString entryGone();
 
 // The entry at the query's current row, its numbers as plain decimal text.
 struct Row {

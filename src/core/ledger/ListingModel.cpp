@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/ListingModel.h"
 
-#include "core/util/SqlQuery.h"
 #include "core/ledger/Listing.h"
+#include "core/util/ShownText.h"
+#include "core/util/SqlQuery.h"
 
 #include <QDate>
 
@@ -45,13 +46,15 @@ QVariant ListingModel::data(const QModelIndex &index, int role) const
     const QVariant v = m_query->value(index.row(), field);
     if (m_columns[index.column()] == QStringLiteral("日期"))
         return Listing::shortDate(QDate::fromString(v.toString(), Qt::ISODate));
+    if (m_columns[index.column()] == QStringLiteral("帳目類型"))
+        return shownText(v.toString());
     return v.toString();
 }
 
 QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return m_columns.value(section);
+        return shownText(m_columns.value(section));
     if (role == Qt::DisplayRole)
         return section == m_marked ? kRowMarker : QString();
     if (role == Qt::TextAlignmentRole)

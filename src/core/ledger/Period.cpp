@@ -3,6 +3,7 @@
 
 #include "core/util/UserText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace Period {
@@ -22,7 +23,7 @@ int daysInMonth(int year, int month)
 
 QStringList dayItems(int days)
 {
-    QStringList items { QStringLiteral("整月份") };
+    QStringList items { QCoreApplication::translate("Period", "整月份") };
     for (int d = 1; d <= days; ++d)
         items << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
     return items;
@@ -35,13 +36,13 @@ QString monthTableError(const QString &yearItem, const QString &monthItem)
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
     static const QRegularExpression month(QStringLiteral("^[0-9]{2}$"));
     if (yearItem.isEmpty())
-        return QStringLiteral("請先選擇年份。");
+        return QCoreApplication::translate("Period", "請先選擇年份。");
     if (!year.match(yearItem).hasMatch())
-        return QStringLiteral("%1不是有效的年份。").arg(quoteInput(yearItem));
+        return QCoreApplication::translate("Period", "%1不是有效的年份。").arg(quoteInput(yearItem));
     if (monthItem.isEmpty())
-        return QStringLiteral("請先選擇月份。");
+        return QCoreApplication::translate("Period", "請先選擇月份。");
     if (!month.match(monthItem).hasMatch())
-        return QStringLiteral("%1不是有效的月份。").arg(quoteInput(monthItem));
+        return QCoreApplication::translate("Period", "%1不是有效的月份。").arg(quoteInput(monthItem));
     return QString();
 }
 

@@ -2,7 +2,9 @@
 #include "core/reports/SearchResultsModel.h"
 
 #include "core/ledger/Listing.h"
+#include "core/util/ShownText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -68,7 +70,8 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return int(index.column() >= Amount && index.column() <= Total ? Qt::AlignRight | Qt::AlignVCenter
                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Date)
-        return QStringLiteral("%1 年 %2 月的帳").arg(h.monthTable.left(4), h.monthTable.mid(4, 2));
+        return QCoreApplication::translate("Search", "%1 年 %2 月的帳")
+            .arg(h.monthTable.left(4), h.monthTable.mid(4, 2));
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -77,7 +80,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case Name:
         return h.name;
     case Type:
-        return h.type;
+        return shownText(h.type);
     case Method:
         return h.method;
     case Amount:
@@ -96,7 +99,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
 QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return kHeaders.value(section);
+        return shownText(kHeaders.value(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

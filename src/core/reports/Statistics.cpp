@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reports/Statistics.h"
 
-#include "core/util/SqlQuery.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/ShownText.h"
+#include "core/util/SqlQuery.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace Statistics {
 
 namespace {
 struct Definition {
-    const char16_t *title;
+    const char *title;
     const char16_t *label;
     const char16_t *where;
     const char16_t *order;
 };
 
 const Definition kDefinitions[kCount] = {
-    { u"本月收支統計", u"帳目類型", u"", u"" },
-    { u"本月單日收入", u"日期", u" WHERE 帳目類型='收入'", u" ORDER BY 日期" },
-    { u"本月單日支出", u"日期", u" WHERE 帳目類型='支出'", u" ORDER BY 日期" },
-    { u"本月收入類型", u"帳目名稱", u" WHERE 帳目類型='收入'", u"" },
-    { u"本月支出類型", u"帳目名稱", u" WHERE 帳目類型='支出'", u"" },
+    { QT_TRANSLATE_NOOP("Statistics", "本月收支統計"), u"帳目類型", u"", u"" },
+    { QT_TRANSLATE_NOOP("Statistics", "本月單日收入"), u"日期", u" WHERE 帳目類型='收入'", u" ORDER BY 日期" },
+    { QT_TRANSLATE_NOOP("Statistics", "本月單日支出"), u"日期", u" WHERE 帳目類型='支出'", u" ORDER BY 日期" },
+    { QT_TRANSLATE_NOOP("Statistics", "本月收入類型"), u"帳目名稱", u" WHERE 帳目類型='收入'", u"" },
+    { QT_TRANSLATE_NOOP("Statistics", "本月支出類型"), u"帳目名稱", u" WHERE 帳目類型='支出'", u"" },
 };
 
 const Definition &definition(int index)
@@ -38,7 +40,7 @@ bool exists(int index)
 
 QString title(int index)
 {
-    return QString::fromUtf16(definition(index).title);
+    return QCoreApplication::translate("Statistics", definition(index).title);
 }
 
 QString statement(int index, const QString &monthTable)
@@ -65,6 +67,8 @@ QList<Bar> bars(const SqlQuery &query, int index)
             // Month and day: the month is the one shown, and a month's 31 bars must each keep a readable label.
             if (date.isValid())
                 text = date.toString(QStringLiteral("M/d"));
+        } else if (labelField == QStringLiteral("帳目類型")) {
+            text = shownText(text);
         }
         out << Bar { text, query.value(r, value).toLongLong() };
     }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/Backups.h"
 
-#include "core/util/SystemError.h"
+#include "core/store/DatabaseLock.h"
+#include "core/store/LedgerDatabase.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/SystemError.h"
 #include "core/util/TextCodec.h"
 #include "core/util/UserText.h"
-#include "core/store/DatabaseLock.h"
-#include "core/store/LedgerDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,8 +57,9 @@ struct Parsed {
 
 std::optional<Parsed> parse(const QString &fileName, const QString &databaseName)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore|-before-import)?\\.db$")
-                                         .arg(QRegularExpression::escape(databaseName)));
+    const QRegularExpression pattern(
+        QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore|-before-import)?\\.db$")
+            .arg(QRegularExpression::escape(databaseName)));
     const auto m = pattern.match(fileName);
     if (!m.hasMatch())
         return std::nullopt;
@@ -66,10 +67,10 @@ std::optional<Parsed> parse(const QString &fileName, const QString &databaseName
     p.taken = QDateTime::fromString(m.captured(1), kStampFormat);
     if (!p.taken.isValid())
         return std::nullopt;
-    p.kind = m.captured(2).isEmpty()                     ? Kind::Daily
-        : m.captured(2) == suffixOf(Kind::Replaced)      ? Kind::Replaced
+    p.kind = m.captured(2).isEmpty()                    ? Kind::Daily
+        : m.captured(2) == suffixOf(Kind::Replaced)     ? Kind::Replaced
         : m.captured(2) == suffixOf(Kind::BeforeImport) ? Kind::BeforeImport
-                                                         : Kind::BeforeRestore;
+                                                        : Kind::BeforeRestore;
     return p;
 }
 
@@ -89,7 +90,8 @@ QString freePath(const QString &databasePath, Kind kind)
     const QString dir = folder(databasePath);
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
         throw FileCreateError(QCoreApplication::translate("Backups",
-            "無法建立備份資料夾 %1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。")
+            "無法建立備份資料夾 "
+            "%1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。")
                                   .arg(QDir::toNativeSeparators(dir)));
     QDateTime at(today(), QTime::currentTime());
     for (;;) {
@@ -147,7 +149,7 @@ void vacuumInto(const QString &connection, const QString &target)
     if (QFileInfo::exists(target))
         return;
     if (!QFile::rename(part, target))
-        throw FileCreateError(QStringLiteral("無法把備份檔命名為 %1。").arg(target));
+        throw FileCreateError(QCoreApplication::translate("Backups", "無法把備份檔命名為 %1。").arg(target));
     cleanUp.dismiss();
 }
 
@@ -186,7 +188,8 @@ void syncFolder(const QString &dir)
 void replaceFile(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw FileCreateError(QStringLiteral("無法把 %1 移到 %2。（%3）").arg(from, to, systemErrorText(errno)));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "無法把 %1 移到 %2。（%3）").arg(from, to, systemErrorText(errno)));
 }
 }
 
@@ -212,11 +215,11 @@ QString label(const Backup &backup)
     const QString when = backup.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     switch (backup.kind) {
     case Kind::Daily:
-        return QStringLiteral("%1（每日備份）").arg(when);
+        return QCoreApplication::translate("Backups", "%1（每日備份）").arg(when);
     case Kind::Replaced:
-        return QStringLiteral("%1（覆蓋前的資料庫）").arg(when);
+        return QCoreApplication::translate("Backups", "%1（覆蓋前的資料庫）").arg(when);
     case Kind::BeforeRestore:
-        return QStringLiteral("%1（還原前的資料庫）").arg(when);
+        return QCoreApplication::translate("Backups", "%1（還原前的資料庫）").arg(when);
     case Kind::BeforeImport:
         return QCoreApplication::translate("Backups", "%1（匯入前的資料庫）").arg(when);
     }
@@ -303,13 +306,15 @@ QString daily(const QString &connection)
     const QString dir = folder(databasePath);
     QStringList stuck;
     // Today's copies stay until tomorrow: the one made at start may be what the user wants back.
-    const QString todays = QStringLiteral("%1-%2-").arg(databaseName(databasePath), today().toString(QStringLiteral("yyyyMMdd")));
+    const QString todays
+        = QStringLiteral("%1-%2-").arg(databaseName(databasePath), today().toString(QStringLiteral("yyyyMMdd")));
     for (const QString &name : expired(QDir(dir).entryList(QDir::Files), databaseName(databasePath), today()))
         if (!name.startsWith(todays) && !QFile::remove(dir + name))
             stuck << name;
     if (!stuck.isEmpty())
-        throw FileCreateError(QStringLiteral("今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。")
-                                  .arg(stuck.join(QStringLiteral("、")), dir));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。")
+                .arg(stuck.join(QCoreApplication::translate("Backups", "、")), dir));
     return made;
 }
 
@@ -366,8 +371,9 @@ QString rollForward(const QString &databasePath)
         syncFolder(QFileInfo(databasePath).absolutePath());
     }
     if (!QFile::remove(planPath(databasePath)))
-        throw FileCreateError(QCoreApplication::translate("Backups",
-            "備份已還原，但無法刪除還原計畫檔 %1。請檢查資料夾的權限。").arg(planPath(databasePath)));
+        throw FileCreateError(
+            QCoreApplication::translate("Backups", "備份已還原，但無法刪除還原計畫檔 %1。請檢查資料夾的權限。")
+                .arg(planPath(databasePath)));
     return exists(target) ? target : QString();
 }
 }
@@ -409,13 +415,12 @@ int entryCount(const QString &path)
 QString describe(const Backup &backup)
 {
     const qint64 bytes = QFileInfo(backup.path).size();
-    const QString size = bytes >= 1024 * 1024
-        ? QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1)
-        : QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+    const QString size = bytes >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1)
+                                              : QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
     const int count = entryCount(backup.path);
     const QString entries = count < 0 ? QCoreApplication::translate("Backups", "無法讀取")
                                       : QCoreApplication::translate("Backups", "%1 筆").arg(count);
-    return QStringLiteral("%1，%2，%3").arg(label(backup), size, entries);
+    return QCoreApplication::translate("Backups", "%1，%2，%3").arg(label(backup), size, entries);
 }
 
 QString stage(const QString &databasePath, const QString &backupPath)
@@ -444,22 +449,24 @@ QString stage(const QString &databasePath, const QString &backupPath)
             QSqlDatabase::removeDatabase(source);
         });
         if (!opened)
-            throw DatabaseError(
-                QStringLiteral("無法開啟備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, openError));
+            throw DatabaseError(QCoreApplication::translate("Backups", "無法開啟備份 %1，沒有還原，資料庫保持原樣。%2")
+                                    .arg(backupPath, openError));
         try {
             // An empty file or another program's database is no ledger to put in its place.
             const QStringList tables = LedgerDatabase::tableList(source);
             if (LedgerDatabase::entryTables(source, LedgerDatabase::monthTables(tables), nullptr).isEmpty())
-                throw Exception(QCoreApplication::translate("Backups",
-                    "%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。")
-                                        .arg(backupPath,
-                                            tables.isEmpty() ? QCoreApplication::translate("Backups", "它是空的")
-                                                             : QCoreApplication::translate("Backups", "它的資料表是 %1")
-                                                                   .arg(shortInput(tables.join(QStringLiteral("、")), 80))));
+                throw Exception(
+                    QCoreApplication::translate(
+                        "Backups", "%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。")
+                        .arg(backupPath,
+                            tables.isEmpty()
+                                ? QCoreApplication::translate("Backups", "它是空的")
+                                : QCoreApplication::translate("Backups", "它的資料表是 %1")
+                                      .arg(shortInput(tables.join(QCoreApplication::translate("Backups", "、")), 80))));
             execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
         } catch (const DatabaseError &e) {
-            throw DatabaseError(
-                QStringLiteral("無法讀取備份 %1，沒有還原，資料庫保持原樣。%2").arg(backupPath, e.message()));
+            throw DatabaseError(QCoreApplication::translate("Backups", "無法讀取備份 %1，沒有還原，資料庫保持原樣。%2")
+                                    .arg(backupPath, e.message()));
         }
     }
     syncFile(staged, [&](const QString &reason) {
@@ -492,8 +499,8 @@ QString swapIn(const QString &databasePath)
         try {
             moved = rollForward(databasePath);
         } catch (const Exception &e) {
-            throw FileCreateError(QCoreApplication::translate("Backups",
-                "還原沒有完成：%1 下次開啟本程式時會從中斷的地方完成還原，不會遺失資料。")
+            throw FileCreateError(QCoreApplication::translate(
+                "Backups", "還原沒有完成：%1 下次開啟本程式時會從中斷的地方完成還原，不會遺失資料。")
                                       .arg(e.message()));
         }
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/DatabaseLock.h"
 
-#include "core/util/SystemError.h"
 #include "core/util/Exception.h"
+#include "core/util/SystemError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,20 +19,24 @@ constexpr int kSharedWaitMs = 10000;
 // What is wrong with the lock file's place, and what to do about it.
 QString lockFileProblem(const QString &lockPath, int error)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("DatabaseLock", text); };
     switch (error) {
     case ELOOP:
-        return tr("鎖定檔 %1 是符號連結；為免寫到別處，本程式不經由連結開啟它，所以沒有開啟資料庫。請刪除這個連結後再開啟。")
+        return QCoreApplication::translate("DatabaseLock",
+            "鎖定檔 %1 是符號連結；為免寫到別處，本程式不經由連結開啟它，所以沒有開啟資料庫。請刪除這個連結後再開啟。")
             .arg(lockPath);
     case EISDIR:
-        return tr("鎖定檔的位置 %1 被一個資料夾佔用，所以沒有開啟資料庫。請把這個資料夾移走或改名後再開啟。").arg(lockPath);
+        return QCoreApplication::translate(
+            "DatabaseLock", "鎖定檔的位置 %1 被一個資料夾佔用，所以沒有開啟資料庫。請把這個資料夾移走或改名後再開啟。")
+            .arg(lockPath);
     case EACCES:
     case EPERM:
     case EROFS:
-        return tr("無法在資料庫旁建立鎖定檔 %1（%2），所以沒有開啟資料庫。請檢查資料夾的寫入權限。")
+        return QCoreApplication::translate(
+            "DatabaseLock", "無法在資料庫旁建立鎖定檔 %1（%2），所以沒有開啟資料庫。請檢查資料夾的寫入權限。")
             .arg(lockPath, systemErrorText(error));
     default:
-        return tr("無法建立鎖定檔 %1（%2），所以沒有開啟資料庫。").arg(lockPath, systemErrorText(error));
+        return QCoreApplication::translate("DatabaseLock", "無法建立鎖定檔 %1（%2），所以沒有開啟資料庫。")
+            .arg(lockPath, systemErrorText(error));
     }
 }
 
@@ -62,8 +66,8 @@ std::unique_ptr<DatabaseLock> DatabaseLock::tryLock(const QString &databasePath,
             const int error = errno;
             ::close(fd);
             if (error != EWOULDBLOCK)
-                throw DatabaseError(
-                    QStringLiteral("無法鎖定資料庫 %1。（%2）").arg(databasePath, systemErrorText(error)));
+                throw DatabaseError(QCoreApplication::translate("Database", "無法鎖定資料庫 %1。（%2）")
+                                        .arg(databasePath, systemErrorText(error)));
             // An exclusive holder only replaces the file and lets go again.
             if (mode == Exclusive || waited >= kSharedWaitMs)
                 return nullptr;

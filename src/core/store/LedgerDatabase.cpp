@@ -33,16 +33,16 @@ QString filePath(const QString &databaseName)
 QString nameError(const QString &name)
 {
     if (name.isEmpty())
-        return QStringLiteral("資料庫名稱不可空白。");
+        return QCoreApplication::translate("Database", "資料庫名稱不可空白。");
     if (name == u'.' || name.contains(QStringLiteral("..")) || name.contains(u'/') || name.contains(u'\\'))
-        return QStringLiteral("資料庫名稱不可包含路徑符號（/、\\ 或 ..）。");
+        return QCoreApplication::translate("Database", "資料庫名稱不可包含路徑符號（/、\\ 或 ..）。");
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return QStringLiteral("資料庫名稱不可包含控制字元。");
+            return QCoreApplication::translate("Database", "資料庫名稱不可包含控制字元。");
     if (name.contains(u'[') || name.contains(u']') || name.startsWith(u';'))
-        return QStringLiteral("資料庫名稱不可包含 [ 或 ]，也不可用 ; 開頭。");
+        return QCoreApplication::translate("Database", "資料庫名稱不可包含 [ 或 ]，也不可用 ; 開頭。");
     if (name.toUtf8().size() > 200)
-        return QStringLiteral("資料庫名稱太長。");
+        return QCoreApplication::translate("Database", "資料庫名稱太長。");
     return {};
 }
 
@@ -105,7 +105,8 @@ QStringList entryTables(const QString &connection, const QStringList &monthTable
         QStringList columns;
         while (q.next())
             columns << q.value(1).toString();
-        const bool whole = std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); });
+        const bool whole
+            = std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); });
         if (whole)
             out << table;
         else if (skipped)
@@ -118,16 +119,16 @@ QString skippedTablesMessage(const QStringList &skipped)
 {
     if (skipped.isEmpty())
         return {};
-    return QCoreApplication::translate("LedgerDatabase",
-        "資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。")
-        .arg(skipped.join(QStringLiteral("、")));
+    return QCoreApplication::translate(
+        "LedgerDatabase", "資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。")
+        .arg(skipped.join(QCoreApplication::translate("Database", "、")));
 }
 
 QStringList tableList(const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("資料庫尚未開啟"));
+        throw DatabaseError(QCoreApplication::translate("Database", "資料庫尚未開啟"));
     QStringList names;
     for (const QString &name : db.tables(QSql::Tables) + db.tables(QSql::Views))
         if (!name.startsWith(QStringLiteral("sqlite_")))

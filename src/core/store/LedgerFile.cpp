@@ -9,6 +9,7 @@
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,6 @@
 #include <QSqlError>
 #include <QUrl>
 #include <map>
-#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,10 +53,10 @@ void LedgerFile::open(const QString &path, bool create)
     close();
     auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
     if (!lock)
-        throw DatabaseError(QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
+        throw DatabaseError(QCoreApplication::translate("Database", "另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
-        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
+        throw DatabaseError(QCoreApplication::translate("Database", "找不到資料庫檔案：%1").arg(path));
     m_path = path;
     m_lock = std::move(lock);
     auto undo = qScopeGuard([this] { close(); });
@@ -64,7 +64,7 @@ void LedgerFile::open(const QString &path, bool create)
         openConnection(m_connection, create);
     } catch (const DatabaseError &e) {
         if (e.code() == kSqliteNotADatabase)
-            throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
+            throw DatabaseError(QCoreApplication::translate("Database", "%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
         throw;
     }
     undo.dismiss();
@@ -75,13 +75,13 @@ void LedgerFile::openReadOnly(const QString &path)
     close();
     const QFileInfo info(path);
     if (!info.exists())
-        throw DatabaseError(QStringLiteral("找不到資料庫檔案：%1").arg(path));
+        throw DatabaseError(QCoreApplication::translate("Database", "找不到資料庫檔案：%1").arg(path));
     const bool folderWritable = ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
     if (folderWritable) {
         m_lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
         if (!m_lock)
             throw DatabaseError(
-                QStringLiteral("另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再試。").arg(path));
+                QCoreApplication::translate("Database", "另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再試。").arg(path));
     }
     auto undo = qScopeGuard([this] { close(); });
     // Without a log beside it, a file in a folder no one can write is read as
@@ -96,7 +96,7 @@ void LedgerFile::openReadOnly(const QString &path)
             const QString message = databaseMessage(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connection);
-            throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(path, message));
+            throw DatabaseError(QCoreApplication::translate("Database", "無法開啟資料庫 %1：%2").arg(path, message));
         }
         TextCollation::install(db);
     }
@@ -105,7 +105,7 @@ void LedgerFile::openReadOnly(const QString &path)
         LedgerDatabase::firstRow(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DatabaseError &e) {
         if (e.code() == kSqliteNotADatabase)
-            throw DatabaseError(QStringLiteral("%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
+            throw DatabaseError(QCoreApplication::translate("Database", "%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
         throw;
     }
     undo.dismiss();
@@ -125,7 +125,7 @@ void LedgerFile::create(const QString &path, const QString &firstTable, int summ
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             db.setDatabaseName(staged);
             if (!db.open())
-                throw DatabaseError(QStringLiteral("無法建立資料庫 %1：%2").arg(path, databaseMessage(db.lastError())));
+                throw DatabaseError(QCoreApplication::translate("Database", "無法建立資料庫 %1：%2").arg(path, databaseMessage(db.lastError())));
         }
         execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
         LedgerDatabase::ensureMonthTable(connection, firstTable, summaryWidth);
@@ -158,7 +158,7 @@ void LedgerFile::openConnection(const QString &name, bool create)
             const QString message = databaseMessage(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(QStringLiteral("無法開啟資料庫 %1：%2").arg(m_path, message));
+            throw DatabaseError(QCoreApplication::translate("Database", "無法開啟資料庫 %1：%2").arg(m_path, message));
         }
         TextCollation::install(db);
     }
@@ -196,7 +196,7 @@ QString LedgerFile::openConnection()
     {
         QMutexLocker locker(&m_mutex);
         if (!isOpen())
-            throw DatabaseError(QStringLiteral("資料庫尚未開啟"));
+            throw DatabaseError(QCoreApplication::translate("Database", "資料庫尚未開啟"));
         name = QStringLiteral("%1-%2").arg(m_connection).arg(++m_given);
     }
     openConnection(name, false);
@@ -231,9 +231,9 @@ QString LedgerFile::dailyBackup()
 QString LedgerFile::restore(const QString &path, const QString &backupPath)
 {
     if (isOpen() && QFileInfo(m_path).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
-        throw DatabaseError(QStringLiteral("%1 不是開著的資料庫，沒有還原。").arg(path));
+        throw DatabaseError(QCoreApplication::translate("Backups", "%1 不是開著的資料庫，沒有還原。").arg(path));
     if (openConnections() > 0)
-        throw DatabaseError(QStringLiteral("資料庫還有其他連線開著，所以沒有還原。請關閉搜尋視窗後再試一次。"));
+        throw DatabaseError(QCoreApplication::translate("Backups", "資料庫還有其他連線開著，所以沒有還原。請關閉搜尋視窗後再試一次。"));
     // A single clean file from the backup, made before anything is closed.
     const QString staged = Backups::stage(path, backupPath);
 
@@ -244,7 +244,7 @@ QString LedgerFile::restore(const QString &path, const QString &backupPath)
         if (!lock) {
             QFile::remove(staged);
             throw Exception(
-                QStringLiteral("另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。").arg(path));
+                QCoreApplication::translate("Backups", "另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。").arg(path));
         }
         kept = Backups::swapIn(path);
     } catch (const Exception &) {

@@ -18,7 +18,10 @@
 
 namespace {
 const QString kMajorTable = QStringLiteral("MajorTable");
-const QString kNotice = QStringLiteral("提示");
+QString notice()
+{
+    return QCoreApplication::translate("LedgerSetup", "提示");
+}
 }
 
 LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, LedgerFile &file)
@@ -29,16 +32,16 @@ LedgerSetup::LedgerSetup(IniFile &ini, SetupView &view, LedgerFile &file)
 QString LedgerSetup::askDatabaseName()
 {
     // The first thing a new user sees, so it also says where the ledger will be kept.
-    const QString prompt = QStringLiteral("請輸入資料庫名稱\n（帳簿與設定檔存放在 %1）")
+    const QString prompt = QCoreApplication::translate("LedgerSetup", "請輸入資料庫名稱\n（帳簿與設定檔存放在 %1）")
                                .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath()));
     // The name becomes a file name: ask again until it can be one.
     for (;;) {
-        const QString name
-            = Dialogs::instance().inputBox(QStringLiteral("新增資料庫"), prompt, QStringLiteral("Default"));
+        const QString name = Dialogs::instance().inputBox(
+            QCoreApplication::translate("LedgerSetup", "新增資料庫"), prompt, QStringLiteral("Default"));
         const QString error = LedgerDatabase::nameError(name);
         if (error.isEmpty())
             return name;
-        Dialogs::instance().messageBox(error, kNotice, Dialogs::Ok, Dialogs::Warning);
+        Dialogs::instance().messageBox(error, notice(), Dialogs::Ok, Dialogs::Warning);
     }
 }
 
@@ -50,8 +53,9 @@ QString LedgerSetup::start(const QString &monthTable)
     // What a crash on some file systems leaves (an empty file, NUL bytes) must
     // not pass for a first run, whose overwrite would follow.
     if (sections.isEmpty())
-        throw Exception(QStringLiteral("設定檔 %1 已損壞（空白或無法辨識），讀不出資料庫名稱。為免蓋掉您的資料，本程式沒有建立或變更任何檔案。"
-                                       "請從備份取回這個設定檔，或確定不再需要時把它移走，再重新啟動本程式。")
+        throw Exception(QCoreApplication::translate("LedgerSetup",
+            "設定檔 %1 已損壞（空白或無法辨識），讀不出資料庫名稱。為免蓋掉您的資料，本程式沒有建立或變更任何檔案。"
+            "請從備份取回這個設定檔，或確定不再需要時把它移走，再重新啟動本程式。")
                             .arg(m_ini.path()));
     return laterRun(sections.first(), monthTable);
 }
@@ -65,9 +69,10 @@ QString LedgerSetup::firstRun(const QString &monthTable)
     bool fresh = true;
     if (QFileInfo::exists(path)) {
         const auto answer = Dialogs::instance().messageBox(
-            QStringLiteral("資料庫已存在，請問要覆蓋嗎?\r\n原來的資料庫會移到 %1 保存，需要時可用「檔案」選單的「還原備份」取回。")
+            QCoreApplication::translate("LedgerSetup",
+                "資料庫已存在，請問要覆蓋嗎?\r\n原來的資料庫會移到 %1 保存，需要時可用「檔案」選單的「還原備份」取回。")
                 .arg(QDir::toNativeSeparators(Backups::folder(path))),
-            kNotice, Dialogs::OkCancel, Dialogs::Warning);
+            notice(), Dialogs::OkCancel, Dialogs::Warning);
         fresh = answer == Dialogs::IdOk;
         if (fresh) {
             // Never the files another running copy has open.
@@ -76,8 +81,10 @@ QString LedgerSetup::firstRun(const QString &monthTable)
                 Backups::setAside(path, Backups::Kind::Replaced);
             } else {
                 Dialogs::instance().messageBox(
-                    QStringLiteral("另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。").arg(name),
-                    kNotice, Dialogs::Ok, Dialogs::Warning);
+                    QCoreApplication::translate("LedgerSetup",
+                        "另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。")
+                        .arg(name),
+                    notice(), Dialogs::Ok, Dialogs::Warning);
                 fresh = false;
             }
         }
@@ -100,13 +107,14 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     m_view.showDatabaseName(databaseName);
     const QString error = LedgerDatabase::nameError(databaseName);
     if (!error.isEmpty())
-        throw Exception(QStringLiteral("設定檔中的資料庫名稱%1無效：%2").arg(quoteInput(databaseName), error));
+        throw Exception(QCoreApplication::translate("LedgerSetup", "設定檔中的資料庫名稱%1無效：%2")
+                            .arg(quoteInput(databaseName), error));
     const QString path = LedgerDatabase::filePath(databaseName);
     if (const QString kept = Backups::finishInterruptedRestore(path); !kept.isEmpty())
         Dialogs::instance().messageBox(QCoreApplication::translate("LedgerSetup",
                                            "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。")
                                            .arg(QDir::toNativeSeparators(kept)),
-            kNotice, Dialogs::Ok, Dialogs::Information);
+            notice(), Dialogs::Ok, Dialogs::Information);
     m_file.open(path, false);
     const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
     // A recorded month whose table was deleted outside the program is made

@@ -5,6 +5,7 @@
 #include "core/util/Exception.h"
 #include "core/util/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace ListFiles {
@@ -19,8 +20,9 @@ QStringList load(const QString &name)
     const QByteArray bytes = readFileBytes(path(name));
     // Guessed items from an unknown encoding would be saved back over the real ones.
     if (!isReadableText(bytes))
-        throw FileOpenError(QStringLiteral("無法辨識清單檔 %1 的文字編碼（只接受 Big5 或 UTF-8），沒有讀入也沒有變更它。")
-                              .arg(path(name)));
+        throw FileOpenError(QCoreApplication::translate(
+            "Files", "無法辨識清單檔 %1 的文字編碼（只接受 Big5 或 UTF-8），沒有讀入也沒有變更它。")
+                                .arg(path(name)));
     return splitLines(decodeText(bytes));
 }
 

@@ -4,6 +4,7 @@
 #include "core/util/Exception.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -39,11 +40,11 @@ void install(const QSqlDatabase &db)
         ? *static_cast<sqlite3 *const *>(handle.constData())
         : nullptr;
     if (!connection)
-        throw DatabaseError(QStringLiteral("資料庫連線無法設定中文排序。"));
+        throw DatabaseError(QCoreApplication::translate("Database", "資料庫連線無法設定中文排序。"));
     const int rc = sqlite3_create_collation_v2(connection, kName, SQLITE_UTF16, nullptr, compare, nullptr);
     if (rc != SQLITE_OK)
-        throw DatabaseError(
-            QStringLiteral("資料庫連線無法設定中文排序：%1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        throw DatabaseError(QCoreApplication::translate("Database", "資料庫連線無法設定中文排序：%1")
+                                .arg(QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 }

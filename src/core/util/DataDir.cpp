@@ -47,15 +47,18 @@ QString dataDirProblem(const DataDirChoice &choice)
     const QString folder = QDir::toNativeSeparators(choice.path);
     switch (choice.source) {
     case DataDirSource::Portable:
-        return QStringLiteral("程式所在的資料夾「%1」裡有 ledger.ini，帳簿就在那裡，但這個資料夾無法寫入。\n"
-                              "請把整個資料夾複製到可以寫入的地方再開啟，或用 --data-dir 指定帳簿所在的資料夾。")
+        return QCoreApplication::translate("DataDir",
+            "程式所在的資料夾「%1」裡有 ledger.ini，帳簿就在那裡，但這個資料夾無法寫入。\n"
+            "請把整個資料夾複製到可以寫入的地方再開啟，或用 --data-dir 指定帳簿所在的資料夾。")
             .arg(folder);
     case DataDirSource::CommandLine:
-        return QStringLiteral("--data-dir 指定的資料夾「%1」無法建立或寫入。").arg(folder);
+        return QCoreApplication::translate("DataDir", "--data-dir 指定的資料夾「%1」無法建立或寫入。").arg(folder);
     case DataDirSource::User:
         break;
     }
-    return QStringLiteral("存放帳簿的資料夾「%1」無法建立或寫入。\n可以用 --data-dir 指定別的資料夾。").arg(folder);
+    return QCoreApplication::translate(
+        "DataDir", "存放帳簿的資料夾「%1」無法建立或寫入。\n可以用 --data-dir 指定別的資料夾。")
+        .arg(folder);
 }
 
 QString dataDir()

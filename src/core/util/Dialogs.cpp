@@ -48,7 +48,7 @@ void Dialogs::install(Dialogs *d)
 
 QString Dialogs::fileName(FileMode, const QString &caption, const QString &, const QString &)
 {
-    return inputBox(caption, QStringLiteral("檔案路徑："), QString()).trimmed();
+    return inputBox(caption, QCoreApplication::translate("Dialogs", "檔案路徑："), QString()).trimmed();
 }
 
 void showMessage(const QString &text)
@@ -74,7 +74,7 @@ int toInt32(const QString &text)
     bool ok = false;
     const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
     if (!ok)
-        throw ConversionError(QStringLiteral("%1不是有效的整數").arg(quoteInput(text)));
+        throw ConversionError(QCoreApplication::translate("Dialogs", "%1不是有效的整數").arg(quoteInput(text)));
     return value;
 }
 
@@ -87,9 +87,10 @@ QString askFileToWrite(const QString &caption, const QString &suggested, const Q
         path += u'.' + suffix;
     // Asked here, after the suffix, not by the chooser: the name it saw may not be this one.
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        const auto answer = Dialogs::instance().messageBox(
-            QCoreApplication::translate("Dialogs", "檔案 %1 已經存在，要取代它嗎？").arg(QDir::toNativeSeparators(path)),
-            caption, Dialogs::OkCancel, Dialogs::Warning);
+        const auto answer
+            = Dialogs::instance().messageBox(QCoreApplication::translate("Dialogs", "檔案 %1 已經存在，要取代它嗎？")
+                                                 .arg(QDir::toNativeSeparators(path)),
+                caption, Dialogs::OkCancel, Dialogs::Warning);
         if (answer != Dialogs::IdOk)
             return QString();
     }

@@ -2,7 +2,9 @@
 #include "core/util/SqlQuery.h"
 
 #include "core/util/Exception.h"
+#include "core/util/ShownText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -16,7 +18,7 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("資料庫尚未開啟"));
+        throw DatabaseError(QCoreApplication::translate("Database", "資料庫尚未開啟"));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -39,44 +41,51 @@ QString databaseMessage(const QSqlError &error)
         static const QRegularExpression field(QStringLiteral("CHECK constraint failed: (\\S+)"));
         const auto m = field.match(own);
         const QString column = m.hasMatch() ? m.captured(1) : QString();
-        return QStringLiteral("「%1」的值超出欄位限制，資料未寫入。").arg(column);
+        return QCoreApplication::translate("Database", "「%1」的值超出欄位限制，資料未寫入。").arg(shownText(column));
     }
     static const QRegularExpression table(QStringLiteral("no such table: (\\S+)"));
     static const QRegularExpression column(QStringLiteral("(?:no such column:|has no column named) (\\S+)"));
     if (const auto m = table.match(own); m.hasMatch())
-        return QStringLiteral("資料庫中沒有資料表 %1。（%2）").arg(m.captured(1), own);
+        return QCoreApplication::translate("Database", "資料庫中沒有資料表 %1。（%2）").arg(m.captured(1), own);
     if (const auto m = column.match(own); m.hasMatch())
-        return QStringLiteral("資料表缺少欄位 %1。（%2）").arg(m.captured(1), own);
+        return QCoreApplication::translate("Database", "資料表缺少欄位 %1。（%2）").arg(m.captured(1), own);
     // SQLite's primary result codes; the extended ones carry them in the low byte.
     QString sentence;
     switch (code & 0xFF) {
     case 13: // SQLITE_FULL
-        sentence = QStringLiteral("磁碟空間已滿，資料沒有寫入。請清出一些磁碟空間後再試一次。");
+        sentence
+            = QCoreApplication::translate("Database", "磁碟空間已滿，資料沒有寫入。請清出一些磁碟空間後再試一次。");
         break;
     case 8: // SQLITE_READONLY
-        sentence = QStringLiteral("資料庫檔案或它所在的資料夾是唯讀的，資料沒有寫入。請檢查檔案與資料夾的寫入權限。");
+        sentence = QCoreApplication::translate(
+            "Database", "資料庫檔案或它所在的資料夾是唯讀的，資料沒有寫入。請檢查檔案與資料夾的寫入權限。");
         break;
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
-        sentence = QStringLiteral("資料庫正由另一個程式使用中，資料沒有寫入。請稍後再試，或先關閉那個程式。");
+        sentence = QCoreApplication::translate(
+            "Database", "資料庫正由另一個程式使用中，資料沒有寫入。請稍後再試，或先關閉那個程式。");
         break;
     case 26: // SQLITE_NOTADB
-        sentence = QStringLiteral("這個檔案不是資料庫，本程式沒有讀寫它。請確認檔案沒有被換掉，或從備份還原。");
+        sentence = QCoreApplication::translate(
+            "Database", "這個檔案不是資料庫，本程式沒有讀寫它。請確認檔案沒有被換掉，或從備份還原。");
         break;
     case 11: // SQLITE_CORRUPT
-        sentence = QStringLiteral("資料庫檔案已損壞，無法讀寫。請從「檔案」選單的「還原備份」取回較早的備份。");
+        sentence = QCoreApplication::translate(
+            "Database", "資料庫檔案已損壞，無法讀寫。請從「檔案」選單的「還原備份」取回較早的備份。");
         break;
     case 14: // SQLITE_CANTOPEN
     case 3: // SQLITE_PERM
-        sentence = QStringLiteral("無法開啟資料庫檔案。請檢查檔案與資料夾是否存在、是否有讀寫權限。");
+        sentence = QCoreApplication::translate(
+            "Database", "無法開啟資料庫檔案。請檢查檔案與資料夾是否存在、是否有讀寫權限。");
         break;
     case 10: // SQLITE_IOERR
-        sentence = QStringLiteral("讀寫資料庫檔案時磁碟發生錯誤，資料可能沒有寫入。請檢查磁碟後再試一次。");
+        sentence = QCoreApplication::translate(
+            "Database", "讀寫資料庫檔案時磁碟發生錯誤，資料可能沒有寫入。請檢查磁碟後再試一次。");
         break;
     default:
-        return QStringLiteral("資料庫錯誤：%1").arg(own);
+        return QCoreApplication::translate("Database", "資料庫錯誤：%1").arg(own);
     }
-    return QStringLiteral("%1（%2）").arg(sentence, own);
+    return QCoreApplication::translate("Database", "%1（%2）").arg(sentence, own);
 }
 
 SqlQuery::SqlQuery(QObject *parent) : QObject(parent) { }
@@ -140,9 +149,9 @@ QVariant SqlQuery::fieldValue(const QString &name) const
 {
     const int field = fieldIndex(name);
     if (!m_active || field < 0)
-        throw DatabaseError(QStringLiteral("找不到欄位：%1").arg(name));
+        throw DatabaseError(QCoreApplication::translate("Database", "找不到欄位：%1").arg(name));
     if (m_currentRow >= m_rows.size())
-        throw DatabaseError(QStringLiteral("沒有選取的資料列"));
+        throw DatabaseError(QCoreApplication::translate("Database", "沒有選取的資料列"));
     return m_rows[m_currentRow][field];
 }
 

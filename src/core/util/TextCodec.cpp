@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/util/TextCodec.h"
 
-#include "core/util/SystemError.h"
 #include "core/util/Exception.h"
+#include "core/util/SystemError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -133,13 +134,14 @@ QString fileProblem(int error)
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("磁碟空間已滿，請清出一些空間後再試一次。（%1）").arg(own);
+        return QCoreApplication::translate("Files", "磁碟空間已滿，請清出一些空間後再試一次。（%1）").arg(own);
     case EROFS:
     case EACCES:
     case EPERM:
-        return QStringLiteral("檔案或它所在的資料夾是唯讀的，請檢查它們的寫入權限。（%1）").arg(own);
+        return QCoreApplication::translate("Files", "檔案或它所在的資料夾是唯讀的，請檢查它們的寫入權限。（%1）")
+            .arg(own);
     case EFBIG:
-        return QStringLiteral("檔案超過系統允許的大小。（%1）").arg(own);
+        return QCoreApplication::translate("Files", "檔案超過系統允許的大小。（%1）").arg(own);
     default:
         return own;
     }
@@ -147,7 +149,8 @@ QString fileProblem(int error)
 
 FileCreateError writeError(const QString &path, const QString &problem)
 {
-    return FileCreateError(QStringLiteral("無法寫入檔案 %1，原來的檔案保持不變。%2").arg(path, problem));
+    return FileCreateError(
+        QCoreApplication::translate("Files", "無法寫入檔案 %1，原來的檔案保持不變。%2").arg(path, problem));
 }
 }
 
@@ -157,21 +160,25 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
     // on the opened file, so nothing can be swapped in after the check.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
+        throw FileOpenError(
+            QCoreApplication::translate("Files", "無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw FileOpenError(QStringLiteral("無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
+        throw FileOpenError(
+            QCoreApplication::translate("Files", "無法開啟檔案 %1：%2").arg(path, systemErrorText(errno)));
     if (!S_ISREG(st.st_mode))
-        throw FileOpenError(QStringLiteral("%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
+        throw FileOpenError(
+            QCoreApplication::translate("Files", "%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
     const QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes)
-        throw FileOpenError(QStringLiteral("檔案 %1 超過 %2 MB，不像本程式的文字檔，沒有讀取它。")
+        throw FileOpenError(QCoreApplication::translate("Files", "檔案 %1 超過 %2 MB，不像本程式的文字檔，沒有讀取它。")
                                 .arg(path)
                                 .arg(maxBytes / (1024 * 1024)));
     if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(QStringLiteral("無法讀取檔案 %1：%2").arg(path, systemErrorText(EIO)));
+        throw FileOpenError(
+            QCoreApplication::translate("Files", "無法讀取檔案 %1：%2").arg(path, systemErrorText(EIO)));
     return bytes;
 }
 
@@ -180,9 +187,11 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     // A link would carry the write to a file outside the data folder.
     const QFileInfo target(path);
     if (target.isSymLink())
-        throw writeError(path, QStringLiteral("它是符號連結，為免寫到別處的檔案，本程式不經由連結寫入；請把連結換成一般檔案。"));
+        throw writeError(path,
+            QCoreApplication::translate(
+                "Files", "它是符號連結，為免寫到別處的檔案，本程式不經由連結寫入；請把連結換成一般檔案。"));
     if (target.exists() && !target.isFile())
-        throw writeError(path, QStringLiteral("它不是一般檔案（而是資料夾、裝置或管道）。"));
+        throw writeError(path, QCoreApplication::translate("Files", "它不是一般檔案（而是資料夾、裝置或管道）。"));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

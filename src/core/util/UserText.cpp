@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/util/UserText.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace {
@@ -32,5 +33,6 @@ QString shortInput(const QString &text, int maxLength)
 QString quoteInput(const QString &text, int maxLength)
 {
     // First strong isolate … pop directional isolate.
-    return QStringLiteral("「\u2068%1\u2069」").arg(shortInput(text, maxLength));
+    return QCoreApplication::translate("UserText", "「%1」")
+        .arg(QStringLiteral("\u2068%1\u2069").arg(shortInput(text, maxLength)));
 }

@@ -114,8 +114,8 @@ QComboBox *CsvImportDialog::columnBox(Field field) const
 
 void CsvImportDialog::chooseFile()
 {
-    const QString path = Dialogs::instance().fileName(Dialogs::OpenFile, QStringLiteral("匯入 CSV"), QDir::homePath(),
-        QStringLiteral("CSV 檔案 (*.csv *.txt);;所有檔案 (*)"));
+    const QString path = Dialogs::instance().fileName(
+        Dialogs::OpenFile, tr("匯入 CSV"), QDir::homePath(), tr("CSV 檔案 (*.csv *.txt);;所有檔案 (*)"));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -124,10 +124,9 @@ void CsvImportDialog::loadFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw FileOpenError(QStringLiteral("找不到檔案 %1。").arg(path));
+        throw FileOpenError(tr("找不到檔案 %1。").arg(path));
     if (info.size() > kMaxFileBytes)
-        throw FileOpenError(
-            QStringLiteral("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
+        throw FileOpenError(tr("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
     m_path = path;
     ui->fileEdit->setText(QDir::toNativeSeparators(path));
     parseFile();
@@ -171,12 +170,10 @@ void CsvImportDialog::fillColumnBoxes()
         QComboBox *box = columnBox(Field(f));
         const int chosen = box->currentData().isValid() ? box->currentData().toInt() : -1;
         box->clear();
-        box->addItem(QStringLiteral("（無）"), -1);
+        box->addItem(tr("（無）"), -1);
         for (int c = 0; c < columns; ++c) {
             const QString name = header ? m_head.first().fields.value(c) : QString();
-            box->addItem(name.isEmpty() ? QStringLiteral("第 %1 欄").arg(c + 1)
-                                        : QStringLiteral("第 %1 欄：%2").arg(c + 1).arg(name),
-                c);
+            box->addItem(name.isEmpty() ? tr("第 %1 欄").arg(c + 1) : tr("第 %1 欄：%2").arg(c + 1).arg(name), c);
         }
         box->setCurrentIndex(std::max(0, box->findData(chosen)));
     }
@@ -200,7 +197,7 @@ void CsvImportDialog::replan()
     const CsvImport::Options o = options();
     const QString missing = CsvImport::missingColumn(o.columns);
     if (m_head.isEmpty() || !missing.isEmpty()) {
-        ui->outcomeLabel->setText(m_head.isEmpty() ? QStringLiteral("請選擇要匯入的 CSV 檔案。") : missing);
+        ui->outcomeLabel->setText(m_head.isEmpty() ? tr("請選擇要匯入的 CSV 檔案。") : missing);
         ui->importButton->setEnabled(false);
         return;
     }
@@ -238,12 +235,11 @@ void CsvImportDialog::showOutcome()
     const int duplicates = m_plan.count(O::Duplicate);
     const int refused = m_plan.count(O::Refused);
     const int written = add + (ui->duplicatesCheck->isChecked() ? duplicates : 0);
-    ui->outcomeLabel->setText(
-        QStringLiteral("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
-            .arg(written)
-            .arg(duplicates)
-            .arg(ui->duplicatesCheck->isChecked() ? QStringLiteral("（也匯入）") : QStringLiteral("（略過）"))
-            .arg(refused));
+    ui->outcomeLabel->setText(tr("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
+                                  .arg(written)
+                                  .arg(duplicates)
+                                  .arg(ui->duplicatesCheck->isChecked() ? tr("（也匯入）") : tr("（略過）"))
+                                  .arg(refused));
     ui->importButton->setEnabled(written > 0);
 }
 
@@ -272,7 +268,7 @@ void CsvImportDialog::confirm()
     }
     if (stopped)
         return;
-    showMessage(QStringLiteral("已匯入 %1 筆資料。").arg(written));
+    showMessage(tr("已匯入 %1 筆資料。").arg(written));
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "core/util/Dialogs.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <memory>
@@ -15,14 +16,17 @@
 namespace EntryCommands {
 
 namespace {
-const QString kNoEntry = QStringLiteral("請先選擇一筆資料");
+QString noEntry()
+{
+    return QCoreApplication::translate("EntryCommands", "請先選擇一筆資料");
+}
 
 // The entry under the grid's cursor; with none the user is told to choose one.
 std::optional<EntryRecord::Row> chosenEntry(const MonthView &view)
 {
     auto row = view.currentEntry();
     if (!row)
-        showMessage(kNoEntry);
+        showMessage(noEntry());
     return row;
 }
 
@@ -96,12 +100,13 @@ void deleteEntry(MonthView &view)
     const auto row = chosenEntry(view);
     if (!row)
         return;
-    if (Dialogs::instance().messageBox(QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
-            QStringLiteral("刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
+    if (Dialogs::instance().messageBox(
+            QCoreApplication::translate("EntryCommands", "你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
+            QCoreApplication::translate("EntryCommands", "刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;
     if (!view.document().removeEntry(view.monthTable(), row->id))
-        showMessage(EntryRecord::kEntryGone);
+        showMessage(EntryRecord::entryGone());
 }
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)

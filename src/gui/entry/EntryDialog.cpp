@@ -15,11 +15,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-const QString kAddCaption = QStringLiteral("新增資料");
-const QString kEditCaption = QStringLiteral("更新資料");
-}
-
 EntryDialog::EntryDialog(MonthView &view, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::EntryDialog>()),
       m_view(view)
@@ -77,14 +72,14 @@ void EntryDialog::prepareEdit(const EntryRecord::Row &row)
     ui->quantityEdit->setText(row.quantity);
     ui->summaryEdit->setText(row.summary);
     ui->clearButton->setEnabled(false);
-    setWindowTitle(kEditCaption);
+    setWindowTitle(tr("更新資料"));
     m_entryId = row.id;
     m_entryDate = row.date;
 }
 
 bool EntryDialog::isEditMode() const
 {
-    return windowTitle() == kEditCaption;
+    return windowTitle() == tr("更新資料");
 }
 
 void EntryDialog::loadLists(bool income)
@@ -140,7 +135,8 @@ void EntryDialog::confirm()
     EntryRecord::Input input;
     input.name = m_name;
     input.date = edit && m_entryId ? m_entryDate : ui->datePicker->date().toString(Qt::ISODate);
-    input.type = ui->typeBox->currentText();
+    // The box shows the type in the interface language; the ledger stores it in Chinese.
+    input.type = ui->typeBox->currentIndex() == 1 ? QStringLiteral("收入") : QStringLiteral("支出");
     input.method = m_method;
     input.amount = ui->unitPriceEdit->text();
     input.quantity = ui->quantityEdit->text();
@@ -160,11 +156,11 @@ void EntryDialog::confirm()
             if (const auto row = m_view.currentEntry())
                 id = row->id;
         if (!id) {
-            showMessage(QStringLiteral("請先選擇一筆資料"));
+            showMessage(tr("請先選擇一筆資料"));
             return;
         }
         if (!m_view.document().updateEntry(m_view.monthTable(), *id, values)) {
-            showMessage(EntryRecord::kEntryGone);
+            showMessage(EntryRecord::entryGone());
             done(QDialog::Rejected);
             return;
         }
@@ -187,8 +183,8 @@ void EntryDialog::clearInput()
 
 void EntryDialog::leave()
 {
-    if (windowTitle() == kAddCaption)
-        showMessage(QStringLiteral("注意!!本筆資料並不會新增!!"));
+    if (windowTitle() == tr("新增資料"))
+        showMessage(tr("注意!!本筆資料並不會新增!!"));
     m_leaveRequested = true;
     done(QDialog::Rejected);
 }

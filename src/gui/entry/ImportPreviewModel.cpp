@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/ImportPreviewModel.h"
 
+#include "core/util/ShownText.h"
 #include "core/util/UserText.h"
 
 #include <QColor>
-
-namespace {
-const QStringList kHeaders = { QStringLiteral("行"), QStringLiteral("結果"), QStringLiteral("日期"),
-    QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"),
-    QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要"), QStringLiteral("說明") };
-}
 
 ImportPreviewModel::ImportPreviewModel(QObject *parent) : QAbstractTableModel(parent) { }
 
@@ -68,11 +63,9 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Line:
         return line.line;
     case Outcome:
-        return line.outcome == O::Add      ? QStringLiteral("新增")
-            : line.outcome == O::Duplicate ? QStringLiteral("重複")
-                                           : QStringLiteral("拒絕");
+        return line.outcome == O::Add ? tr("新增") : line.outcome == O::Duplicate ? tr("重複") : tr("拒絕");
     case Reason:
-        return line.outcome == O::Duplicate ? QStringLiteral("帳簿中已有相同的資料") : line.reason;
+        return line.outcome == O::Duplicate ? tr("帳簿中已有相同的資料") : line.reason;
     default:
         break;
     }
@@ -103,7 +96,12 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
 
 QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return kHeaders.value(section);
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
+        const QStringList headers = { tr("行"), tr("結果"), shownText(QStringLiteral("日期")),
+            shownText(QStringLiteral("帳目名稱")), shownText(QStringLiteral("帳目類型")),
+            shownText(QStringLiteral("結帳方式")), shownText(QStringLiteral("金額")), shownText(QStringLiteral("數量")),
+            shownText(QStringLiteral("總計")), shownText(QStringLiteral("摘要")), tr("說明") };
+        return headers.value(section);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -60,6 +60,18 @@ const QStringList kGridColumns
     = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
           QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
 const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
+
+// The caption rule works on the Chinese caption; the window shows it in the interface language.
+QString shownCaption(const QString &caption)
+{
+    const QString month = QStringLiteral("月份個人記帳簿");
+    const QString database = QStringLiteral("的資料庫");
+    if (caption.endsWith(month))
+        return QCoreApplication::translate("MainWindow", "%1月份個人記帳簿").arg(caption.chopped(month.size()));
+    if (caption.endsWith(database))
+        return QCoreApplication::translate("MainWindow", "%1的資料庫").arg(caption.chopped(database.size()));
+    return caption;
+}
 }
 
 MainWindow::MainWindow(QWidget *owner)
@@ -67,6 +79,7 @@ MainWindow::MainWindow(QWidget *owner)
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
+    m_caption = windowTitle();
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     nameControls(this);
 
@@ -105,8 +118,10 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_document, &LedgerDocument::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
 
     m_sortColumns = new QButtonGroup(this);
-    const auto fieldButtons = ui->sortColumnGroup->findChildren<QRadioButton *>();
-    for (int i = 0; i < fieldButtons.size(); ++i)
+    // In the order of the grid's columns: a button's id names its column.
+    QRadioButton *const fieldButtons[] = { ui->sortByDate, ui->sortByName, ui->sortByType, ui->sortByMethod,
+        ui->sortByUnitPrice, ui->sortByQuantity, ui->sortByTotal, ui->sortBySummary };
+    for (int i = 0; i < int(std::size(fieldButtons)); ++i)
         m_sortColumns->addButton(fieldButtons[i], i);
     auto *sortMode = new QButtonGroup(this);
     sortMode->addButton(ui->ascendingButton, 0);
@@ -195,7 +210,7 @@ void MainWindow::setUpGrid()
     rows->setDefaultSectionSize(ui->entryGrid->fontMetrics().height() + 4);
     rows->setFixedWidth(rows->fontMetrics().horizontalAdvance(ListingModel::kRowMarker) + 6);
     rows->setDefaultAlignment(Qt::AlignCenter);
-    ui->entryGrid->setAccessibleName(QStringLiteral("帳目明細"));
+    ui->entryGrid->setAccessibleName(tr("帳目明細"));
 }
 
 void MainWindow::fitInto(const QSize &available)
@@ -232,13 +247,13 @@ void MainWindow::createTrayIcon()
 {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    m_trayShowHide = m_trayMenu->addAction(QStringLiteral("隱藏(&H)"));
+    m_trayShowHide = m_trayMenu->addAction(tr("隱藏(&H)"));
     m_trayShowHide->setObjectName(QStringLiteral("trayShowHideAction"));
-    m_trayQuit = m_trayMenu->addAction(QStringLiteral("離開"));
+    m_trayQuit = m_trayMenu->addAction(tr("離開"));
     m_trayQuit->setObjectName(QStringLiteral("trayQuitAction"));
     m_tray = new TrayIcon(this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
-    m_tray->setHint(QStringLiteral("個人記帳簿"));
+    m_tray->setHint(tr("個人記帳簿"));
     m_tray->setPopupMenu(m_trayMenu);
     m_tray->setHideWhenMinimized(true);
     m_tray->setRestoreOn(TrayIcon::DoubleClick);
@@ -315,7 +330,8 @@ void MainWindow::showDatabaseName(const QString &name)
 
 void MainWindow::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    setWindowTitle(shownCaption(m_caption));
 }
 
 void MainWindow::followEntries(const QString &monthTable)
@@ -335,13 +351,14 @@ void MainWindow::followReplaced()
 void MainWindow::showTotals()
 {
     m_totals->setTotals(m_view->totals());
-    setWindowTitle(captionForMonth(windowTitle(), m_view->monthTable()));
+    setCaption(captionForMonth(m_caption, m_view->monthTable()));
 }
 
 void MainWindow::applySort()
 {
-    const QAbstractButton *column = m_sortColumns->checkedButton();
-    m_view->setSort(column ? column->text() : QStringLiteral("日期"), ui->descendingButton->isChecked());
+    // By the button, not its text: the text is in the interface language, the statement names the column in Chinese.
+    const int column = m_sortColumns->checkedId();
+    m_view->setSort(kGridColumns.value(column, QStringLiteral("日期")), ui->descendingButton->isChecked());
 }
 
 void MainWindow::refreshPickedDay()
@@ -379,7 +396,7 @@ void MainWindow::moveGridTo(QWidget *page)
 void MainWindow::openDataFolder()
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir())))
-        throw Exception(QStringLiteral("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
+        throw Exception(tr("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
                             .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath())));
 }
 
@@ -501,24 +518,24 @@ void MainWindow::restoreBackup()
     // By the name shown: a database that could not be opened is restored too.
     const QString name = ui->databaseName->text();
     if (name.isEmpty() || !LedgerDatabase::nameError(name).isEmpty()) {
-        showMessage(QStringLiteral("沒有可以還原的資料庫。"));
+        showMessage(tr("沒有可以還原的資料庫。"));
         return;
     }
     const QString databasePath = LedgerDatabase::filePath(name);
     const QList<Backups::Backup> backups = Backups::list(databasePath);
     if (backups.isEmpty()) {
-        showMessage(QStringLiteral("資料庫 %1 還沒有備份。").arg(name));
+        showMessage(tr("資料庫 %1 還沒有備份。").arg(name));
         return;
     }
     QStringList labels;
     for (const Backups::Backup &b : backups)
         labels << Backups::describe(b);
-    const int chosen = Dialogs::instance().chooseItem(QStringLiteral("還原備份"), QStringLiteral("請選擇要還原的備份："), labels);
+    const int chosen = Dialogs::instance().chooseItem(tr("還原備份"), tr("請選擇要還原的備份："), labels);
     if (chosen < 0)
         return;
-    if (Dialogs::instance().messageBox(QStringLiteral("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。")
-                                           .arg(labels[chosen]),
-            QStringLiteral("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
+    if (Dialogs::instance().messageBox(
+            tr("確定要以 %1 的備份取代目前的資料庫嗎?\r\n目前的資料庫會先另存一份備份。").arg(labels[chosen]),
+            tr("還原備份"), Dialogs::OkCancel, Dialogs::Warning)
         != Dialogs::IdOk)
         return;
     const QString month = LedgerDatabase::monthTableName(today());
@@ -526,7 +543,8 @@ void MainWindow::restoreBackup()
     m_view->setMonthTable(month);
     fillPeriodBoxes();
     m_view->showWholeMonth();
-    showMessage(QStringLiteral("已還原 %1 的備份。還原前的資料庫另存為 %2。").arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
+    showMessage(tr("已還原 %1 的備份。還原前的資料庫另存為 %2。")
+                    .arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
 }
 
 void MainWindow::editCategoryLists()
@@ -640,17 +658,17 @@ void MainWindow::entryShown(qint64 id)
 
 void MainWindow::minimizedToTray()
 {
-    m_trayShowHide->setText(QStringLiteral("顯示(&S)"));
+    m_trayShowHide->setText(tr("顯示(&S)"));
 }
 
 void MainWindow::restoredFromTray()
 {
-    m_trayShowHide->setText(QStringLiteral("隱藏(&H)"));
+    m_trayShowHide->setText(tr("隱藏(&H)"));
 }
 
 void MainWindow::hideOrShowFromTray()
 {
-    if (m_trayShowHide->text() == QStringLiteral("顯示(&S)"))
+    if (m_trayShowHide->text() == tr("顯示(&S)"))
         m_tray->restore();
     else
         m_tray->minimize();

@@ -129,6 +129,8 @@ private:
     MonthView *m_view;
     ListingModel *m_model;
     QButtonGroup *m_sortColumns = nullptr;
+    // The caption in Chinese, as the month rule reads and writes it.
+    QString m_caption;
     std::unique_ptr<TotalsStrip> m_totals;
     ChartPage *m_chartPage = nullptr;
     CalendarPage *m_calendarPage = nullptr;

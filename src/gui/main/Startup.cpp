@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/main/Startup.h"
 
+#include "core/util/InterfaceLanguage.h"
+#include "core/util/TerminationSignals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/Fonts.h"
 #include "gui/widgets/Guard.h"
-#include "core/util/TerminationSignals.h"
+#include "gui/widgets/Translations.h"
 
 #include <QApplication>
 
 void initApplication(QApplication &app)
 {
-    app.setApplicationName(QStringLiteral("個人記帳簿"));
+    installTranslations(interfaceLocale());
+    // The name is the title of the program's message boxes, so it follows the language too.
+    app.setApplicationName(QCoreApplication::translate("Application", "個人記帳簿"));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     installFontSubstitutions();
-    installTranslations();
     quitOnTerminationSignals();
 }
 

@@ -16,8 +16,8 @@ CalendarPage::CalendarPage(QWidget *parent)
 {
     ui->setupUi(this);
     nameControls(this);
-    ui->calendar->setAccessibleName(QStringLiteral("年曆"));
-    ui->notesEdit->setAccessibleName(QStringLiteral("記事"));
+    ui->calendar->setAccessibleName(tr("年曆"));
+    ui->notesEdit->setAccessibleName(tr("記事"));
     m_notes = new NotesPage(ui->calendar, ui->notesFontBox, ui->notesSizeBox, ui->notesEdit, this);
     m_notes->showToday();
     calendarMonthShown(ui->calendar->yearShown(), ui->calendar->monthShown());

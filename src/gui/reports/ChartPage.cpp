@@ -12,8 +12,8 @@ ChartPage::ChartPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     // Neither has a label of its own: each is named by what it shows.
-    ui->statisticsList->setAccessibleName(QStringLiteral("統計項目"));
-    ui->chartView->setAccessibleName(QStringLiteral("統計圖表"));
+    ui->statisticsList->setAccessibleName(tr("統計項目"));
+    ui->chartView->setAccessibleName(tr("統計圖表"));
     m_chart = std::make_unique<StatisticsChart>(ui->chartView);
     StatisticsListDelegate::install(ui->statisticsList);
     ui->statisticsList->setCurrentRow(0);

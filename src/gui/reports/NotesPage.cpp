@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/reports/NotesPage.h"
 
+#include "core/util/InterfaceLanguage.h"
+
 #include "core/util/Clock.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
@@ -17,8 +19,10 @@ NotesPage::NotesPage(
     QCalendarWidget *calendar, QComboBox *fontName, QComboBox *fontSize, QTextEdit *editor, QObject *parent)
     : QObject(parent), m_calendar(calendar), m_name(fontName), m_size(fontSize), m_editor(editor)
 {
-    // The calendar speaks the language of the rest of the window, whatever the system's locale.
-    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    // The calendar speaks the language of the rest of the window, whatever the system's locale:
+    // the interface's locale is the default one, and C has no month names of its own.
+    const QLocale interface;
+    m_calendar->setLocale(interface.language() == QLocale::C ? chineseLocale() : interface);
     // Typed texts are applied, not added to the lists of the boxes.
     m_name->setInsertPolicy(QComboBox::NoInsert);
     m_size->setInsertPolicy(QComboBox::NoInsert);
@@ -56,8 +60,8 @@ int NotesPage::pointSize(const QString &text)
     bool ok = false;
     const int size = text.trimmed().toInt(&ok);
     if (!ok || size < kMinSize || size > kMaxSize)
-        throw ConversionError(QStringLiteral("字型大小%1無效，請選擇或輸入 %2 到 %3 之間的整數。")
-                                .arg(quoteInput(text), QString::number(kMinSize), QString::number(kMaxSize)));
+        throw ConversionError(tr("字型大小%1無效，請選擇或輸入 %2 到 %3 之間的整數。")
+                                  .arg(quoteInput(text), QString::number(kMinSize), QString::number(kMaxSize)));
     return size;
 }
 

@@ -50,7 +50,7 @@ SearchDialog::SearchDialog(MonthView &view, QWidget *owner)
     const QDate now = today();
     ui->fromDate->setDate(QDate(now.year(), 1, 1));
     ui->toDate->setDate(now);
-    ui->methodBox->lineEdit()->setPlaceholderText(QStringLiteral("全部"));
+    ui->methodBox->lineEdit()->setPlaceholderText(tr("全部"));
 
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(kTypingPauseMs);
@@ -131,10 +131,12 @@ std::optional<Search::Criteria> SearchDialog::criteria()
 {
     Search::Criteria c;
     c.text = ui->textEdit->text();
-    c.type = ui->typeBox->currentIndex() > 0 ? ui->typeBox->currentText() : QString();
+    // The box shows the types in the interface language; the ledger holds them in Chinese.
+    const QString types[] = { QString(), QStringLiteral("收入"), QStringLiteral("支出") };
+    c.type = types[qBound(0, ui->typeBox->currentIndex(), 2)];
     c.method = ui->methodBox->currentText().trimmed();
     if (!readBound(ui->minTotalEdit->text(), c.minTotal) || !readBound(ui->maxTotalEdit->text(), c.maxTotal)) {
-        ui->summaryLabel->setText(QStringLiteral("總計的範圍必須是整數。"));
+        ui->summaryLabel->setText(tr("總計的範圍必須是整數。"));
         return std::nullopt;
     }
     if (ui->fromCheck->isChecked())
@@ -154,11 +156,11 @@ void SearchDialog::search()
     if (c->isEmpty()) {
         // Every entry of every year is no answer to anything; it would only take time.
         m_results->setHits({});
-        ui->summaryLabel->setText(QStringLiteral("輸入名稱、摘要或其他條件後開始搜尋。"));
+        ui->summaryLabel->setText(tr("輸入名稱、摘要或其他條件後開始搜尋。"));
         emit resultsShown();
         return;
     }
-    ui->summaryLabel->setText(QStringLiteral("搜尋中…"));
+    ui->summaryLabel->setText(tr("搜尋中…"));
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, request, criteria = *c] { worker->run(request, criteria); });
 }
@@ -169,11 +171,8 @@ void SearchDialog::showResults(quint64 request, const QList<Search::Hit> &hits, 
         return;
     m_results->setHits(hits);
     const Search::Summary s = Search::summarize(hits);
-    ui->summaryLabel->setText(QStringLiteral("共 %1 筆　收入 %2　支出 %3　結餘 %4")
-                                  .arg(s.count)
-                                  .arg(s.income)
-                                  .arg(s.expense)
-                                  .arg(s.balance())
+    ui->summaryLabel->setText(
+        tr("共 %1 筆　收入 %2　支出 %3　結餘 %4").arg(s.count).arg(s.income).arg(s.expense).arg(s.balance())
         + (note.isEmpty() ? QString() : u'\n' + note));
     if (m_results->rowCount() > 0)
         ui->resultGrid->setCurrentIndex(m_results->index(0, 0));

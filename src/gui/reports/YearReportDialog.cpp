@@ -5,8 +5,9 @@
 #include "core/ledger/MonthView.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
-#include "gui/widgets/Guard.h"
+#include "core/util/ShownText.h"
 #include "core/util/TextCodec.h"
+#include "gui/widgets/Guard.h"
 #include "ui_YearReportDialog.h"
 
 #include <QBarCategoryAxis>
@@ -21,9 +22,6 @@
 #include <QValueAxis>
 
 namespace {
-const QStringList kMonthColumns = { QStringLiteral("月份"), QStringLiteral("收入"), QStringLiteral("支出"),
-    QStringLiteral("現金支出"), QStringLiteral("信用卡支出"), QStringLiteral("結餘") };
-const QStringList kItemColumns = { QStringLiteral("帳目名稱"), QStringLiteral("支出"), QStringLiteral("占全年支出") };
 
 QTableWidgetItem *cell(const QString &text, bool number)
 {
@@ -32,8 +30,19 @@ QTableWidgetItem *cell(const QString &text, bool number)
     return item;
 }
 
-const QStringList kBudgetColumns = { QCoreApplication::translate("YearReportDialog", "預算"),
-    QCoreApplication::translate("YearReportDialog", "預算餘額") };
+QStringList monthColumns()
+{
+    return { QCoreApplication::translate("YearReportDialog", "月份"), shownText(QStringLiteral("收入")),
+        shownText(QStringLiteral("支出")), QCoreApplication::translate("YearReportDialog", "現金支出"),
+        QCoreApplication::translate("YearReportDialog", "信用卡支出"),
+        QCoreApplication::translate("YearReportDialog", "結餘") };
+}
+
+QStringList budgetColumns()
+{
+    return { QCoreApplication::translate("YearReportDialog", "預算"),
+        QCoreApplication::translate("YearReportDialog", "預算餘額") };
+}
 
 void fillRow(QTableWidget *table, int row, const QString &label, const MonthTotals &t)
 {
@@ -46,7 +55,7 @@ void fillRow(QTableWidget *table, int row, const QString &label, const MonthTota
 // Budget and what is left of it beside the month's figures; blank without a budget.
 void fillBudget(QTableWidget *table, int row, const std::optional<qint64> &budget, qint64 spent)
 {
-    const int column = int(kMonthColumns.size());
+    const int column = int(monthColumns().size());
     table->setItem(row, column, cell(budget ? QString::number(*budget) : QString(), true));
     auto *left = cell(budget ? QString::number(*budget - spent) : QString(), true);
     if (budget && spent > *budget)
@@ -57,14 +66,17 @@ void fillBudget(QTableWidget *table, int row, const std::optional<qint64> &budge
 
 YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::YearReportDialog>()), m_view(view), m_chart(new QChart),
-      m_income(new QBarSet(QStringLiteral("收入"))), m_expense(new QBarSet(QStringLiteral("支出"))),
-      m_months(new QBarCategoryAxis), m_values(new QValueAxis)
+      m_income(new QBarSet(shownText(QStringLiteral("收入")))),
+      m_expense(new QBarSet(shownText(QStringLiteral("支出")))), m_months(new QBarCategoryAxis),
+      m_values(new QValueAxis)
 {
     ui->setupUi(this);
-    ui->monthTable->setColumnCount(int(kMonthColumns.size()));
-    ui->monthTable->setHorizontalHeaderLabels(kMonthColumns);
-    ui->itemTable->setColumnCount(int(kItemColumns.size()));
-    ui->itemTable->setHorizontalHeaderLabels(kItemColumns);
+    const QStringList itemColumns
+        = { shownText(QStringLiteral("帳目名稱")), shownText(QStringLiteral("支出")), tr("占全年支出") };
+    ui->monthTable->setColumnCount(int(monthColumns().size()));
+    ui->monthTable->setHorizontalHeaderLabels(monthColumns());
+    ui->itemTable->setColumnCount(int(itemColumns.size()));
+    ui->itemTable->setHorizontalHeaderLabels(itemColumns);
 
     m_income->setColor(QColor(70, 150, 90));
     m_expense->setColor(QColor(200, 80, 70));
@@ -74,7 +86,7 @@ YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
     m_chart->addSeries(series);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
-        months << QStringLiteral("%1月").arg(m);
+        months << tr("%1月").arg(m);
     m_months->append(months);
     m_values->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(m_months, Qt::AlignBottom);
@@ -131,7 +143,7 @@ void YearReportDialog::showYear()
     if (ui->yearBox->currentIndex() < 0)
         return;
     m_report = YearReport::compute(m_view.document().connectionName(), ui->yearBox->currentText().toInt());
-    setWindowTitle(QStringLiteral("%1 年度報表").arg(m_report.year));
+    setWindowTitle(tr("%1 年度報表").arg(m_report.year));
     fillMonthTable();
     fillItemTable();
     fillChart();
@@ -143,12 +155,12 @@ void YearReportDialog::fillMonthTable()
     table->setRowCount(13);
     // Budget columns only for a year that has budgets.
     const bool budgets = m_report.hasBudgets();
-    table->setColumnCount(int(kMonthColumns.size() + (budgets ? kBudgetColumns.size() : 0)));
-    table->setHorizontalHeaderLabels(budgets ? kMonthColumns + kBudgetColumns : kMonthColumns);
+    table->setColumnCount(int(monthColumns().size() + (budgets ? budgetColumns().size() : 0)));
+    table->setHorizontalHeaderLabels(budgets ? monthColumns() + budgetColumns() : monthColumns());
     std::optional<qint64> yearBudget;
     qint64 spentWithBudget = 0;
     for (const YearReport::Month &m : m_report.months) {
-        fillRow(table, m.month - 1, QStringLiteral("%1月").arg(m.month), m.totals);
+        fillRow(table, m.month - 1, tr("%1月").arg(m.month), m.totals);
         if (budgets)
             fillBudget(table, m.month - 1, m.budget, m.totals.expense);
         if (m.budget) {
@@ -156,7 +168,7 @@ void YearReportDialog::fillMonthTable()
             spentWithBudget += m.totals.expense;
         }
     }
-    fillRow(table, 12, QStringLiteral("全年"), m_report.yearTotals);
+    fillRow(table, 12, tr("全年"), m_report.yearTotals);
     // The year's budget covers the months that had one, against what they spent.
     if (budgets)
         fillBudget(table, 12, yearBudget, spentWithBudget);
@@ -196,20 +208,19 @@ void YearReportDialog::fillChart()
     }
     m_values->setRange(low, std::max(high, qreal(1)));
     m_values->applyNiceNumbers();
-    m_chart->setTitle(QStringLiteral("%1 年每月收入與支出").arg(m_report.year));
+    m_chart->setTitle(tr("%1 年每月收入與支出").arg(m_report.year));
 }
 
 void YearReportDialog::saveChart()
 {
-    const QString suggested = QDir::home().filePath(QStringLiteral("年度報表-%1.png").arg(m_report.year));
-    const QString path = askFileToWrite(
-        QStringLiteral("圖表存成 PNG"), suggested, QStringLiteral("PNG 圖片 (*.png)"), QStringLiteral("png"));
+    const QString suggested = QDir::home().filePath(tr("年度報表-%1.png").arg(m_report.year));
+    const QString path = askFileToWrite(tr("圖表存成 PNG"), suggested, tr("PNG 圖片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     ui->reportTabs->setCurrentWidget(ui->monthsPage);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!ui->yearChart->grab().save(&png, "PNG"))
-        throw FileCreateError(QStringLiteral("無法把圖表轉成 PNG 圖片，沒有寫入 %1。").arg(path));
+        throw FileCreateError(tr("無法把圖表轉成 PNG 圖片，沒有寫入 %1。").arg(path));
     writeFileAtomically(path, png.data());
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/settings/CategoryListsDialog.h"
 
-#include "gui/widgets/Colours.h"
 #include "core/util/Dialogs.h"
-#include "gui/widgets/Guard.h"
+#include "core/util/ShownText.h"
 #include "core/util/UserText.h"
+#include "gui/widgets/Colours.h"
+#include "gui/widgets/Guard.h"
 #include "ui_CategoryListsDialog.h"
 
 #include <QEvent>
@@ -95,15 +96,15 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
 {
     if (!CategoryLists::isSingleLine(text)) {
         Dialogs::instance().messageBox(
-            QStringLiteral("項目不可包含換行字元，未加入清單。"), windowTitle(), Dialogs::Ok, Dialogs::Warning);
+            tr("項目不可包含換行字元，未加入清單。"), windowTitle(), Dialogs::Ok, Dialogs::Warning);
         return;
     }
     if (!CategoryLists::fitsColumn(list, text)) {
         const bool name = list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames;
         // One arg() call, so a typed "%1" stays text.
-        const QString warning = QStringLiteral("%1超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
+        const QString warning = tr("%1超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
                                     .arg(quoteInput(text), QString::number(CategoryLists::columnWidth(list)),
-                                        name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式"));
+                                        shownText(name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式")));
         Dialogs::instance().messageBox(warning, windowTitle(), Dialogs::Ok, Dialogs::Warning);
     }
     m_lists.add(list, text);
@@ -172,8 +173,7 @@ void CategoryListsDialog::saveLists()
     for (const CategoryLists::List list : merged)
         files << CategoryLists::fileOf(list);
     Dialogs::instance().messageBox(
-        QStringLiteral("清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。")
-            .arg(files.join(QStringLiteral("、"))),
+        tr("清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。").arg(files.join(tr("、"))),
         windowTitle(), Dialogs::Ok, Dialogs::Information);
 }
 

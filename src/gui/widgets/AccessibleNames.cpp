@@ -5,11 +5,19 @@
 #include <QToolButton>
 
 namespace {
-// "數     量    ：" is read as "數量".
+bool isWide(QChar c)
+{
+    return c.unicode() >= 0x2e80;
+}
+
+// "數     量    ：" is read as "數量"; "Unit price:" keeps its space.
 QString spokenLabel(QString text)
 {
     text.remove(u'&');
-    text = text.simplified().remove(u' ');
+    text = text.simplified();
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text[i] == u' ' && ((i > 0 && isWide(text[i - 1])) || (i + 1 < text.size() && isWide(text[i + 1]))))
+            text.remove(i, 1);
     while (text.endsWith(u'：') || text.endsWith(u':'))
         text.chop(1);
     return text;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/widgets/Fonts.h"
 
-#include <QCoreApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QStringList>
 
 void installFontSubstitutions()
 {
@@ -15,11 +13,4 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("標楷體"), {kai, sans});
     for (const char *face : {"細明體", "新細明體", "MS Sans Serif", "Arial"})
         QFont::insertSubstitution(QString::fromUtf8(face), sans);
-}
-
-void installTranslations()
-{
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }

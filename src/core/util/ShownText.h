@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// What the ledger stores and names in its statements stays Chinese in every
+// language: the entry types 收入/支出 and the column names. Where one is shown,
+// it goes through here, so an English interface shows "Income" and still stores
+// 收入. Any other text (an item name, a method: the user's own words) comes back
+// as it is.
+QString shownText(const QString &stored);

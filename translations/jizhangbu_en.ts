@@ -1,0 +1,2118 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_TW">
+<context>
+    <name>About</name>
+    <message>
+        <source>個人記帳簿 %1
+按月記錄每天的收入與支出。
+
+本程式是自由軟體，依 GNU 通用公共授權條款第 3 版或（由你選擇）任何更新的版本（GPL-3.0-or-later）發布；不提供任何擔保。
+
+資料夾：%2</source>
+        <translation>Personal Ledger %1
+Keeps each day&apos;s income and expenses, month by month.
+
+This program is free software, released under the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later); it comes with no warranty.
+
+Folder: %2</translation>
+    </message>
+    <message>
+        <source>關於個人記帳簿</source>
+        <translation>About Personal Ledger</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>在 %1 找不到帳簿。</source>
+        <translation>No ledger found in %1.</translation>
+    </message>
+    <message>
+        <source>已匯出 %1 筆資料到 %2。</source>
+        <translation>Exported %1 entries to %2.</translation>
+    </message>
+    <message>
+        <source>個人記帳簿</source>
+        <translation>Personal Ledger</translation>
+    </message>
+    <message>
+        <source>請用 --help 查看可用的參數。</source>
+        <translation>Use --help to see the available options.</translation>
+    </message>
+    <message>
+        <source>另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。</source>
+        <translation>Another window seems to have this folder open but does not answer; opening a new window anyway.</translation>
+    </message>
+</context>
+<context>
+    <name>Backups</name>
+    <message>
+        <source>無法把備份檔命名為 %1。</source>
+        <translation>Cannot name the backup file %1.</translation>
+    </message>
+    <message>
+        <source>無法把 %1 移到 %2。（%3）</source>
+        <translation>Cannot move %1 to %2. (%3)</translation>
+    </message>
+    <message>
+        <source>%1（每日備份）</source>
+        <translation>%1 (daily backup)</translation>
+    </message>
+    <message>
+        <source>%1（覆蓋前的資料庫）</source>
+        <translation>%1 (database before it was overwritten)</translation>
+    </message>
+    <message>
+        <source>%1（還原前的資料庫）</source>
+        <translation>%1 (database before a restore)</translation>
+    </message>
+    <message>
+        <source>今天的備份已完成，但無法刪除過期的備份：%1。請檢查 %2 的權限。</source>
+        <translation>Today&apos;s backup is done, but old backups could not be deleted: %1. Please check the permissions of %2.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>無法開啟備份 %1，沒有還原，資料庫保持原樣。%2</source>
+        <translation>Cannot open the backup %1. Nothing was restored; the database is unchanged. %2</translation>
+    </message>
+    <message>
+        <source>無法讀取備份 %1，沒有還原，資料庫保持原樣。%2</source>
+        <translation>Cannot read the backup %1. Nothing was restored; the database is unchanged. %2</translation>
+    </message>
+    <message>
+        <source>另一個執行中的個人記帳簿也開著資料庫 %1，所以沒有還原。請先關閉它再試一次。</source>
+        <translation>Another running Personal Ledger has the database %1 open, so nothing was restored. Please close it and try again.</translation>
+    </message>
+    <message>
+        <source>無法建立備份資料夾 %1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。</source>
+        <translation>Cannot create the backup folder %1 (a file of the same name may be in the way, or the folder is read-only). The ledger itself is complete and untouched; please check that place.</translation>
+    </message>
+    <message>
+        <source>無法在備份資料夾 %1 寫入備份（它可能不是資料夾、是唯讀的，或磁碟已滿）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。</source>
+        <translation>Cannot write a backup in the backup folder %1 (it may not be a folder, may be read-only, or the disk is full). The ledger itself is complete and untouched; please check that folder.</translation>
+    </message>
+    <message>
+        <source>%1（匯入前的資料庫）</source>
+        <translation>%1 (database before an import)</translation>
+    </message>
+    <message>
+        <source>還原計畫檔 %1 已損壞，無法判斷還原進行到哪裡。資料庫與備份都沒有變更；請把這個檔案移走後再開啟本程式。</source>
+        <translation>The restore plan file %1 is damaged, so it is not clear how far the restore got. Neither the database nor the backups were changed; please move that file away and start the program again.</translation>
+    </message>
+    <message>
+        <source>備份已還原，但無法刪除還原計畫檔 %1。請檢查資料夾的權限。</source>
+        <translation>The backup was restored, but the restore plan file %1 could not be deleted. Please check the permissions of the folder.</translation>
+    </message>
+    <message>
+        <source>無法讀取</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>%1 筆</source>
+        <translation>%1 entries</translation>
+    </message>
+    <message>
+        <source>%1，%2，%3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 裡沒有任何月份的帳（%2），不像本程式的帳簿，所以沒有還原；資料庫保持原樣。</source>
+        <translation>%1 holds no month of entries (%2) and does not look like a ledger of this program, so nothing was restored; the database is unchanged.</translation>
+    </message>
+    <message>
+        <source>它是空的</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>它的資料表是 %1</source>
+        <translation>its tables are %1</translation>
+    </message>
+    <message>
+        <source>沒有還原，資料庫保持原樣：%1</source>
+        <translation>Nothing was restored; the database is unchanged: %1</translation>
+    </message>
+    <message>
+        <source>還原沒有完成：%1 下次開啟本程式時會從中斷的地方完成還原，不會遺失資料。</source>
+        <translation>The restore did not finish: %1 The next start of the program completes it from where it stopped; no data is lost.</translation>
+    </message>
+    <message>
+        <source>%1 不是開著的資料庫，沒有還原。</source>
+        <translation>%1 is not the open database; nothing was restored.</translation>
+    </message>
+    <message>
+        <source>資料庫還有其他連線開著，所以沒有還原。請關閉搜尋視窗後再試一次。</source>
+        <translation>The database still has other connections open, so nothing was restored. Close the search window and try again.</translation>
+    </message>
+    <message>
+        <source>無法在備份資料夾 %1 寫完備份（%2）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。</source>
+        <translation>Cannot finish writing a backup in the backups folder %1 (%2). The ledger itself is intact and unaffected; please check this folder.</translation>
+    </message>
+    <message>
+        <source>無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。</source>
+        <translation>Cannot write the temporary file for the restore, %1 (%2), so nothing was restored; the database is as it was.</translation>
+    </message>
+</context>
+<context>
+    <name>BudgetDialog</name>
+    <message>
+        <source>預算</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>月份(&amp;M)：</source>
+        <translation>&amp;Month:</translation>
+    </message>
+    <message>
+        <source>yyyy/MM</source>
+        <translation>yyyy/MM</translation>
+    </message>
+    <message>
+        <source>「每月預算」從這個月起生效，之前的月份保留原來的數字；「只限這個月」只用於這個月。留空表示沒有預算。整月支出沒有設定時，以各帳目預算的總和為準。</source>
+        <translation>&quot;Monthly budget&quot; applies from this month on; earlier months keep their figures. &quot;This month only&quot; applies to this month alone. Leave a cell empty for no budget. Without a budget for the whole month&apos;s expenses, the sum of the item budgets is used.</translation>
+    </message>
+    <message>
+        <source>支出帳目</source>
+        <translation>Expense item</translation>
+    </message>
+    <message>
+        <source>每月預算</source>
+        <translation>Monthly budget</translation>
+    </message>
+    <message>
+        <source>只限這個月</source>
+        <translation>This month only</translation>
+    </message>
+    <message>
+        <source>%1的預算必須是 0 或更大的整數，%2不是。</source>
+        <translation>The budget of %1 must be a whole number of 0 or more; %2 is not.</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>套用(&amp;A)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>整月支出</source>
+        <translation>All expenses of the month</translation>
+    </message>
+</context>
+<context>
+    <name>Budgets</name>
+    <message>
+        <source>預算不可為負數。</source>
+        <translation>A budget cannot be negative.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarPage</name>
+    <message>
+        <source>字型：</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source>大小：</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>年曆</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>記事</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryLists</name>
+    <message>
+        <source>清單檔 %1 沒有讀入，為免蓋掉它的內容，所有清單都沒有儲存。請先修正或移走這個檔案。</source>
+        <translation>The list file %1 was not read. So as not to overwrite its contents, no list was saved. Please repair or move that file first.</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryListsDialog</name>
+    <message>
+        <source>個人設定</source>
+        <translation>Personal Settings</translation>
+    </message>
+    <message>
+        <source>設定帳目名稱</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>新增資料名稱： </source>
+        <translation>New item: </translation>
+    </message>
+    <message>
+        <source>按&gt;&gt;&gt;鍵加到收入資料名稱，
+按&lt;&lt;&lt;加到支出資料名稱，
+點兩下刪除</source>
+        <translation>Press &gt;&gt;&gt; to add to the income items,
+press &lt;&lt;&lt; to add to the expense items,
+double-click to delete</translation>
+    </message>
+    <message>
+        <source>支出資料名稱： </source>
+        <translation>Expense items: </translation>
+    </message>
+    <message>
+        <source>收入資料名稱： </source>
+        <translation>Income items: </translation>
+    </message>
+    <message>
+        <source>&gt;&gt;&gt;</source>
+        <translation>&gt;&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;&lt;</source>
+        <translation>&lt;&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>設定結帳方式</source>
+        <translation>Methods</translation>
+    </message>
+    <message>
+        <source>新增結帳方式： </source>
+        <translation>New method: </translation>
+    </message>
+    <message>
+        <source>按&gt;&gt;&gt;鍵加到收入結帳方式，
+按&lt;&lt;&lt;加到支出結帳方式，
+點兩下刪除</source>
+        <translation>Press &gt;&gt;&gt; to add to the income methods,
+press &lt;&lt;&lt; to add to the expense methods,
+double-click to delete</translation>
+    </message>
+    <message>
+        <source>支出結帳方式： </source>
+        <translation>Expense methods: </translation>
+    </message>
+    <message>
+        <source>收入結帳方式： </source>
+        <translation>Income methods: </translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>套用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>項目不可包含換行字元，未加入清單。</source>
+        <translation>An item cannot contain a line break; it was not added to the list.</translation>
+    </message>
+    <message>
+        <source>%1超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。</source>
+        <translation>%1 is longer than %2 characters and cannot be stored in the %3 field of an entry; it is added to the list all the same.</translation>
+    </message>
+    <message>
+        <source>清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。</source>
+        <translation>The list file %1 was changed by another running Personal Ledger after it was read; both sets of changes were merged and saved.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>ChartPage</name>
+    <message>
+        <source>本月收支統計</source>
+        <translation>Income and expenses this month</translation>
+    </message>
+    <message>
+        <source>本月單日收入</source>
+        <translation>Income per day this month</translation>
+    </message>
+    <message>
+        <source>本月單日支出</source>
+        <translation>Expenses per day this month</translation>
+    </message>
+    <message>
+        <source>本月收入類型</source>
+        <translation>Income per item this month</translation>
+    </message>
+    <message>
+        <source>本月支出類型</source>
+        <translation>Expenses per item this month</translation>
+    </message>
+    <message>
+        <source>本月收支查詢</source>
+        <translation>Month overview</translation>
+    </message>
+    <message>
+        <source>統計項目</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>統計圖表</source>
+        <translation>Statistics chart</translation>
+    </message>
+    <message>
+        <source>本月預算</source>
+        <translation>Budget of the month</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>個人記帳簿：按月記錄每天的收入與支出。</source>
+        <translation>Personal Ledger: keeps your daily income and expenses month by month.</translation>
+    </message>
+    <message>
+        <source>顯示這段說明後結束。</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>顯示版本後結束。</source>
+        <translation>Show the version and exit.</translation>
+    </message>
+    <message>
+        <source>帳簿與設定檔所在的資料夾。</source>
+        <translation>The folder of the ledger and its settings.</translation>
+    </message>
+    <message>
+        <source>把帳目匯出成 CSV 檔案 FILE 後結束，不開視窗。</source>
+        <translation>Export the entries to the CSV file FILE and exit, without opening a window.</translation>
+    </message>
+    <message>
+        <source>與 --export-csv 一起用：從這個月份起（例如 2025-01）。</source>
+        <translation>With --export-csv: start with this month (for example 2025-01).</translation>
+    </message>
+    <message>
+        <source>與 --export-csv 一起用：到這個月份為止（例如 2025-12）。</source>
+        <translation>With --export-csv: end with this month (for example 2025-12).</translation>
+    </message>
+    <message>
+        <source>無法理解的參數：%1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>--data-dir 需要一個資料夾。</source>
+        <translation>--data-dir needs a folder.</translation>
+    </message>
+    <message>
+        <source>--from 與 --to 只能和 --export-csv 一起使用。</source>
+        <translation>--from and --to can only be used with --export-csv.</translation>
+    </message>
+    <message>
+        <source>--export-csv 需要一個檔案名稱。</source>
+        <translation>--export-csv needs a file name.</translation>
+    </message>
+    <message>
+        <source>--%1 的月份「%2」不是 yyyy-mm 的格式（例如 2025-01）。</source>
+        <translation>The month “%2” of --%1 is not in the form yyyy-mm (for example 2025-01).</translation>
+    </message>
+    <message>
+        <source>--from 的月份在 --to 之後。</source>
+        <translation>The month of --from is after the month of --to.</translation>
+    </message>
+    <message>
+        <source>即使這個資料夾已有視窗開著，也再開一個視窗。</source>
+        <translation>Open another window even when one is already open on this folder.</translation>
+    </message>
+</context>
+<context>
+    <name>Csv</name>
+    <message>
+        <source>第 %1 行的引號沒有結束，檔案可能不完整。</source>
+        <translation>The quotes opened on line %1 are never closed; the file may be incomplete.</translation>
+    </message>
+    <message>
+        <source>第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。</source>
+        <translation>Line %1 holds a NUL character; the file may be damaged or not a text file, so it was not read. Please check that line and try again.</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是有效的 %2 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。</source>
+        <translation>Line %1 is not valid %2 text, so the file was not read. Please choose the file&apos;s real encoding under “Encoding”, or correct that line and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvCommands</name>
+    <message>
+        <source>匯出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>CSV 檔案 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>已匯出 %1 筆資料到 %2。</source>
+        <translation>Exported %1 entries to %2.</translation>
+    </message>
+    <message>
+        <source>記帳簿-%1</source>
+        <translation>ledger-%1</translation>
+    </message>
+    <message>
+        <source>要匯出哪一年的帳？（西元年）</source>
+        <translation>Which year do you want to export? (for example 2025)</translation>
+    </message>
+    <message>
+        <source>帳簿中沒有「%1」年的帳。</source>
+        <translation>The ledger has no entries for the year “%1”.</translation>
+    </message>
+    <message>
+        <source>記帳簿-全部</source>
+        <translation>ledger-all</translation>
+    </message>
+</context>
+<context>
+    <name>CsvImport</name>
+    <message>
+        <source>這一行只有 %1 欄，應有 %2 欄。</source>
+        <translation>This line has only %1 fields; %2 are needed.</translation>
+    </message>
+    <message>
+        <source>日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。</source>
+        <translation>The date “%1” cannot be read (for example 2026-12-17, 2026/12/17 or 民國 115/12/17).</translation>
+    </message>
+    <message>
+        <source>日期「%1」超出可記帳的年份（1000 到 9999 年）。</source>
+        <translation>The date “%1” is outside the years a ledger can hold (1000 to 9999).</translation>
+    </message>
+    <message>
+        <source>帳目類型必須是「收入」或「支出」，「%1」不是。</source>
+        <translation>The type must be “收入” (income) or “支出” (expense); “%1” is neither.</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>總計「%1」不等於單價 × 數量（%2）。</source>
+        <translation>The total “%1” is not unit price × quantity (%2).</translation>
+    </message>
+    <message>
+        <source>請指定「%1」在哪一欄。</source>
+        <translation>Please choose the column that holds “%1”.</translation>
+    </message>
+    <message>
+        <source>已停止檢查檔案。</source>
+        <translation>Checking the file was stopped.</translation>
+    </message>
+    <message>
+        <source>已取消匯入，沒有寫入任何資料。</source>
+        <translation>The import was cancelled; nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvImportDialog</name>
+    <message>
+        <source>匯入 CSV</source>
+        <translation>Import CSV</translation>
+    </message>
+    <message>
+        <source>檔案(&amp;F)：</source>
+        <translation>&amp;File:</translation>
+    </message>
+    <message>
+        <source>選擇檔案(&amp;B)…</source>
+        <translation>&amp;Browse…</translation>
+    </message>
+    <message>
+        <source>編碼(&amp;E)：</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>自動判斷</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>第一行是欄位名稱(&amp;H)</source>
+        <translation>First line is a &amp;header</translation>
+    </message>
+    <message>
+        <source>每個欄位在檔案的哪一欄</source>
+        <translation>Which column of the file holds each field</translation>
+    </message>
+    <message>
+        <source>日期(&amp;A)：</source>
+        <translation>D&amp;ate:</translation>
+    </message>
+    <message>
+        <source>帳目名稱(&amp;N)：</source>
+        <translation>Ite&amp;m:</translation>
+    </message>
+    <message>
+        <source>金額(&amp;M)：</source>
+        <translation>Unit &amp;price:</translation>
+    </message>
+    <message>
+        <source>數量(&amp;Q)：</source>
+        <translation>&amp;Quantity:</translation>
+    </message>
+    <message>
+        <source>帳目類型(&amp;T)：</source>
+        <translation>&amp;Type:</translation>
+    </message>
+    <message>
+        <source>結帳方式(&amp;W)：</source>
+        <translation>Met&amp;hod:</translation>
+    </message>
+    <message>
+        <source>總計(&amp;L)：</source>
+        <translation>Tota&amp;l:</translation>
+    </message>
+    <message>
+        <source>摘要(&amp;S)：</source>
+        <translation>&amp;Summary:</translation>
+    </message>
+    <message>
+        <source>沒有帳目類型欄時(&amp;R)：</source>
+        <translation>Without a type &amp;column:</translation>
+    </message>
+    <message>
+        <source>負數為支出，其餘為收入</source>
+        <translation>Negative amounts are expenses, the rest income</translation>
+    </message>
+    <message>
+        <source>全部為支出</source>
+        <translation>All are expenses</translation>
+    </message>
+    <message>
+        <source>全部為收入</source>
+        <translation>All are income</translation>
+    </message>
+    <message>
+        <source>沒有結帳方式欄時(&amp;O)：</source>
+        <translation>Without a method c&amp;olumn:</translation>
+    </message>
+    <message>
+        <source>例如：轉帳</source>
+        <translation>for example: transfer</translation>
+    </message>
+    <message>
+        <source>請選擇要匯入的 CSV 檔案。</source>
+        <translation>Please choose the CSV file to import.</translation>
+    </message>
+    <message>
+        <source>重複的資料也匯入(&amp;D)</source>
+        <translation>Import &amp;duplicates too</translation>
+    </message>
+    <message>
+        <source>匯入(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CSV 檔案 (*.csv *.txt);;所有檔案 (*)</source>
+        <translation>CSV files (*.csv *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>找不到檔案 %1。</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>檔案 %1 太大（超過 %2 MB），沒有匯入。</source>
+        <translation>The file %1 is too large (over %2 MB); nothing was imported.</translation>
+    </message>
+    <message>
+        <source>（無）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>第 %1 欄</source>
+        <translation>Column %1</translation>
+    </message>
+    <message>
+        <source>第 %1 欄：%2</source>
+        <translation>Column %1: %2</translation>
+    </message>
+    <message>
+        <source>將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。</source>
+        <translation>%1 to add; %2 duplicates %3; %4 refused (see the “Reason” column).</translation>
+    </message>
+    <message>
+        <source>（也匯入）</source>
+        <translation>(imported too)</translation>
+    </message>
+    <message>
+        <source>（略過）</source>
+        <translation>(skipped)</translation>
+    </message>
+    <message>
+        <source>已匯入 %1 筆資料。</source>
+        <translation>Imported %1 entries.</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>正在檢查檔案的每一行…</source>
+        <translation>Checking every line of the file…</translation>
+    </message>
+    <message>
+        <source>正在匯入…</source>
+        <translation>Importing…</translation>
+    </message>
+</context>
+<context>
+    <name>DataDir</name>
+    <message>
+        <source>程式所在的資料夾「%1」裡有 ledger.ini，帳簿就在那裡，但這個資料夾無法寫入。
+請把整個資料夾複製到可以寫入的地方再開啟，或用 --data-dir 指定帳簿所在的資料夾。</source>
+        <translation>The program&apos;s folder “%1” holds a ledger.ini, so the ledger is there, but the folder cannot be written.
+Please copy the whole folder to a place that can be written and start it from there, or name the ledger&apos;s folder with --data-dir.</translation>
+    </message>
+    <message>
+        <source>--data-dir 指定的資料夾「%1」無法建立或寫入。</source>
+        <translation>The folder “%1” given with --data-dir cannot be created or written.</translation>
+    </message>
+    <message>
+        <source>存放帳簿的資料夾「%1」無法建立或寫入。
+可以用 --data-dir 指定別的資料夾。</source>
+        <translation>The ledger&apos;s folder “%1” cannot be created or written.
+You can name another folder with --data-dir.</translation>
+    </message>
+</context>
+<context>
+    <name>Database</name>
+    <message>
+        <source>無法鎖定資料庫 %1。（%2）</source>
+        <translation>Cannot lock the database %1. (%2)</translation>
+    </message>
+    <message>
+        <source>資料庫名稱不可空白。</source>
+        <translation>The database name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>資料庫名稱不可包含路徑符號（/、\ 或 ..）。</source>
+        <translation>The database name cannot contain path signs (/, \ or ..).</translation>
+    </message>
+    <message>
+        <source>資料庫名稱不可包含控制字元。</source>
+        <translation>The database name cannot contain control characters.</translation>
+    </message>
+    <message>
+        <source>資料庫名稱不可包含 [ 或 ]，也不可用 ; 開頭。</source>
+        <translation>The database name cannot contain [ or ], nor begin with ;.</translation>
+    </message>
+    <message>
+        <source>資料庫名稱太長。</source>
+        <translation>The database name is too long.</translation>
+    </message>
+    <message>
+        <source>另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。</source>
+        <translation>Another running Personal Ledger is overwriting or restoring the database %1. Please open it again later.</translation>
+    </message>
+    <message>
+        <source>找不到資料庫檔案：%1</source>
+        <translation>The database file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。</source>
+        <translation>%1 is not a database file of this program; it was neither opened nor changed.</translation>
+    </message>
+    <message>
+        <source>無法開啟資料庫 %1：%2</source>
+        <translation>Cannot open the database %1: %2</translation>
+    </message>
+    <message>
+        <source>資料庫尚未開啟</source>
+        <translation>The database is not open.</translation>
+    </message>
+    <message>
+        <source>資料庫連線無法設定中文排序。</source>
+        <translation>The database connection cannot set up the Chinese sort order.</translation>
+    </message>
+    <message>
+        <source>資料庫連線無法設定中文排序：%1</source>
+        <translation>The database connection cannot set up the Chinese sort order: %1</translation>
+    </message>
+    <message>
+        <source>「%1」的值超出欄位限制，資料未寫入。</source>
+        <translation>The value of “%1” is beyond the field&apos;s limit; nothing was written.</translation>
+    </message>
+    <message>
+        <source>資料庫中沒有資料表 %1。（%2）</source>
+        <translation>The database has no table %1. (%2)</translation>
+    </message>
+    <message>
+        <source>資料表缺少欄位 %1。（%2）</source>
+        <translation>The table lacks the column %1. (%2)</translation>
+    </message>
+    <message>
+        <source>磁碟空間已滿，資料沒有寫入。請清出一些磁碟空間後再試一次。</source>
+        <translation>The disk is full; nothing was written. Please free some disk space and try again.</translation>
+    </message>
+    <message>
+        <source>資料庫檔案或它所在的資料夾是唯讀的，資料沒有寫入。請檢查檔案與資料夾的寫入權限。</source>
+        <translation>The database file or its folder is read-only; nothing was written. Please check the write permissions of the file and the folder.</translation>
+    </message>
+    <message>
+        <source>資料庫正由另一個程式使用中，資料沒有寫入。請稍後再試，或先關閉那個程式。</source>
+        <translation>Another program is using the database; nothing was written. Please try again later, or close that program first.</translation>
+    </message>
+    <message>
+        <source>這個檔案不是資料庫，本程式沒有讀寫它。請確認檔案沒有被換掉，或從備份還原。</source>
+        <translation>This file is not a database; the program neither read nor wrote it. Please check that the file was not replaced, or restore a backup.</translation>
+    </message>
+    <message>
+        <source>資料庫檔案已損壞，無法讀寫。請從「檔案」選單的「還原備份」取回較早的備份。</source>
+        <translation>The database file is damaged and cannot be read or written. Please bring back an earlier backup with File → Restore Backup.</translation>
+    </message>
+    <message>
+        <source>無法開啟資料庫檔案。請檢查檔案與資料夾是否存在、是否有讀寫權限。</source>
+        <translation>Cannot open the database file. Please check that the file and its folder exist and can be read and written.</translation>
+    </message>
+    <message>
+        <source>讀寫資料庫檔案時磁碟發生錯誤，資料可能沒有寫入。請檢查磁碟後再試一次。</source>
+        <translation>The disk failed while the database file was read or written; data may not have been written. Please check the disk and try again.</translation>
+    </message>
+    <message>
+        <source>資料庫錯誤：%1</source>
+        <translation>Database error: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>找不到欄位：%1</source>
+        <translation>No such field: %1</translation>
+    </message>
+    <message>
+        <source>沒有選取的資料列</source>
+        <translation>No row is chosen.</translation>
+    </message>
+    <message>
+        <source>無法建立資料庫 %1：%2</source>
+        <translation>Cannot create the database %1: %2</translation>
+    </message>
+    <message>
+        <source>另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再試。</source>
+        <translation>Another running Personal Ledger is overwriting or restoring the database %1. Please try again later.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseLock</name>
+    <message>
+        <source>鎖定檔 %1 是符號連結；為免寫到別處，本程式不經由連結開啟它，所以沒有開啟資料庫。請刪除這個連結後再開啟。</source>
+        <translation>The lock file %1 is a symbolic link; so as not to write elsewhere, the program never opens it through a link, and the database was not opened. Please delete the link and open it again.</translation>
+    </message>
+    <message>
+        <source>鎖定檔的位置 %1 被一個資料夾佔用，所以沒有開啟資料庫。請把這個資料夾移走或改名後再開啟。</source>
+        <translation>A folder takes the place of the lock file %1, so the database was not opened. Please move or rename that folder and open it again.</translation>
+    </message>
+    <message>
+        <source>無法在資料庫旁建立鎖定檔 %1（%2），所以沒有開啟資料庫。請檢查資料夾的寫入權限。</source>
+        <translation>Cannot create the lock file %1 beside the database (%2), so the database was not opened. Please check that the folder can be written.</translation>
+    </message>
+    <message>
+        <source>無法建立鎖定檔 %1（%2），所以沒有開啟資料庫。</source>
+        <translation>Cannot create the lock file %1 (%2), so the database was not opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>檔案路徑：</source>
+        <translation>File path:</translation>
+    </message>
+    <message>
+        <source>%1不是有效的整數</source>
+        <translation>%1 is not a valid whole number.</translation>
+    </message>
+    <message>
+        <source>檔案 %1 已經存在，要取代它嗎？</source>
+        <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>EntryCommands</name>
+    <message>
+        <source>請先選擇一筆資料</source>
+        <translation>Please choose an entry first.</translation>
+    </message>
+    <message>
+        <source>你確定要刪除這筆資料嗎?<byte value="xd"/>
+注意!!資料刪除後將無法復原!!</source>
+        <translation>Are you sure you want to delete this entry?
+Note: a deleted entry cannot be brought back!</translation>
+    </message>
+    <message>
+        <source>刪除資料</source>
+        <translation>Delete Entry</translation>
+    </message>
+</context>
+<context>
+    <name>EntryDialog</name>
+    <message>
+        <source>新增資料</source>
+        <translation>New Entry</translation>
+    </message>
+    <message>
+        <source>交易日期：</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>帳目類型：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>帳目名稱：</source>
+        <translation>Item:</translation>
+    </message>
+    <message>
+        <source>結帳方式：</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>帳目單價：</source>
+        <translation>Unit price:</translation>
+    </message>
+    <message>
+        <source>數     量    ：</source>
+        <translation>Quantity:</translation>
+    </message>
+    <message>
+        <source>摘     要    ：</source>
+        <translation>Summary:</translation>
+    </message>
+    <message>
+        <source>支出</source>
+        <translation>Expense</translation>
+    </message>
+    <message>
+        <source>收入</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>離開</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>更新資料</source>
+        <translation>Update Entry</translation>
+    </message>
+    <message>
+        <source>請先選擇一筆資料</source>
+        <translation>Please choose an entry first.</translation>
+    </message>
+    <message>
+        <source>注意!!本筆資料並不會新增!!</source>
+        <translation>Note: this entry will not be added!</translation>
+    </message>
+</context>
+<context>
+    <name>EntryRecord</name>
+    <message>
+        <source>（-2147483648 到 2147483647）</source>
+        <translation> (-2147483648 to 2147483647)</translation>
+    </message>
+    <message>
+        <source>%1必須是整數%2，%3不是。</source>
+        <translation>%1 must be a whole number%2; %3 is not.</translation>
+    </message>
+    <message>
+        <source>%1最多只能有 %2 個字，現在有 %3 個字。</source>
+        <translation>%1 can have at most %2 characters; it has %3.</translation>
+    </message>
+    <message>
+        <source>資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。這個資料表可能是在本程式以外建立的。</source>
+        <translation>The table holds %1 entries with the number %2, so it is not clear which one is meant, and nothing was changed. The table may have been made outside this program.</translation>
+    </message>
+    <message>
+        <source>請輸入帳目單價</source>
+        <translation>Please enter the unit price.</translation>
+    </message>
+    <message>
+        <source>請輸入數量</source>
+        <translation>Please enter the quantity.</translation>
+    </message>
+    <message>
+        <source>帳目單價</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>總計（帳目單價 × 數量 = %1）超出範圍%2。</source>
+        <translation>The total (unit price × quantity = %1) is out of range%2.</translation>
+    </message>
+    <message>
+        <source>這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。</source>
+        <translation>This entry no longer exists; another window or program may have deleted it. The list has been shown again.</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>無法辨識清單檔 %1 的文字編碼（只接受 Big5 或 UTF-8），沒有讀入也沒有變更它。</source>
+        <translation>The text encoding of the list file %1 is not recognised (only Big5 or UTF-8); it was neither read nor changed.</translation>
+    </message>
+    <message>
+        <source>磁碟空間已滿，請清出一些空間後再試一次。（%1）</source>
+        <translation>The disk is full. Please free some space and try again. (%1)</translation>
+    </message>
+    <message>
+        <source>檔案或它所在的資料夾是唯讀的，請檢查它們的寫入權限。（%1）</source>
+        <translation>The file or its folder is read-only. Please check their write permissions. (%1)</translation>
+    </message>
+    <message>
+        <source>檔案超過系統允許的大小。（%1）</source>
+        <translation>The file is larger than the system allows. (%1)</translation>
+    </message>
+    <message>
+        <source>無法寫入檔案 %1，原來的檔案保持不變。%2</source>
+        <translation>Cannot write the file %1; the previous file is unchanged. %2</translation>
+    </message>
+    <message>
+        <source>無法開啟檔案 %1：%2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。</source>
+        <translation>%1 is not a regular file (but a folder, device or pipe); it was not read.</translation>
+    </message>
+    <message>
+        <source>檔案 %1 超過 %2 MB，不像本程式的文字檔，沒有讀取它。</source>
+        <translation>The file %1 is over %2 MB, which no text file of this program is; it was not read.</translation>
+    </message>
+    <message>
+        <source>無法讀取檔案 %1：%2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>它是符號連結，為免寫到別處的檔案，本程式不經由連結寫入；請把連結換成一般檔案。</source>
+        <translation>It is a symbolic link; so as not to write a file elsewhere, the program never writes through a link. Please replace the link with a regular file.</translation>
+    </message>
+    <message>
+        <source>它不是一般檔案（而是資料夾、裝置或管道）。</source>
+        <translation>It is not a regular file (but a folder, device or pipe).</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewModel</name>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>重複</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>拒絕</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <source>帳簿中已有相同的資料</source>
+        <translation>The ledger already holds the same entry</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>說明</source>
+        <translation>Reason</translation>
+    </message>
+</context>
+<context>
+    <name>Ledger</name>
+    <message>
+        <source>資料已經存入帳簿，但今天的備份沒有做成：%1</source>
+        <translation>The entry is in the ledger, but today&apos;s backup could not be made: %1</translation>
+    </message>
+    <message>
+        <source>資料已經存入帳簿，但還無法整理進資料庫檔案本身（磁碟可能已滿或無法寫入）。程式稍後會自動再試，關閉程式時也會再試；在那之前，只複製 .db 檔案的備份不會有這筆資料。請清出磁碟空間或檢查資料夾的權限。</source>
+        <translation>The entry is in the ledger, but it could not yet be moved into the database file itself (the disk may be full or not writable). The program tries again shortly and again when it closes; until then a copy of the .db file alone does not hold this entry. Please free some disk space or check the permissions of the folder.</translation>
+    </message>
+    <message>
+        <source>匯入前無法先備份資料庫，所以沒有匯入任何資料：%1</source>
+        <translation>The database could not be backed up before the import, so nothing was imported: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerDatabase</name>
+    <message>
+        <source>無法建立資料庫檔案 %1（%2）。</source>
+        <translation>Cannot create the database file %1 (%2).</translation>
+    </message>
+    <message>
+        <source>資料表 %1 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。</source>
+        <translation>The table %1 lacks the columns of an entry (another program may have made or changed it), so it was skipped; the other months are handled as usual.</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerFile</name>
+    <message>
+        <source>已還原備份，還原前的資料庫另存為 %1。但還原後無法再開啟資料庫：%2
+請關閉個人記帳簿後再開啟一次。</source>
+        <translation>The backup was restored; the database as it was before is kept as %1. But the restored database could not be opened again: %2
+Please close Personal Ledger and start it again.</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerSetup</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>請輸入資料庫名稱
+（帳簿與設定檔存放在 %1）</source>
+        <translation>Please enter a database name
+(the ledger and its settings are kept in %1)</translation>
+    </message>
+    <message>
+        <source>新增資料庫</source>
+        <translation>New Database</translation>
+    </message>
+    <message>
+        <source>設定檔 %1 已損壞（空白或無法辨識），讀不出資料庫名稱。為免蓋掉您的資料，本程式沒有建立或變更任何檔案。請從備份取回這個設定檔，或確定不再需要時把它移走，再重新啟動本程式。</source>
+        <translation>The settings file %1 is damaged (empty or unreadable); the database name cannot be read from it. So as not to overwrite your data, the program made and changed no file. Please bring the settings file back from a backup, or move it away if you are sure it is no longer needed, and start the program again.</translation>
+    </message>
+    <message>
+        <source>資料庫已存在，請問要覆蓋嗎?<byte value="xd"/>
+原來的資料庫會移到 %1 保存，需要時可用「檔案」選單的「還原備份」取回。</source>
+        <translation>The database already exists. Do you want to overwrite it?
+The existing database will be kept at %1; File → Restore Backup brings it back when needed.</translation>
+    </message>
+    <message>
+        <source>另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。</source>
+        <translation>Another running Personal Ledger is using the database %1, so it was not overwritten; the program opens that database instead.</translation>
+    </message>
+    <message>
+        <source>設定檔中的資料庫名稱%1無效：%2</source>
+        <translation>The database name %1 in the settings file is not valid: %2</translation>
+    </message>
+    <message>
+        <source>上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。</source>
+        <translation>The program ended in the middle of the last restore; the restore is now complete. The database before the restore was kept as %1.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>新增資料</source>
+        <translation>New Entry</translation>
+    </message>
+    <message>
+        <source>刪除資料</source>
+        <translation>Delete Entry</translation>
+    </message>
+    <message>
+        <source>修改資料</source>
+        <translation>Edit Entry</translation>
+    </message>
+    <message>
+        <source>離開</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>搜尋帳目 (Ctrl+F)</source>
+        <translation>Search entries (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本月收支明細</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>本月收入明細</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>本月支出明細</source>
+        <translation>Expenses</translation>
+    </message>
+    <message>
+        <source>本月收支圖表</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>年曆</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>年份：</source>
+        <translation>Year:</translation>
+    </message>
+    <message>
+        <source>全部年份</source>
+        <translation>All years</translation>
+    </message>
+    <message>
+        <source>月份：</source>
+        <translation>Month:</translation>
+    </message>
+    <message>
+        <source>全部月份</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Day:</translation>
+    </message>
+    <message>
+        <source>整月份</source>
+        <translation>Whole month</translation>
+    </message>
+    <message>
+        <source>排序欄位名稱</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>結帳方式</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>金額</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>數量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>總計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>排序方式</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>遞增</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>遞減</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>資料庫：</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>本月收入：</source>
+        <translation>Income:</translation>
+    </message>
+    <message>
+        <source>本月支出：</source>
+        <translation>Expenses:</translation>
+    </message>
+    <message>
+        <source>現金支出：</source>
+        <translation>Cash:</translation>
+    </message>
+    <message>
+        <source>信用卡支出：</source>
+        <translation>Credit card:</translation>
+    </message>
+    <message>
+        <source>結餘：</source>
+        <translation>Balance:</translation>
+    </message>
+    <message>
+        <source>檔案(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>匯出 CSV(&amp;X)</source>
+        <translation>E&amp;xport CSV</translation>
+    </message>
+    <message>
+        <source>新增資料(&amp;N)</source>
+        <translation>&amp;New Entry</translation>
+    </message>
+    <message>
+        <source>修改資料(&amp;E)</source>
+        <translation>&amp;Edit Entry</translation>
+    </message>
+    <message>
+        <source>刪除資料(&amp;D)</source>
+        <translation>&amp;Delete Entry</translation>
+    </message>
+    <message>
+        <source>開啟資料夾(&amp;O)</source>
+        <translation>&amp;Open Data Folder</translation>
+    </message>
+    <message>
+        <source>在檔案管理員中開啟帳簿所在的資料夾</source>
+        <translation>Open the folder of the ledger in the file manager</translation>
+    </message>
+    <message>
+        <source>搜尋(&amp;F)…</source>
+        <translation>&amp;Find…</translation>
+    </message>
+    <message>
+        <source>年度報表(&amp;R)…</source>
+        <translation>Year &amp;Report…</translation>
+    </message>
+    <message>
+        <source>目前月份(&amp;M)…</source>
+        <translation>Current &amp;Month…</translation>
+    </message>
+    <message>
+        <source>某一年(&amp;Y)…</source>
+        <translation>One &amp;Year…</translation>
+    </message>
+    <message>
+        <source>全部(&amp;A)…</source>
+        <translation>&amp;All…</translation>
+    </message>
+    <message>
+        <source>匯入 CSV(&amp;I)…</source>
+        <translation>&amp;Import CSV…</translation>
+    </message>
+    <message>
+        <source>還原備份(&amp;B)…</source>
+        <translation>Restore &amp;Backup…</translation>
+    </message>
+    <message>
+        <source>結束(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>個人設定(&amp;P)</source>
+        <translation>&amp;Personal Settings</translation>
+    </message>
+    <message>
+        <source>%1月份個人記帳簿</source>
+        <translation>Personal Ledger – month %1</translation>
+    </message>
+    <message>
+        <source>%1的資料庫</source>
+        <translation>Database %1</translation>
+    </message>
+    <message>
+        <source>帳目明細</source>
+        <translation>Entries</translation>
+    </message>
+    <message>
+        <source>隱藏(&amp;H)</source>
+        <translation>&amp;Hide</translation>
+    </message>
+    <message>
+        <source>個人記帳簿</source>
+        <translation>Personal Ledger</translation>
+    </message>
+    <message>
+        <source>無法開啟檔案管理員。帳簿與設定檔存放在 %1</source>
+        <translation>Cannot open the file manager. The ledger and its settings are kept in %1</translation>
+    </message>
+    <message>
+        <source>沒有可以還原的資料庫。</source>
+        <translation>There is no database to restore.</translation>
+    </message>
+    <message>
+        <source>資料庫 %1 還沒有備份。</source>
+        <translation>The database %1 has no backup yet.</translation>
+    </message>
+    <message>
+        <source>還原備份</source>
+        <translation>Restore Backup</translation>
+    </message>
+    <message>
+        <source>請選擇要還原的備份：</source>
+        <translation>Please choose the backup to restore:</translation>
+    </message>
+    <message>
+        <source>確定要以 %1 的備份取代目前的資料庫嗎?<byte value="xd"/>
+目前的資料庫會先另存一份備份。</source>
+        <translation>Replace the current database with the backup of %1?
+The current database is kept as one more backup first.</translation>
+    </message>
+    <message>
+        <source>已還原 %1 的備份。還原前的資料庫另存為 %2。</source>
+        <translation>The backup of %1 was restored. The database before the restore was kept as %2.</translation>
+    </message>
+    <message>
+        <source>顯示(&amp;S)</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>說明(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>預算與重複(&amp;B)</source>
+        <translation>&amp;Budgets and repeats</translation>
+    </message>
+    <message>
+        <source>設為每月重複(&amp;M)…</source>
+        <translation>Repeat &amp;monthly…</translation>
+    </message>
+    <message>
+        <source>重複帳目(&amp;R)…</source>
+        <translation>&amp;Repeating entries…</translation>
+    </message>
+    <message>
+        <source>預算(&amp;U)…</source>
+        <translation>B&amp;udgets…</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>關於(&amp;A)…</source>
+        <translation>&amp;About…</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>%1已超出本月預算 %2 元。</source>
+        <translation>%1 is over this month&apos;s budget by %2.</translation>
+    </message>
+    <message>
+        <source>請先選擇一筆資料</source>
+        <translation>Please choose an entry first</translation>
+    </message>
+    <message>
+        <source>本月預算 %1，剩餘 %2</source>
+        <translation>Budget of the month %1, %2 left</translation>
+    </message>
+    <message>
+        <source>本月預算 %1，已超出 %2</source>
+        <translation>Budget of the month %1, %2 over</translation>
+    </message>
+</context>
+<context>
+    <name>NotesPage</name>
+    <message>
+        <source>字型大小%1無效，請選擇或輸入 %2 到 %3 之間的整數。</source>
+        <translation>The font size %1 is not valid. Please choose or type a whole number from %2 to %3.</translation>
+    </message>
+</context>
+<context>
+    <name>OfferDialog</name>
+    <message>
+        <source>到期的重複帳目</source>
+        <translation>Repeating entries due</translation>
+    </message>
+    <message>
+        <source>以下重複帳目已經到期。按「確定」把勾選的寫入各自的月份，沒有勾選的從此略過；按「稍後」下次開啟時再列出全部。寫入前可以修改每一列。</source>
+        <translation>These repeating entries are due. &quot;OK&quot; writes the ticked ones into their months and skips the others for good; &quot;Later&quot; lists them all again at the next start. Each row can be changed before it is written.</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>結帳方式</source>
+        <translation>Payment method</translation>
+    </message>
+    <message>
+        <source>帳目單價</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>數量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>稍後</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>日期必須寫成 yyyy-mm-dd，例如 2005-10-31。</source>
+        <translation>Write the date as yyyy-mm-dd, for example 2005-10-31.</translation>
+    </message>
+    <message>
+        <source>第 %1 列：%2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Period</name>
+    <message>
+        <source>整月份</source>
+        <translation>Whole month</translation>
+    </message>
+    <message>
+        <source>請先選擇年份。</source>
+        <translation>Please choose a year first.</translation>
+    </message>
+    <message>
+        <source>%1不是有效的年份。</source>
+        <translation>%1 is not a valid year.</translation>
+    </message>
+    <message>
+        <source>請先選擇月份。</source>
+        <translation>Please choose a month first.</translation>
+    </message>
+    <message>
+        <source>%1不是有效的月份。</source>
+        <translation>%1 is not a valid month.</translation>
+    </message>
+</context>
+<context>
+    <name>RecurringEntries</name>
+    <message>
+        <source>帳目類型必須是收入或支出。</source>
+        <translation>The type must be income or expense.</translation>
+    </message>
+    <message>
+        <source>總計必須等於帳目單價乘以數量。</source>
+        <translation>The total must equal unit price × quantity.</translation>
+    </message>
+    <message>
+        <source>日期%1無效。</source>
+        <translation>The date %1 is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>RecurringEntriesDialog</name>
+    <message>
+        <source>重複帳目</source>
+        <translation>Repeating entries</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>總計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>間隔</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>下一次</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>直到</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>新增(&amp;N)…</source>
+        <translation>&amp;New…</translation>
+    </message>
+    <message>
+        <source>修改(&amp;E)…</source>
+        <translation>&amp;Edit…</translation>
+    </message>
+    <message>
+        <source>暫停(&amp;P)</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>刪除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Monthly</translation>
+    </message>
+    <message>
+        <source>每年</source>
+        <translation>Yearly</translation>
+    </message>
+    <message>
+        <source>每 %1 個月</source>
+        <translation>Every %1 months</translation>
+    </message>
+    <message>
+        <source>不結束</source>
+        <translation>No end</translation>
+    </message>
+    <message>
+        <source>%1（共 %2 次）</source>
+        <translation>%1 (%2 times in all)</translation>
+    </message>
+    <message>
+        <source>已結束</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>繼續(&amp;P)</source>
+        <translation>Resume (&amp;P)</translation>
+    </message>
+    <message>
+        <source>請先選擇一筆重複帳目</source>
+        <translation>Please choose a repeating entry first</translation>
+    </message>
+    <message>
+        <source>這筆重複帳目已不存在，可能已由另一個程式刪除。</source>
+        <translation>This repeating entry no longer exists; another program may have deleted it.</translation>
+    </message>
+    <message>
+        <source>要刪除重複帳目%1嗎？
+已經寫入帳簿的帳目會留著。</source>
+        <translation>Delete the repeating entry %1?
+Entries already written into the ledger stay.</translation>
+    </message>
+    <message>
+        <source>刪除重複帳目</source>
+        <translation>Delete repeating entry</translation>
+    </message>
+</context>
+<context>
+    <name>RecurringOffers</name>
+    <message>
+        <source>重複帳目：寫入 %1 筆，略過 %2 筆。</source>
+        <translation>Repeating entries: %1 written, %2 skipped.</translation>
+    </message>
+    <message>
+        <source>另有 %1 筆已由另一個執行中的個人記帳簿處理，沒有再寫入。</source>
+        <translation> %1 more were already handled by another running copy of Personal Ledger and were not written again.</translation>
+    </message>
+</context>
+<context>
+    <name>Schedule</name>
+    <message>
+        <source>每月的日期必須在 1 到 31 之間。</source>
+        <translation>The day of the month must be from 1 to 31.</translation>
+    </message>
+    <message>
+        <source>重複的間隔只能是 1、2、3、6 或 12 個月。</source>
+        <translation>The interval can only be 1, 2, 3, 6 or 12 months.</translation>
+    </message>
+    <message>
+        <source>第一個月份無效。</source>
+        <translation>The first month is not valid.</translation>
+    </message>
+    <message>
+        <source>最後月份不可早於第一個月份。</source>
+        <translation>The last month cannot be before the first month.</translation>
+    </message>
+    <message>
+        <source>次數不可為負數。</source>
+        <translation>The count cannot be negative.</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>%1 年 %2 月的帳</source>
+        <translation>Entries of %1-%2</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDialog</name>
+    <message>
+        <source>搜尋帳目</source>
+        <translation>Search Entries</translation>
+    </message>
+    <message>
+        <source>名稱或摘要(&amp;T)：</source>
+        <translation>&amp;Text:</translation>
+    </message>
+    <message>
+        <source>帳目名稱或摘要的一部分</source>
+        <translation>Part of an item or a summary</translation>
+    </message>
+    <message>
+        <source>帳目類型(&amp;Y)：</source>
+        <translation>T&amp;ype:</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>收入</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>支出</source>
+        <translation>Expense</translation>
+    </message>
+    <message>
+        <source>結帳方式(&amp;M)：</source>
+        <translation>&amp;Method:</translation>
+    </message>
+    <message>
+        <source>總計從(&amp;A)：</source>
+        <translation>Tot&amp;al from:</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>Any</translation>
+    </message>
+    <message>
+        <source>到：</source>
+        <translation>to:</translation>
+    </message>
+    <message>
+        <source>日期從(&amp;D)：</source>
+        <translation>&amp;Date from:</translation>
+    </message>
+    <message>
+        <source>到(&amp;O)：</source>
+        <translation>t&amp;o:</translation>
+    </message>
+    <message>
+        <source>按兩下或按 Enter 在主視窗顯示這筆帳目</source>
+        <translation>Double-click or press Enter to show the entry in the main window</translation>
+    </message>
+    <message>
+        <source>在主視窗顯示(&amp;S)</source>
+        <translation>&amp;Show in Main Window</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>總計的範圍必須是整數。</source>
+        <translation>The total range must be whole numbers.</translation>
+    </message>
+    <message>
+        <source>輸入名稱、摘要或其他條件後開始搜尋。</source>
+        <translation>Type an item, a summary or another condition to search.</translation>
+    </message>
+    <message>
+        <source>搜尋中…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>共 %1 筆&#x3000;收入 %2&#x3000;支出 %3&#x3000;結餘 %4</source>
+        <translation>%1 entries   Income %2   Expenses %3   Balance %4</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesDialog</name>
+    <message>
+        <source>重複帳目</source>
+        <translation>Repeating entry</translation>
+    </message>
+    <message>
+        <source>類型(&amp;T)：</source>
+        <translation>&amp;Type:</translation>
+    </message>
+    <message>
+        <source>支出</source>
+        <translation>Expense</translation>
+    </message>
+    <message>
+        <source>收入</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>帳目名稱(&amp;N)：</source>
+        <translation>&amp;Item:</translation>
+    </message>
+    <message>
+        <source>結帳方式(&amp;M)：</source>
+        <translation>Payment &amp;method:</translation>
+    </message>
+    <message>
+        <source>帳目單價(&amp;P)：</source>
+        <translation>Unit &amp;price:</translation>
+    </message>
+    <message>
+        <source>數量(&amp;Q)：</source>
+        <translation>&amp;Quantity:</translation>
+    </message>
+    <message>
+        <source>摘要(&amp;S)：</source>
+        <translation>&amp;Notes:</translation>
+    </message>
+    <message>
+        <source>每月的日期(&amp;D)：</source>
+        <translation>&amp;Day of the month:</translation>
+    </message>
+    <message>
+        <source>間隔(&amp;I)：</source>
+        <translation>&amp;Interval:</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Every month</translation>
+    </message>
+    <message>
+        <source>每 2 個月</source>
+        <translation>Every 2 months</translation>
+    </message>
+    <message>
+        <source>每 3 個月</source>
+        <translation>Every 3 months</translation>
+    </message>
+    <message>
+        <source>每 6 個月</source>
+        <translation>Every 6 months</translation>
+    </message>
+    <message>
+        <source>每年</source>
+        <translation>Every year</translation>
+    </message>
+    <message>
+        <source>第一個月份(&amp;F)：</source>
+        <translation>&amp;First month:</translation>
+    </message>
+    <message>
+        <source>yyyy/MM</source>
+        <translation>yyyy/MM</translation>
+    </message>
+    <message>
+        <source>結束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>不結束(&amp;U)</source>
+        <translation>Never ends (&amp;U)</translation>
+    </message>
+    <message>
+        <source>最後月份(&amp;L)：</source>
+        <translation>&amp;Last month:</translation>
+    </message>
+    <message>
+        <source>次數(&amp;C)：</source>
+        <translation>&amp;Count:</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>請輸入帳目名稱</source>
+        <translation>Please enter the item</translation>
+    </message>
+</context>
+<context>
+    <name>Statistics</name>
+    <message>
+        <source>本月收支統計</source>
+        <translation>Income and expenses this month</translation>
+    </message>
+    <message>
+        <source>本月單日收入</source>
+        <translation>Income per day this month</translation>
+    </message>
+    <message>
+        <source>本月單日支出</source>
+        <translation>Expenses per day this month</translation>
+    </message>
+    <message>
+        <source>本月收入類型</source>
+        <translation>Income per item this month</translation>
+    </message>
+    <message>
+        <source>本月支出類型</source>
+        <translation>Expenses per item this month</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsChart</name>
+    <message>
+        <source>預算</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>%1（超出 %2）</source>
+        <translation>%1 (%2 over)</translation>
+    </message>
+    <message>
+        <source>已支出</source>
+        <translation>Spent</translation>
+    </message>
+</context>
+<context>
+    <name>StoredText</name>
+    <message>
+        <source>收入</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>支出</source>
+        <translation>Expense</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>結帳方式</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>金額</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>數量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>總計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Summary</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>找不到這個檔案或資料夾</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>沒有權限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>所在的磁碟是唯讀的</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>磁碟空間已滿</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>已超過磁碟配額</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>磁碟讀寫錯誤</source>
+        <translation>disk input/output error</translation>
+    </message>
+    <message>
+        <source>這是一個資料夾</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>路徑中有一段不是資料夾</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>這是符號連結</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <source>已經存在</source>
+        <translation>it already exists</translation>
+    </message>
+    <message>
+        <source>正在使用中</source>
+        <translation>it is in use</translation>
+    </message>
+    <message>
+        <source>名稱太長</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>檔案太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>開啟的檔案太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>不能跨磁碟搬移</source>
+        <translation>cannot move across disks</translation>
+    </message>
+    <message>
+        <source>資料夾不是空的</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>系統錯誤碼 %1</source>
+        <translation>system error %1</translation>
+    </message>
+</context>
+<context>
+    <name>UserText</name>
+    <message>
+        <source>「%1」</source>
+        <translation>“%1”</translation>
+    </message>
+</context>
+<context>
+    <name>YearReportDialog</name>
+    <message>
+        <source>年度報表</source>
+        <translation>Year Report</translation>
+    </message>
+    <message>
+        <source>年度(&amp;Y)：</source>
+        <translation>&amp;Year:</translation>
+    </message>
+    <message>
+        <source>圖表存成 PNG(&amp;P)…</source>
+        <translation>Save Chart as &amp;PNG…</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>每月收支(&amp;M)</source>
+        <translation>&amp;Months</translation>
+    </message>
+    <message>
+        <source>支出項目(&amp;I)</source>
+        <translation>Expense &amp;Items</translation>
+    </message>
+    <message>
+        <source>月份</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>現金支出</source>
+        <translation>Cash expenses</translation>
+    </message>
+    <message>
+        <source>信用卡支出</source>
+        <translation>Credit card expenses</translation>
+    </message>
+    <message>
+        <source>結餘</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>占全年支出</source>
+        <translation>Share of the year</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1 年度報表</source>
+        <translation>Year Report %1</translation>
+    </message>
+    <message>
+        <source>全年</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>%1 年每月收入與支出</source>
+        <translation>Income and expenses per month, %1</translation>
+    </message>
+    <message>
+        <source>年度報表-%1.png</source>
+        <translation>year-report-%1.png</translation>
+    </message>
+    <message>
+        <source>圖表存成 PNG</source>
+        <translation>Save Chart as PNG</translation>
+    </message>
+    <message>
+        <source>PNG 圖片 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>無法把圖表轉成 PNG 圖片，沒有寫入 %1。</source>
+        <translation>Cannot turn the chart into a PNG image; %1 was not written.</translation>
+    </message>
+    <message>
+        <source>預算</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>預算餘額</source>
+        <translation>Budget left</translation>
+    </message>
+</context>
+</TS>
