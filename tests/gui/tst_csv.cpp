@@ -524,7 +524,9 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             text += QStringLiteral("2025-%1-10,午餐,支出,現金,%2,1,%2,第 %3 行\r\n").arg(1 + i % 2, 2, 10, QChar(u'0')).arg(90 + i % 7).arg(i);
         Open db;
-        const CsvImport::Options o { *CsvImport::ownColumns(CsvExport::columns()), false };
+        CsvImport::Options o;
+        o.columns = *CsvImport::ownColumns(CsvExport::columns());
+        o.hasHeader = false;
         QList<std::pair<qint64, qint64>> calls;
         const auto record = [&](qint64 done, qint64 total) {
             calls.append({ done, total });

@@ -132,12 +132,13 @@ private slots:
     void callsTheSweepFound();
 
 private:
-    QString makeTemplate(const PathCase &c);
+    QString makeTemplate(const PathCase &c, const QString &base);
     // Every call (full), a spread sample, or, with pick, the last call whose
     // line in the call log ("<n> <call> <path>") matches it, with mode.
     Figures sweep(const PathCase &c, bool full, const QString &mode = {}, const QRegularExpression &pick = {});
 
     QTemporaryDir m_work;
+    int m_sweeps = 0;
     QStringList m_report;
 };
 
@@ -150,9 +151,9 @@ void TestFaultInjection::initTestCase()
 // A ledger of two months with entries, the four lists, a settings file and a
 // daily backup made by a start of the program; then one more entry, so a
 // restore changes something. The first run starts from an empty folder.
-QString TestFaultInjection::makeTemplate(const PathCase &c)
+QString TestFaultInjection::makeTemplate(const PathCase &c, const QString &base)
 {
-    const QString dir = m_work.filePath(c.path + QStringLiteral("-template"));
+    const QString dir = base + QStringLiteral("/") + c.path + QStringLiteral("-template");
     QDir().mkpath(dir);
     if (c.path == QStringLiteral("firstrun"))
         return dir;
@@ -182,10 +183,13 @@ QString TestFaultInjection::makeTemplate(const PathCase &c)
 Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &pickMode, const QRegularExpression &pick)
 {
     Figures fig;
-    const QString source = makeTemplate(c);
+    // A folder of its own: a path may be swept more than once in a run.
+    const QString base = m_work.filePath(QString::number(++m_sweeps));
+    QDir().mkpath(base);
+    const QString source = makeTemplate(c, base);
     int serial = 0;
     const auto fresh = [&] {
-        const QString dir = m_work.filePath(QStringLiteral("%1-%2").arg(c.path).arg(++serial));
+        const QString dir = base + QStringLiteral("/%1-%2").arg(c.path).arg(++serial);
         copyFolder(source, dir);
         return dir;
     };
