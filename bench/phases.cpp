@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     runGuarded([form] { form->openLedger(); });
     mark("opening the ledger");
     form->createDialogs();
-    mark("entry and settings dialogs");
+    mark("settings dialog");
     form->show();
     QCoreApplication::processEvents();
     mark("first paint");

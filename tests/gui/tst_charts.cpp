@@ -93,7 +93,7 @@ QString day(int d)
 class TestCharts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { installInterfaceFonts(); }
 
     void statementsAreGroupedOverTheQuotedTable()
     {

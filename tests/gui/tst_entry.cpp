@@ -236,11 +236,9 @@ private slots:
         QCOMPARE(grid(form)->parentWidget(), child<QWidget>(form, "monthPage"));
         QCOMPARE(form->monthView().listing().sql(), kSorted);
         QCOMPARE(child<QListWidget>(form, "dayList")->currentRow(), 3);
-        // The instance made at start is the current dialog again; the command's own are gone.
-        QVERIFY(entryDialog());
-        QCOMPARE(entryDialog()->parent(), form);
-        QVERIFY(!entryDialog()->isVisible());
-        QCOMPARE(form->findChildren<EntryDialog *>().size(), 1);
+        // The command's own dialogs are gone; none is kept for later.
+        QVERIFY(!entryDialog());
+        QVERIFY(form->findChildren<EntryDialog *>().isEmpty());
     }
 
     // An entry is stored in the month table shown, so its date must lie in that month.
@@ -978,9 +976,8 @@ private slots:
     {
         Fixture f;
         MainWindow *form = startLedger(f);
-        QVERIFY(entryDialog());
-        QCOMPARE(entryDialog()->parent(), form);
-        QVERIFY(!entryDialog()->isVisible());
+        // Built on first use, not at start.
+        QVERIFY(form->findChildren<EntryDialog *>().isEmpty());
 
         DialogDriver driver(
             { [&](EntryDialog *d) {

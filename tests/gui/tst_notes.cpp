@@ -71,7 +71,7 @@ bool anyBoldDay(QCalendarWidget *calendar)
 class TestNotes : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { installInterfaceFonts(); }
 
     void pageAtStart()
     {

@@ -91,7 +91,7 @@ QPalette darkPalette()
 class TestScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { installInterfaceFonts(); }
 
     void totalsBoxWidths_data()
     {

@@ -7,7 +7,6 @@
 #include "gui/widgets/WindowLayout.h"
 #include "gui/entry/CsvCommands.h"
 #include "gui/entry/EntryCommands.h"
-#include "gui/entry/EntryDialog.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/ledger/ListingModel.h"
@@ -290,8 +289,7 @@ void MainWindow::openLedger()
 
 void MainWindow::createDialogs()
 {
-    // Made at start like the other windows but never shown: each entry command makes its own.
-    new EntryDialog(*m_view, this);
+    // The entry dialog is not among them: each entry command builds its own when used.
     m_categoryLists = new CategoryListsDialog(this);
     // A list it cannot read is reported and the dialog still opens.
     runGuarded([this] { m_categoryLists->loadLists(); });

@@ -19,7 +19,6 @@ class ChartPage;
 class CalendarPage;
 class TrayIcon;
 class TotalsStrip;
-class EntryDialog;
 class CategoryListsDialog;
 class SearchDialog;
 class YearReportDialog;
@@ -37,8 +36,8 @@ public:
 
     // Brings up the ledger; runs once, after construction.
     void openLedger();
-    // The dialogs that live as long as the window; the settings dialog reads
-    // the list files the ledger's first run has written.
+    // The dialogs that live as long as the window (the settings dialog, which
+    // reads the list files the ledger's first run has written).
     void createDialogs();
     // Makes a page active without running the page handler.
     void setActivePage(QWidget *page);

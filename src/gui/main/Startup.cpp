@@ -18,7 +18,8 @@ void initApplication(QApplication &app)
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    installFontSubstitutions();
+    installInterfaceFonts();
+    installInterfaceStyle();
     quitOnTerminationSignals();
 }
 

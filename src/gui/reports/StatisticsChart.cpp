@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontInfo>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
@@ -36,6 +37,7 @@ StatisticsChart::StatisticsChart(QChartView *view)
     m_set->setBorderColor(kBarColour.darker(150));
     // Labels are white by default and would vanish on the white back wall.
     m_set->setLabelColor(Qt::black);
+    m_valueFont = m_set->labelFont();
     m_set->setSelectedColor(kOverColour);
     m_budgetSet->setColor(kBudgetColour);
     m_budgetSet->setBorderColor(kBudgetColour.darker(150));
@@ -110,6 +112,19 @@ void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
     fitLabels();
 }
 
+namespace {
+// A face whose text is taller across than the slot of a bar (less a pixel
+// between neighbours) at a size that fits, never below six pixels.
+QFont fittedAcross(const QFont &font, qreal across, qreal slot)
+{
+    if (across <= 0 || across + 1 <= slot)
+        return font;
+    QFont smaller = font;
+    smaller.setPixelSize(std::max(6, int(QFontInfo(font).pixelSize() * (slot - 1) / across)));
+    return smaller;
+}
+}
+
 void StatisticsChart::setBudgetLines(const QList<Budgets::Line> &lines)
 {
     QStringList labels;
@@ -150,7 +165,7 @@ void StatisticsChart::fitLabels()
     const int bars = m_set->count();
     const qreal slot = bars > 0 ? m_chart->plotArea().width() / bars : 0;
     const QFontMetricsF axisFont(m_categories->labelsFont());
-    const QFontMetricsF valueFont(m_set->labelFont());
+    const QFontMetricsF valueFont(m_valueFont);
     qreal widestLabel = 0;
     qreal widestValue = 0;
     for (int i = 0; i < bars; ++i) {
@@ -161,10 +176,19 @@ void StatisticsChart::fitLabels()
     const int valueAngle = bars > 0 && widestValue + 4 > slot ? -90 : 0;
     if (int(m_series->labelsAngle()) != valueAngle)
         m_series->setLabelsAngle(valueAngle);
+    // Turned upright, a value takes its line height across.
+    const QFont values = valueAngle != 0 ? fittedAcross(m_valueFont, valueFont.height(), slot) : m_valueFont;
+    for (QBarSet *set : { m_set, m_budgetSet })
+        if (set->labelFont() != values)
+            set->setLabelFont(values);
     // The axis cuts labels wider than their slot, even upright ones; then each
     // bar gets its label upright below it instead.
     const bool upright = bars > 0 && widestLabel + 4 > slot;
     m_categories->setLabelsVisible(!upright);
+    qreal markInk = 0;
+    for (int i = 0; upright && i < bars; ++i)
+        markInk = std::max(markInk, axisFont.tightBoundingRect(m_categories->at(i)).height());
+    const QFont markFont = fittedAcross(m_categories->labelsFont(), markInk, slot);
     const QMargins margins = upright ? m_margins + QMargins(0, 0, 0, int(std::ceil(widestLabel)) + 4) : m_margins;
     if (m_chart->margins() != margins)
         m_chart->setMargins(margins);
@@ -177,13 +201,14 @@ void StatisticsChart::fitLabels()
             m_marks << mark;
         }
         QGraphicsSimpleTextItem *mark = m_marks[i];
-        mark->setFont(m_categories->labelsFont());
+        mark->setFont(markFont);
         mark->setBrush(m_categories->labelsBrush());
         mark->setText(m_categories->at(i));
         const QPointF centre = m_chart->mapToPosition(QPointF(i, 0), m_series);
-        const qreal length = axisFont.horizontalAdvance(mark->text());
+        const QFontMetricsF markMetrics(markFont);
+        const qreal length = markMetrics.horizontalAdvance(mark->text());
         // Turned a quarter to the left about its origin, the text runs upwards from it.
-        mark->setPos(centre.x() - axisFont.height() / 2, m_chart->plotArea().bottom() + 4 + length);
+        mark->setPos(centre.x() - markMetrics.height() / 2, m_chart->plotArea().bottom() + 4 + length);
     }
 }
 void StatisticsChart::setValueRange(qint64 low, qint64 high)

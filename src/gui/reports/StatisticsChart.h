@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QFont>
 #include <QMargins>
 #include <QString>
 
@@ -52,6 +53,8 @@ private:
     QBarCategoryAxis *m_categories;
     QValueAxis *m_values;
     QMargins m_margins;
+    // The value labels' own font; turned upright over narrow bars they may use a smaller size.
+    QFont m_valueFont;
     // Upright labels below the bars, where the axis has no room for them.
     QList<QGraphicsSimpleTextItem *> m_marks;
 };
