@@ -319,16 +319,32 @@ double-click to delete</translation>
         <translation>An item cannot contain a line break; it was not added to the list.</translation>
     </message>
     <message>
-        <source>%1超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。</source>
-        <translation>%1 is longer than %2 characters and cannot be stored in the %3 field of an entry; it is added to the list all the same.</translation>
-    </message>
-    <message>
         <source>清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。</source>
         <translation>The list file %1 was changed by another running Personal Ledger after it was read; both sets of changes were merged and saved.</translation>
     </message>
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>把「新增資料名稱」加到收入資料名稱</source>
+        <translation>Add the new item to the income items</translation>
+    </message>
+    <message>
+        <source>把「新增資料名稱」加到支出資料名稱</source>
+        <translation>Add the new item to the expense items</translation>
+    </message>
+    <message>
+        <source>把「新增結帳方式」加到收入結帳方式</source>
+        <translation>Add the new method to the income methods</translation>
+    </message>
+    <message>
+        <source>把「新增結帳方式」加到支出結帳方式</source>
+        <translation>Add the new method to the expense methods</translation>
+    </message>
+    <message>
+        <source>%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。</source>
+        <translation>%1 can have at most %2 characters and %3 has %4, so no entry could store it; it was not added to the list.</translation>
     </message>
 </context>
 <context>
@@ -513,6 +529,26 @@ double-click to delete</translation>
         <source>已取消匯入，沒有寫入任何資料。</source>
         <translation>The import was cancelled; nothing was written.</translation>
     </message>
+    <message>
+        <source>支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。</source>
+        <translation>Both the withdrawal “%1” and the deposit “%2” hold an amount, so it is not clear whether this is an expense or income.</translation>
+    </message>
+    <message>
+        <source>支出金額和存入金額都是空的。</source>
+        <translation>Both the withdrawal and the deposit are empty.</translation>
+    </message>
+    <message>
+        <source>原金額 %1</source>
+        <translation>original amount %1</translation>
+    </message>
+    <message>
+        <source>注意：依「負數為支出」的規則，每一筆都成為收入。如果檔案裡的支出沒有負號，請改選「全部為支出」，或指定支出金額欄和存入金額欄。</source>
+        <translation>Note: by the rule “negative amounts are expenses”, every line becomes income. If the expenses in the file carry no minus sign, choose “All are expenses”, or choose a withdrawal column and a deposit column.</translation>
+    </message>
+    <message>
+        <source>注意：依「負數為支出」的規則，每一筆都成為支出。如果這不對，請改選其他規則，或指定支出金額欄和存入金額欄。</source>
+        <translation>Note: by the rule “negative amounts are expenses”, every line becomes an expense. If that is wrong, choose another rule, or choose a withdrawal column and a deposit column.</translation>
+    </message>
 </context>
 <context>
     <name>CsvImportDialog</name>
@@ -667,6 +703,14 @@ double-click to delete</translation>
     <message>
         <source>正在匯入…</source>
         <translation>Importing…</translation>
+    </message>
+    <message>
+        <source>支出金額(&amp;X)：</source>
+        <translation>&amp;Withdrawal:</translation>
+    </message>
+    <message>
+        <source>存入金額(&amp;Y)：</source>
+        <translation>Deposit (&amp;Y):</translation>
     </message>
 </context>
 <context>
@@ -831,6 +875,21 @@ You can name another folder with --data-dir.</translation>
     </message>
 </context>
 <context>
+    <name>DateField</name>
+    <message>
+        <source>選擇日期（Alt+↓）</source>
+        <translation>Choose a date (Alt+↓)</translation>
+    </message>
+    <message>
+        <source>日期「%1」不是可讀的日期，請輸入例如 %2、%3、%4 或 民國 %5。</source>
+        <translation>The date “%1” cannot be read; type for example %2, %3, %4 or 民國 %5.</translation>
+    </message>
+    <message>
+        <source>日期 %1 超出可記帳的範圍（%2 到 %3）。</source>
+        <translation>The date %1 is outside the dates a ledger can hold (%2 to %3).</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>檔案路徑：</source>
@@ -932,14 +991,6 @@ Note: a deleted entry cannot be brought back!</translation>
 <context>
     <name>EntryRecord</name>
     <message>
-        <source>（-2147483648 到 2147483647）</source>
-        <translation> (-2147483648 to 2147483647)</translation>
-    </message>
-    <message>
-        <source>%1必須是整數%2，%3不是。</source>
-        <translation>%1 must be a whole number%2; %3 is not.</translation>
-    </message>
-    <message>
         <source>%1最多只能有 %2 個字，現在有 %3 個字。</source>
         <translation>%1 can have at most %2 characters; it has %3.</translation>
     </message>
@@ -960,12 +1011,28 @@ Note: a deleted entry cannot be brought back!</translation>
         <translation>Unit price</translation>
     </message>
     <message>
-        <source>總計（帳目單價 × 數量 = %1）超出範圍%2。</source>
-        <translation>The total (unit price × quantity = %1) is out of range%2.</translation>
-    </message>
-    <message>
         <source>這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。</source>
         <translation>This entry no longer exists; another window or program may have deleted it. The list has been shown again.</translation>
+    </message>
+    <message>
+        <source>%1必須是整數，%2不是。</source>
+        <translation>%1 must be a whole number; %2 is not.</translation>
+    </message>
+    <message>
+        <source>%1必須是整數（帳目只記到元，不會自動進位），%2有小數。</source>
+        <translation>%1 must be a whole number (the ledger keeps whole dollars and rounds nothing by itself); %2 has a fraction.</translation>
+    </message>
+    <message>
+        <source>%1最多 %2，%3太大。</source>
+        <translation>%1 can be at most %2; %3 is too large.</translation>
+    </message>
+    <message>
+        <source>%1最少 %2，%3太小。</source>
+        <translation>%1 must be at least %2; %3 is too small.</translation>
+    </message>
+    <message>
+        <source>總計（帳目單價 × 數量 = %1）超出範圍：總計最多 %2，最少 %3。</source>
+        <translation>The total (unit price × quantity = %1) is out of range: a total can be at most %2 and at least %3.</translation>
     </message>
 </context>
 <context>
@@ -1059,6 +1126,10 @@ Note: a deleted entry cannot be brought back!</translation>
     <message>
         <source>匯入前無法先備份資料庫，所以沒有匯入任何資料：%1</source>
         <translation>The database could not be backed up before the import, so nothing was imported: %1</translation>
+    </message>
+    <message>
+        <source>資料庫中沒有任何月份的帳，可能不是帳簿檔案；沒有寫入任何資料。</source>
+        <translation>The database holds no month at all and may not be a ledger file; nothing was written.</translation>
     </message>
 </context>
 <context>
@@ -1435,6 +1506,10 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>本月預算 %1，已超出 %2</source>
         <translation>Budget of the month %1, %2 over</translation>
+    </message>
+    <message>
+        <source>%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。</source>
+        <translation>The entry of %1 went into %2/%3, not the month shown.</translation>
     </message>
 </context>
 <context>
@@ -1890,6 +1965,10 @@ Entries already written into the ledger stay.</translation>
     <message>
         <source>本月支出類型</source>
         <translation>Expenses per item this month</translation>
+    </message>
+    <message>
+        <source>本月收支查詢</source>
+        <translation>Month overview</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"
 #include "core/util/UserText.h"
+#include "core/util/TextCodec.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/store/LedgerSetup.h"
@@ -63,6 +64,37 @@ private slots:
         QCOMPARE(ini.readString("家計", "MajorTable", ""), QStringLiteral("200510"));
         QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && answer == Dialogs::IdCancel);
         file.close();
+    }
+
+    // The income list of a new ledger spells the lottery ticket right; a kept
+    // ledger keeps the list its entries were made with.
+    void defaultIncomeListOfANewLedger_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("lottery");
+        QTest::addRow("new ledger") << false << QStringLiteral("樂透彩券");
+        QTest::addRow("kept ledger with its own list") << true << QStringLiteral("樂透彩卷");
+    }
+    void defaultIncomeListOfANewLedger()
+    {
+        QFETCH(bool, kept);
+        QFETCH(QString, lottery);
+        DataFixture f;
+        if (kept) {
+            f.makeLedger("家計", { "200509" }, "200509");
+            QFile::remove(f.path("ledger.ini"));
+            f.writeFile("NameIn", encodeText(QStringLiteral("薪水\r\n樂透彩卷\r\n")));
+            f.dialogs.messageAnswers.push_back(Dialogs::IdCancel);
+        }
+        f.dialogs.inputAnswers.push_back(QStringLiteral("家計"));
+        IniFile ini(settingsPath());
+        RecordingView view;
+        LedgerFile file("t");
+        LedgerSetup(ini, view, file).firstRun("200510");
+        file.close();
+        const QString names = decodeText(f.readFile("NameIn"));
+        QVERIFY2(names.contains(lottery), qPrintable(names));
+        QCOMPARE(names.contains(QStringLiteral("樂透彩卷")), kept);
     }
 
     void totalsExample()
@@ -151,6 +183,9 @@ private slots:
         QCOMPARE(Listing::page("200510", Listing::Page::Expense),
                  QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
         QCOMPARE(Listing::page("200510", Listing::Page::All), QStringLiteral("SELECT * FROM \"200510\""));
+        // A page's type with the day and the sort.
+        QCOMPARE(Listing::sorted("200510", 3, "金額", true, Listing::Page::Expense),
+            QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出' AND 日期 = '2005-10-03' ORDER BY \"金額\" DESC"));
     }
 
     void databaseNames_data()

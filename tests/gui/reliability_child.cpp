@@ -118,9 +118,9 @@ void saveLists(MainWindow &form, int count)
     auto *edit2 = child<QLineEdit>(dialog, "newMethodEdit");
     for (int n = 1; n <= count; ++n) {
         if (n % 2 == 1) {
-            const QString item = QStringLiteral("項目%1").arg(n);
-            edit1->setText(item);
-            edit2->setText(item);
+            // A method fits its column of three characters; a longer one is refused.
+            edit1->setText(QStringLiteral("項目%1").arg(n));
+            edit2->setText(QString::number(n % 1000));
             runGuarded([&] {
                 dialog->addIncomeName();
                 dialog->addExpenseName();

@@ -18,6 +18,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -84,6 +85,51 @@ MainWindow *startOctober(Fixture &f)
     return f.startShown();
 }
 
+// What the chart's scene shows wrong: a label cut to "…" or outside the
+// scene, two labels on each other, a label on a bar. Empty when all is well.
+QString sceneFaults(QChartView *view, const QList<QColor> &barColours)
+{
+    const QRectF scene = view->scene()->sceneRect();
+    QList<std::pair<QString, QRectF>> labels;
+    QList<QRectF> bars;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (auto *rect = dynamic_cast<QGraphicsRectItem *>(item)) {
+            if (barColours.contains(rect->brush().color()) && rect->rect().height() > 0 && rect->rect().width() > 0)
+                bars << rect->sceneBoundingRect();
+            continue;
+        }
+        QString t;
+        QRectF ink;
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item)) {
+            t = text->toPlainText();
+            // A text item's box has a margin of 4 around the ink.
+            ink = item->sceneBoundingRect().adjusted(4, 4, -4, -4);
+        } else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item)) {
+            t = simple->text();
+            const QFontMetricsF metrics(simple->font());
+            ink = item->sceneTransform().mapRect(metrics.tightBoundingRect(t).translated(0, metrics.ascent()));
+        }
+        if (t.isEmpty())
+            continue;
+        if (t.contains(QChar(0x2026)) || t.contains(QStringLiteral("...")))
+            return "cut: " + t;
+        if (!scene.contains(item->sceneBoundingRect()))
+            return "outside the scene: " + t;
+        labels << std::pair { t, ink };
+    }
+    for (int i = 0; i < labels.size(); ++i) {
+        for (int j = i + 1; j < labels.size(); ++j)
+            if (labels[i].second.intersects(labels[j].second))
+                return "labels overlap: " + labels[i].first + " / " + labels[j].first;
+        for (const QRectF &bar : bars)
+            if (labels[i].second.intersects(bar))
+                return "label on a bar: " + labels[i].first;
+    }
+    return {};
+}
+
 QString day(int d)
 {
     return QStringLiteral("10/%1").arg(d);
@@ -105,7 +151,11 @@ private slots:
         QCOMPARE(Statistics::statement(3, "200510"),
             QStringLiteral(
                 "SELECT 帳目名稱,SUM(總計) AS 總計 FROM \"200510\" WHERE 帳目類型='收入' GROUP BY 帳目名稱"));
-        QVERIFY(!Statistics::exists(5));
+        QCOMPARE(Statistics::statement(5, "200510"),
+            QStringLiteral("SELECT 日期,SUM(CASE WHEN 帳目類型='收入' THEN 總計 ELSE 0 END) AS 收入,"
+                           "SUM(CASE WHEN 帳目類型='支出' THEN 總計 ELSE 0 END) AS 支出 FROM \"200510\" GROUP BY 日期 "
+                           "ORDER BY 日期"));
+        QVERIFY(!Statistics::exists(6));
         QVERIFY(!Statistics::exists(-1));
     }
 
@@ -183,23 +233,43 @@ private slots:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
-    void lastItemAndNoSelectionChangeNothing()
+    // 本月收支查詢: each day's income and expenses side by side, two sets of bars.
+    void dailyIncomeAndExpenseSideBySide()
+    {
+        Fixture f;
+        MainWindow *form = startOctober(f);
+        clickTab(form, "chartPage");
+        clickRow(funcBox(form), 5);
+        QCOMPARE(chart(form)->title(), QStringLiteral("本月收支查詢"));
+        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(5, "200510"));
+        QCOMPARE(barLabels(form), (QStringList { day(1), day(3), day(5), day(9), day(20) }));
+        auto *series = qobject_cast<QBarSeries *>(chart(form)->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets().size(), 2);
+        QStringList sets;
+        for (QBarSet *set : series->barSets()) {
+            QStringList values;
+            for (int i = 0; i < set->count(); ++i)
+                values << QString::number(set->at(i));
+            sets << set->label() + ":" + values.join(u',');
+        }
+        QCOMPARE(sets, (QStringList { "收入:500,0,3100,0,1200", "支出:0,200,0,95,0" }));
+        QVERIFY(chart(form)->legend()->isVisible());
+
+        // Back to a statistic of one set: one set again and no legend.
+        clickRow(funcBox(form), 2);
+        QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
+        QVERIFY(!chart(form)->legend()->isVisible());
+    }
+
+    void noSelectionChangesNothing()
     {
         Fixture f;
         MainWindow *form = startOctober(f);
         clickTab(form, "chartPage");
         clickRow(funcBox(form), 2);
-        const QString sql = form->monthView().listing().sql();
         addOctober(f); // would change both bars and totals if anything were redrawn
         const QStringList sums = totals(form);
-
-        clickRow(funcBox(form), 5);
-        QCOMPARE(chart(form)->title(), QStringLiteral("本月單日支出"));
-        QCOMPARE(barLabels(form), (QStringList { day(3), day(9) }));
-        QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
-        QCOMPARE(form->monthView().listing().sql(), sql);
-        QCOMPARE(totals(form), sums);
-
         funcBox(form)->setCurrentRow(3);
         funcBox(form)->clearSelection();
         form->drawStatistic();
@@ -405,6 +475,51 @@ private slots:
         for (int d = 1; d <= days; ++d)
             QVERIFY2(texts.contains(QStringLiteral("10/%1").arg(d)), qPrintable(QString::number(d)));
         QCOMPARE(valueBoxes.size(), days);
+    }
+
+    // From one bar to a month of them, at the window's default size and
+    // larger, in every statistic that has many bars: each label whole, apart
+    // from the others and off the bars.
+    void labelsStayWholeAndApart_data()
+    {
+        QTest::addColumn<int>("statistic");
+        QTest::addColumn<double>("scale");
+        QTest::addRow("daily expenses, default size") << 2 << 1.0;
+        QTest::addRow("daily expenses, larger") << 2 << 1.4;
+        QTest::addRow("income types, default size") << 3 << 1.0;
+        QTest::addRow("income types, larger") << 3 << 1.4;
+        QTest::addRow("income and expenses, default size") << 5 << 1.0;
+        QTest::addRow("income and expenses, larger") << 5 << 1.4;
+    }
+    void labelsStayWholeAndApart()
+    {
+        QFETCH(int, statistic);
+        QFETCH(double, scale);
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        MainWindow *form = f.startShown();
+        const QSize size = form->size();
+        form->resize(int(size.width() * scale), int(size.height() * scale));
+        clickTab(form, "chartPage");
+        auto *view = child<QChartView>(form, "chartView");
+        const QList<QColor> colours
+            = { StatisticsChart::kBarColour, StatisticsChart::kIncomeColour, StatisticsChart::kExpenseColour };
+        for (int d = 1; d <= 31; ++d) {
+            const QString date = QStringLiteral("2005-10-%1").arg(d, 2, 10, QLatin1Char('0'));
+            // Amounts of every width, so that value labels turn upright somewhere.
+            const int amount = d % 3 == 0 ? 1234567 : d * 37;
+            if (statistic == 3)
+                f.addEntry("200510", date, "收入", QStringLiteral("收入項目%1").arg(d), "現金", amount);
+            else
+                f.addEntry("200510", date, "支出", "早餐", "現金", amount);
+            if (statistic == 5 && d % 2)
+                f.addEntry("200510", date, "收入", "薪水", "匯款", amount * 3);
+            clickRow(funcBox(form), statistic);
+            QTest::qWait(20); // the chart lays itself out on the event loop
+            QCOMPARE(barLabels(form).size(), d);
+            const QString fault = sceneFaults(view, colours);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 bars: %2").arg(d).arg(fault)));
+        }
     }
 
     void chartPageScreenshot()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -146,6 +147,10 @@ private slots:
         QTest::addRow("ROC three digits") << "115/12/17" << QDate(2026, 12, 17);
         QTest::addRow("ROC two digits") << "99/1/2" << QDate(2010, 1, 2);
         QTest::addRow("spaces around") << " 2026-12-17 " << QDate(2026, 12, 17);
+        QTest::addRow("packed") << "20261217" << QDate(2026, 12, 17);
+        QTest::addRow("full-width") << "２０２６／１２／１７" << QDate(2026, 12, 17);
+        QTest::addRow("packed, no such day") << "20260230" << QDate();
+        QTest::addRow("mixed separators") << "2026/12-17" << QDate();
         QTest::addRow("no such day") << "2026-02-30" << QDate();
         QTest::addRow("no such month") << "115/13/1" << QDate();
         QTest::addRow("day first") << "17/12/2026" << QDate();
@@ -246,6 +251,148 @@ private slots:
         }
     }
 
+    // A bank statement with a withdrawal and a deposit column, in one pass;
+    // cents rounded half away from zero, the bank's figure kept in 摘要.
+    void bankStatementWithTwoAmountColumns()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        const QString text = QStringLiteral("交易日期,摘要,支出金額,存入金額,備註\n"
+                                            "2025/01/03,早餐店,85,,\n" // 2
+                                            "2025/01/05,薪資,,\"52,000\",一月\n" // 3
+                                            "2025/01/06,超商,15.50,0,\n" // 4
+                                            "2025/01/07,利息,0.00,2.49,\n" // 5
+                                            "2025/01/08,退款,,１２０,\n" // 6
+                                            "2025/01/09,手續費,-15.5,,跨行\n" // 7
+                                            "2025/01/10,錯誤,10,20,\n" // 8
+                                            "2025/01/11,空白,,,\n"); // 9
+        CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name });
+        o.withdrawalColumn = 2;
+        o.depositColumn = 3;
+        o.columns[CsvImport::Summary] = 4;
+        QCOMPARE(CsvImport::missingColumn(o), QString());
+        Open db;
+        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(text), o);
+        const QStringList got = outcomes(plan);
+        QCOMPARE(got.mid(0, 6), QStringList({ "2:add", "3:add", "4:add", "5:add", "6:add", "7:add" }));
+        QVERIFY2(got[6].startsWith("8:支出金額「10」和存入金額「20」都有數字"), qPrintable(got[6]));
+        QVERIFY2(got[7].startsWith("9:支出金額和存入金額都是空的"), qPrintable(got[7]));
+        QStringList entries;
+        for (const CsvImport::Line &l : plan.lines.mid(0, 6))
+            entries << QStringList { l.values.name, l.values.type, QString::number(l.values.amount),
+                QString::number(l.values.total), l.values.summary }
+                           .join(u'|');
+        QCOMPARE(entries,
+            QStringList({ "早餐店|支出|85|85|", "薪資|收入|52000|52000|一月", "超商|支出|16|16|原金額 15.50",
+                "利息|收入|2|2|原金額 2.49", "退款|收入|120|120|", "手續費|支出|16|16|跨行；原金額 -15.5" }));
+        // Nothing to warn about: the columns say the type.
+        QCOMPARE(CsvImport::typeRuleWarning(plan, o), QString());
+    }
+
+    void roundedAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addRow("half up") << "15.50" << "16";
+        QTest::addRow("below half") << "15.49" << "15";
+        QTest::addRow("negative half, away from zero") << "-15.50" << "-16";
+        QTest::addRow("negative below half") << "-2.4" << "-2";
+        QTest::addRow("carry through nines") << "999.5" << "1000";
+        QTest::addRow("grouped with cents") << "1,234.56" << "1235";
+        QTest::addRow("zero cents") << "-1,234.00" << "-1234";
+        QTest::addRow("full-width") << "１２０" << "120";
+        QTest::addRow("full-width grouped") << "１，２００" << "1200";
+        QTest::addRow("small negative becomes zero") << "-0.40" << "0";
+        QTest::addRow("wrong grouping kept") << "12,00" << "12,00";
+        QTest::addRow("words kept") << "abc" << "abc";
+    }
+    void roundedAmounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(CsvImport::plainNumber(text), plain);
+    }
+
+    // With the default rule a statement whose withdrawals carry no minus sign
+    // would become a month of income: the dialog says so before anything is written.
+    void signRuleThatMakesEveryLineOneTypeIsWarned_data()
+    {
+        QTest::addColumn<QString>("amounts");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("warning");
+        QTest::addRow("all income") << "85,120,30" << 0 << "每一筆都成為收入";
+        QTest::addRow("all expense") << "-85,-120,-30" << 0 << "每一筆都成為支出";
+        QTest::addRow("mixed") << "-85,120,-30" << 0 << "";
+        QTest::addRow("chosen all expense") << "85,120,30" << 1 << "";
+    }
+    void signRuleThatMakesEveryLineOneTypeIsWarned()
+    {
+        QFETCH(QString, amounts);
+        QFETCH(int, rule);
+        QFETCH(QString, warning);
+        Fixture f(QDate(2025, 1, 20));
+        f.makeLedger("Default", { "202501" }, "202501");
+        QString text = QStringLiteral("日期,說明,金額\r\n");
+        int day = 1;
+        for (const QString &a : amounts.split(u','))
+            text += QStringLiteral("2025/01/%1,項目%1,%2\r\n").arg(day++).arg(a);
+        f.writeFile("bank.csv", text.toUtf8());
+        MainWindow *form = f.startShown();
+        CsvImportDialog dialog(form->document(), form);
+        dialog.loadFile(f.path("bank.csv"));
+        pick(child<QComboBox>(&dialog, "dateColumnBox"), "第 1 欄：日期");
+        pick(child<QComboBox>(&dialog, "nameColumnBox"), "第 2 欄：說明");
+        pick(child<QComboBox>(&dialog, "amountColumnBox"), "第 3 欄：金額");
+        auto *rules = child<QComboBox>(&dialog, "typeRuleBox");
+        pick(rules, rules->itemText(rule));
+        const QString shown = child<QLabel>(&dialog, "typeWarningLabel")->text();
+        if (warning.isEmpty())
+            QCOMPARE(shown, QString());
+        else
+            QVERIFY2(shown.contains(warning), qPrintable(shown));
+    }
+
+    // The columns chosen for a bank's layout come back with the next file of that layout.
+    void columnChoiceIsRememberedPerLayout()
+    {
+        Fixture f(QDate(2025, 1, 20));
+        f.makeLedger("Default", { "202501" }, "202501");
+        const QByteArray january = QStringLiteral("帳號,交易日期,摘要,支出金額,存入金額\r\n"
+                                                  "123,2025/01/03,早餐店,85,\r\n")
+                                       .toUtf8();
+        const QByteArray february = QStringLiteral("帳號,交易日期,摘要,支出金額,存入金額\r\n"
+                                                   "123,2025/02/03,午餐店,120,\r\n")
+                                        .toUtf8();
+        f.writeFile("jan.csv", january);
+        f.writeFile("feb.csv", february);
+        f.writeFile("other.csv", QByteArray("date,name,amount\r\n2025/01/04,x,5\r\n"));
+        MainWindow *form = f.startShown();
+        {
+            CsvImportDialog dialog(form->document(), form);
+            dialog.loadFile(f.path("jan.csv"));
+            pick(child<QComboBox>(&dialog, "dateColumnBox"), "第 2 欄：交易日期");
+            pick(child<QComboBox>(&dialog, "nameColumnBox"), "第 3 欄：摘要");
+            pick(child<QComboBox>(&dialog, "withdrawalColumnBox"), "第 4 欄：支出金額");
+            pick(child<QComboBox>(&dialog, "depositColumnBox"), "第 5 欄：存入金額");
+            QTest::mouseClick(child<QPushButton>(&dialog, "importButton"), Qt::LeftButton);
+        }
+        QCOMPARE(f.rows("SELECT 帳目名稱, 帳目類型, 金額 FROM \"202501\""), QStringList { "早餐店|支出|85" });
+        // Kept in the user's configuration folder under the application id, not in the ledger's folder.
+        QVERIFY(QFileInfo(f.path("config/io.github.jizhangbu.Jizhangbu/csv-import.ini")).isFile());
+
+        CsvImportDialog again(form->document(), form);
+        again.loadFile(f.path("feb.csv"));
+        QCOMPARE(child<QComboBox>(&again, "dateColumnBox")->currentText(), "第 2 欄：交易日期");
+        QCOMPARE(child<QComboBox>(&again, "withdrawalColumnBox")->currentText(), "第 4 欄：支出金額");
+        QCOMPARE(child<QComboBox>(&again, "depositColumnBox")->currentText(), "第 5 欄：存入金額");
+        QCOMPARE(outcomes(again.plan()), QStringList { "2:add" });
+        // Another layout starts from nothing.
+        CsvImportDialog other(form->document(), form);
+        other.loadFile(f.path("other.csv"));
+        QCOMPARE(child<QComboBox>(&other, "dateColumnBox")->currentText(), "（無）");
+        QCOMPARE(child<QComboBox>(&other, "withdrawalColumnBox")->currentText(), "（無）");
+    }
+
     void rocDateFile()
     {
         Fixture f;
@@ -295,7 +442,10 @@ private slots:
         const CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()) });
         const QStringList got = outcomes(plan);
-        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:帳目單價必須是整數",
+        // Line 5's cents are rounded, the figure kept in 摘要, as a bank's file needs.
+        QCOMPARE(plan.lines[2].values.amount, 13);
+        QCOMPARE(plan.lines[2].values.summary, QStringLiteral("原金額 12.5"));
+        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:add",
             "6:帳目名稱最多只能有 10 個字", "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價",
             "9:總計「50」不等於單價 × 數量（100）", "10:總計（帳目單價 × 數量 = 4294967294）超出範圍",
             "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",

@@ -3,16 +3,20 @@
 #include "Gui.h"
 
 #include "gui/main/MainWindow.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "gui/entry/EntryDialog.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/ledger/Listing.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/store/ListFiles.h"
+#include "core/store/LedgerDatabase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include "gui/widgets/DateField.h"
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -26,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <deque>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -183,7 +188,7 @@ private slots:
                 QCOMPARE(items(child<QComboBox>(d, "methodBox")), ListFiles::defaults(ListFiles::MethOut));
                 QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
                 QCOMPARE(d->chosenMethod(), QStringLiteral("現金"));
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 15));
+                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 15));
                 QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
                 userPick(child<QComboBox>(d, "nameBox"), 2);
                 QCOMPARE(d->chosenName(), QStringLiteral("晚餐"));
@@ -194,7 +199,7 @@ private slots:
                 seeMainWindow();
                 userPick(child<QComboBox>(d, "typeBox"), 1);
                 QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
-                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 10, 5));
+                child<DateField>(d, "datePicker")->setDate(QDate(2005, 10, 5));
                 type(child<QLineEdit>(d, "unitPriceEdit"), "3000");
                 press(d, "confirmButton");
             },
@@ -241,60 +246,218 @@ private slots:
         QVERIFY(form->findChildren<EntryDialog *>().isEmpty());
     }
 
-    // An entry is stored in the month table shown, so its date must lie in that month.
-    void newEntriesStayInTheMonthShown()
+    // A typed date is taken whole or refused with a message; the keys are real
+    // key events into the field that has the focus when the dialog opens.
+    void typedDates_data()
     {
-        Fixture f(QDate(2005, 10, 31));
-        f.makeLedger("Default", { "200509", "200510" }, "200510");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("message");
+        QTest::addRow("yyyy/m/d") << "2005/10/5" << "2005-10-05" << "";
+        QTest::addRow("yyyy/mm/dd") << "2005/10/05" << "2005-10-05" << "";
+        QTest::addRow("yyyy-mm-dd") << "2005-10-07" << "2005-10-07" << "";
+        QTest::addRow("yyyymmdd") << "20051009" << "2005-10-09" << "";
+        QTest::addRow("m/d in the year shown") << "10/11" << "2005-10-11" << "";
+        QTest::addRow("ROC") << "94/10/12" << "2005-10-12" << "";
+        QTest::addRow("full-width digits") << "２００５/１０/１３" << "2005-10-13" << "";
+        QTest::addRow("no such day") << "2005/10/32" << "" << "日期「2005/10/32」不是可讀的日期";
+        QTest::addRow("no such month") << "20051301" << "" << "日期「20051301」不是可讀的日期";
+        QTest::addRow("day before month") << "15/10/2005" << "" << "不是可讀的日期";
+        QTest::addRow("half a date") << "2005/10" << "" << "不是可讀的日期";
+    }
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Fixture f(QDate(2005, 10, 15));
+        MainWindow *form = startLedger(f);
+        QString shownAfterTab;
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 QVERIFY(QTest::qWaitForWindowActive(d));
+                                 auto *date = child<DateField>(d, "datePicker");
+                                 // The focus follows the activation on the event loop.
+                                 QTRY_COMPARE(QApplication::focusWidget(), date);
+                                 for (const QChar c : typed) {
+                                     if (c.unicode() < 128)
+                                         QTest::keyClick(date, char(c.unicode()));
+                                     else
+                                         typeText(date, QString(c));
+                                 }
+                                 QTest::keyClick(date, Qt::Key_Tab);
+                                 shownAfterTab = date->text();
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                                 press(d, "confirmButton");
+                                 if (d->isVisible())
+                                     leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished() || stored.isEmpty());
+        if (stored.isEmpty()) {
+            // Kept as typed for the user to mend, and nothing written.
+            QCOMPARE(shownAfterTab, typed);
+            QCOMPARE(entries(f), QStringList());
+            const QStringList messages = f.dialogs.texts("message");
+            QVERIFY2(!messages.isEmpty() && messages[0].contains(message), qPrintable(messages.join('\n')));
+        } else {
+            // Shown in the usual form once taken.
+            QCOMPARE(shownAfterTab, QLocale::c().toString(QDate::fromString(stored, Qt::ISODate), Listing::shortDateFormat()));
+            QCOMPARE(entries(f), QStringList { "早餐|" + stored + "|支出|現金|35|1|35|" });
+        }
+    }
+
+    // Thousands separators and full-width digits as the import takes them; a
+    // fraction refused, never rounded; the range said in words.
+    void numbersAsPeopleTypeThem_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("thousands") << "1,200" << "1200|1|1200" << "";
+        QTest::addRow("full-width") << "１２０" << "120|1|120" << "";
+        QTest::addRow("full-width thousands") << "１，２００" << "1200|1|1200" << "";
+        QTest::addRow("negative with thousands") << "-2,000" << "-2000|1|-2000" << "";
+        QTest::addRow("largest, grouped") << "2,147,483,647" << "2147483647|1|2147483647" << "";
+        QTest::addRow("fraction") << "12.5" << "" << "帳目單價必須是整數（帳目只記到元，不會自動進位）";
+        QTest::addRow("full-width fraction") << "１２．５" << "" << "有小數";
+        QTest::addRow("bad grouping") << "12,00" << "" << "帳目單價必須是整數";
+        QTest::addRow("too large") << "2147483648" << "" << "帳目單價最多 2,147,483,647";
+        QTest::addRow("too small") << "-2,147,483,649" << "" << "帳目單價最少 -2,147,483,648";
+    }
+    void numbersAsPeopleTypeThem()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Fixture f(QDate(2005, 10, 15));
+        MainWindow *form = startLedger(f);
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 auto *edit = child<QLineEdit>(d, "unitPriceEdit");
+                                 edit->setFocus();
+                                 typeText(edit, price);
+                                 press(d, "confirmButton");
+                                 if (d->isVisible())
+                                     leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        if (stored.isEmpty()) {
+            QCOMPARE(entries(f), QStringList());
+            const QStringList errors = f.dialogs.texts("error");
+            QVERIFY2(errors.size() == 1 && errors[0].contains(message), qPrintable(errors.join('\n')));
+            QVERIFY2(!errors[0].contains("2147483648)"), qPrintable(errors[0]));
+        } else {
+            QCOMPARE(entries(f), QStringList { "早餐|2005-10-15|支出|現金|" + stored + "|" });
+        }
+    }
+
+    // On 1 December November's receipts go in: each entry goes into its own
+    // month's table, made on demand; a line in the window, not a box, says
+    // where it went; after the series the window shows the last entry's month
+    // with that entry chosen. Further ahead than a year is refused.
+    void pastMonthsCanBeEntered()
+    {
+        Fixture f(QDate(2026, 12, 1));
+        f.makeLedger("Default", { "202612" }, "202612");
         MainWindow *form = f.startShown();
-        auto checkRange = [](EntryDialog *d, QDate first, QDate last) {
-            auto *picker = child<QDateEdit>(d, "datePicker");
-            QCOMPARE(picker->minimumDate(), first);
-            QCOMPARE(picker->maximumDate(), last);
-            picker->setDate(last.addDays(1));
-            QVERIFY(picker->date() <= last);
-            picker->setDate(first.addDays(-1));
-            QVERIFY(picker->date() >= first);
+        const auto typeDate = [](EntryDialog *d, const QString &text) {
+            auto *date = child<DateField>(d, "datePicker");
+            date->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(date, text);
+            QTest::keyClick(date, Qt::Key_Tab);
         };
-        {
+        QString notice;
+        QStringList monthsDuring;
+        QString shownDuring;
+        bool refusedStaysOpen = false;
         DialogDriver driver({
             [&](EntryDialog *d) {
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 31));
-                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
-                // Midnight passes while the dialog is open: it keeps its month and day.
-                f.setToday(QDate(2005, 11, 1));
+                auto *date = child<DateField>(d, "datePicker");
+                QCOMPARE(date->date(), QDate(2026, 12, 1));
+                QCOMPARE(date->minimumDate(), QDate(1912, 1, 1));
+                QCOMPARE(date->maximumDate(), QDate(2027, 12, 1));
+                typeDate(d, "2026/11/30");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "120");
                 press(d, "confirmButton");
             },
             [&](EntryDialog *d) {
-                // The next one is for the same month, which today no longer lies in.
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 1));
-                checkRange(d, QDate(2005, 10, 1), QDate(2005, 10, 31));
-                leave(d);
-            },
-        });
-        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
-        QVERIFY(driver.finished());
-        }
-        QCOMPARE(f.rows("SELECT 日期 FROM \"200510\""), QStringList { "2005-10-31" });
-
-        // September shown in November: the 1st of September, and no other month's day.
-        QVERIFY(pick(child<QComboBox>(form, "monthBox"), "09"));
-        DialogDriver september({
-            [&](EntryDialog *d) {
-                QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 9, 1));
-                checkRange(d, QDate(2005, 9, 1), QDate(2005, 9, 30));
-                child<QDateEdit>(d, "datePicker")->setDate(QDate(2005, 9, 30));
-                type(child<QLineEdit>(d, "unitPriceEdit"), "20");
+                auto *line = form->findChild<QLabel *>("entryNotice");
+                notice = line && line->isVisible() ? line->text() : QString();
+                monthsDuring = items(child<QComboBox>(form, "monthBox"));
+                shownDuring = form->monthView().monthTable();
+                typeDate(d, "2027/12/02");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "80");
+                press(d, "confirmButton");
+                refusedStaysOpen = d->isVisible();
+                typeDate(d, "1912/1/1");
                 press(d, "confirmButton");
             },
             leave,
         });
         QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
-        QVERIFY(september.finished());
-        QCOMPARE(f.rows("SELECT 日期 FROM \"200509\""), QStringList { "2005-09-30" });
-        // The day list finds it.
-        clickRow(child<QListWidget>(form, "dayList"), 30);
-        QCOMPARE(gridRows(form).size(), 1);
+        QVERIFY(driver.finished());
+
+        QCOMPARE(f.rows("SELECT 日期, 總計 FROM \"202611\""), QStringList { "2026-11-30|120" });
+        QCOMPARE(f.rows("SELECT 日期, 總計 FROM \"191201\""), QStringList { "1912-01-01|80" });
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202612\""), QStringList { "0" });
+        // Made with the month-table schema: a summary of 100 characters.
+        QCOMPARE(LedgerDatabase::summaryWidth(form->document().connectionName(), "202611"),
+            LedgerDatabase::kLaterSummaryWidth);
+        QVERIFY2(notice.contains("2026") && notice.contains("11"), qPrintable(notice));
+        QCOMPARE(monthsDuring, (QStringList { "11", "12" }));
+        QCOMPARE(shownDuring, QStringLiteral("202612"));
+        QVERIFY(refusedStaysOpen);
+        const QStringList messages = f.dialogs.texts("message");
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].contains("2027/12/2") && messages[0].contains("1912/1/1"), qPrintable(messages[0]));
+        QCOMPARE(messages[1], kLeaveMessage);
+
+        // The last entry's month, that entry chosen.
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("191201"));
+        QCOMPARE(child<QComboBox>(form, "yearBox")->currentText(), QStringLiteral("1912"));
+        QCOMPARE(child<QComboBox>(form, "monthBox")->currentText(), QStringLiteral("01"));
+        QCOMPARE(grid(form)->currentIndex().row(), 0);
+        QCOMPARE(form->monthView().currentEntry()->date, QStringLiteral("1912-01-01"));
+    }
+
+    // After an edit the edited entry is chosen again, wherever the sort put
+    // it; after a delete, its neighbour.
+    void selectionFollowsTheChange()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        for (const auto &[day, name, amount] : { std::tuple { "01", "早餐", 10 }, std::tuple { "02", "中餐", 20 },
+                 std::tuple { "03", "晚餐", 30 }, std::tuple { "04", "宵夜", 40 } })
+            f.addEntry("200510", QStringLiteral("2005-10-%1").arg(day), "支出", name, "現金", amount);
+        clickRadio(form, "sortByUnitPrice");
+        QCOMPARE(rowContaining(form, "中餐"), 1);
+        const auto chosen = [&] { return form->monthView().currentEntry() ? form->monthView().currentEntry()->name : QString(); };
+
+        // 中餐 becomes 35: it moves below 晚餐.
+        selectRow(form, 1);
+        DialogDriver edit({ [&](EntryDialog *d) {
+            type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+            press(d, "confirmButton");
+        } });
+        QTest::mouseClick(child<QToolButton>(form, "editButton"), Qt::LeftButton);
+        QVERIFY(edit.finished());
+        QCOMPARE(rowContaining(form, "中餐"), 2);
+        QCOMPARE(grid(form)->currentIndex().row(), 2);
+        QCOMPARE(chosen(), QStringLiteral("中餐"));
+
+        // Deleting 晚餐 (row 1) chooses the one below it; deleting the last row, the one above.
+        selectRow(form, 1);
+        QCOMPARE(chosen(), QStringLiteral("晚餐"));
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(gridRows(form).size(), 3);
+        QCOMPARE(chosen(), QStringLiteral("中餐"));
+        QCOMPARE(grid(form)->currentIndex().row(), 1);
+        selectRow(form, 2);
+        QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(chosen(), QStringLiteral("中餐"));
+        QCOMPARE(grid(form)->currentIndex().row(), 1);
     }
 
     // From the top with Tab and Enter alone: Tab leaves the date in one step,
@@ -421,7 +584,7 @@ private slots:
                                        << "1"
                                        << ""
                                        << ""
-                                       << "帳目單價必須是整數（-2147483648 到 2147483647）";
+                                       << "帳目單價必須是整數（帳目只記到元，不會自動進位）";
         QTest::addRow("letters in quantity") << "35"
                                              << "3個"
                                              << ""
@@ -431,12 +594,12 @@ private slots:
                                               << "1"
                                               << ""
                                               << ""
-                                              << "帳目單價必須是整數";
+                                              << "帳目單價最多 2,147,483,647";
         QTest::addRow("quantity beyond 32 bits") << "1"
                                                  << "-2147483649"
                                                  << ""
                                                  << ""
-                                                 << "數量必須是整數";
+                                                 << "數量最少 -2,147,483,648";
         QTest::addRow("total beyond 32 bits") << "65536"
                                               << "32768"
                                               << ""
@@ -520,7 +683,7 @@ private slots:
             QCOMPARE(d->chosenName(), QStringLiteral("早餐"));
 
             userPick(kind, 1);
-            auto *date = child<QDateEdit>(d, "datePicker");
+            auto *date = child<DateField>(d, "datePicker");
             date->setDate(QDate(2005, 10, 3));
             type(child<QLineEdit>(d, "unitPriceEdit"), "12");
             type(child<QLineEdit>(d, "quantityEdit"), "5");
@@ -573,8 +736,8 @@ private slots:
             QCOMPARE(child<QComboBox>(d, "methodBox")->currentText(), QStringLiteral("匯款"));
             QCOMPARE(d->chosenName(), QStringLiteral("薪水"));
             QCOMPARE(d->chosenMethod(), QStringLiteral("匯款"));
-            QCOMPARE(child<QDateEdit>(d, "datePicker")->date(), QDate(2005, 10, 5));
-            QVERIFY(!child<QDateEdit>(d, "datePicker")->isEnabled());
+            QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 5));
+            QVERIFY(!child<DateField>(d, "datePicker")->isEnabled());
             QVERIFY(!child<QPushButton>(d, "clearButton")->isEnabled());
             QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("3000"));
             QCOMPARE(child<QLineEdit>(d, "quantityEdit")->text(), QStringLiteral("1"));
@@ -913,8 +1076,9 @@ private slots:
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 50);
         relist(form);
         const QStringList listing = gridRows(form);
-        // A month whose table has gone: the database refuses the insert.
-        form->monthView().setMonthTable("200511");
+        // The database refuses the insert (a month table now comes by itself when
+        // missing, so a trigger stands in for a refusal).
+        f.rows("CREATE TRIGGER refuse BEFORE INSERT ON \"200510\" BEGIN SELECT RAISE(ABORT, 'refused 200511'); END");
         DialogDriver driver({ [&](EntryDialog *d) {
                                  type(child<QLineEdit>(d, "unitPriceEdit"), "10");
                                  press(d, "confirmButton");
@@ -922,8 +1086,8 @@ private slots:
                                  QCOMPARE(f.dialogs.texts("error").size(), 1);
                                  QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("10"));
                                  QCOMPARE(gridRows(form), listing);
-                                 // The month is back: the same dialog confirms.
-                                 form->monthView().setMonthTable("200510");
+                                 // The refusal is gone: the same dialog confirms.
+                                 f.rows("DROP TRIGGER refuse");
                                  press(d, "confirmButton");
                              },
             leave });
@@ -1001,7 +1165,7 @@ private slots:
                      buttons << b->text();
                  }
                  QCOMPARE(buttons, (QStringList { "確認", "清除", "離開" }));
-                 QVERIFY(child<QDateEdit>(d, "datePicker")->calendarPopup());
+                 QVERIFY(child<DateField>(d, "datePicker")->calendarPopup());
 
                  // The focus order, from the date to 離開.
                  QStringList order;
@@ -1014,6 +1178,8 @@ private slots:
                  QCOMPARE(order, controls);
 
                  QVERIFY(QTest::qWaitForWindowActive(d));
+                 // The focus follows the activation on the event loop.
+                 QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
                  auto *price = child<QLineEdit>(d, "unitPriceEdit");
                  type(price, "35");
                  child<QLineEdit>(d, "summaryEdit")->setFocus();

@@ -326,34 +326,49 @@ private slots:
         QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
     }
 
-    void pagesFilterByTypeWithoutSortOrTotals()
+    // Every listing follows the sort the buttons show, with the page's own type
+    // filter: entering a page, coming back from the calendar or the chart,
+    // and sorting on a page.
+    void pagesFilterByTypeInTheSortShown()
     {
         Fixture f;
         MainWindow *form = startExampleMonth(f);
         auto *grid = child<QTableView>(form, "entryGrid");
+        const QString income = QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入' ORDER BY \"%1\"%2");
+        const QString expense = QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出' ORDER BY \"%1\"%2");
         clickTab(form, 1);
-        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(form->monthView().listing().sql(), income.arg("日期", ""));
         QCOMPARE(gridRows(form).size(), 2);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "incomePage"));
         // Clicking the sort item already chosen is no new choice: the page keeps its listing.
         clickRadio(form, "sortByDate");
-        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
-        // Sorting on the income page lists both types.
+        QCOMPARE(form->monthView().listing().sql(), income.arg("日期", ""));
+        // Sorting on the income page keeps to the income.
         clickRadio(form, "sortByTotal");
-        QCOMPARE(gridRows(form).size(), 5);
+        clickRadio(form, "descendingButton");
+        QCOMPARE(form->monthView().listing().sql(), income.arg("總計", " DESC"));
+        QStringList totalsShown;
+        for (const QString &row : gridRows(form))
+            totalsShown << row.section(u'|', 6, 6);
+        QCOMPARE(totalsShown.size(), 2);
+        QVERIFY(totalsShown[0].toInt() >= totalsShown[1].toInt());
         clickTab(form, 2);
+        QCOMPARE(form->monthView().listing().sql(), expense.arg("總計", " DESC"));
         QCOMPARE(gridRows(form).size(), 3);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "expensePage"));
+        // The calendar and the chart, then back: still the sort shown.
         clickTab(form, 4);
-        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出'"));
+        clickTab(form, 3);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "expensePage"));
+        clickTab(form, 2);
+        QCOMPARE(form->monthView().listing().sql(), expense.arg("總計", " DESC"));
         clickTab(form, 0);
-        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\""));
+        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" ORDER BY \"總計\" DESC"));
         QCOMPARE(gridRows(form).size(), 5);
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "monthPage"));
         // The keyboard changes pages as the tabs do.
         QTest::keyClick(child<QTabWidget>(form, "pages"), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(form->monthView().listing().sql(), QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入'"));
+        QCOMPARE(form->monthView().listing().sql(), income.arg("總計", " DESC"));
         QCOMPARE(grid->parentWidget(), child<QWidget>(form, "incomePage"));
     }
 

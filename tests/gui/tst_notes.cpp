@@ -8,7 +8,11 @@
 #include "gui/widgets/Fonts.h"
 #include "gui/reports/NotesPage.h"
 
+#include "core/util/TextCodec.h"
+
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -263,10 +267,36 @@ private slots:
         for (int page : { 0, 1, 2, 3, 4 })
             clickTab(form, page);
         QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
-        // A new start of the program begins with empty notes.
+        // A new start of the program shows them again.
         form = f.start();
         form->setActivePage(child<QWidget>(form, "calendarPage"));
-        QVERIFY(editor(form)->toPlainText().isEmpty());
+        QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
+    }
+
+    // Written a moment after typing stops, before the program ends: a crash
+    // or a power cut later loses nothing typed before the pause.
+    void notesAreWrittenWhenTypingPauses()
+    {
+        Fixture f;
+        MainWindow *form = startOnCalendar(f);
+        typeText(editor(form), QStringLiteral("房租 12,000\n"));
+        typeText(editor(form), QStringLiteral("line two"));
+        QTRY_COMPARE_WITH_TIMEOUT(decodeText(f.readFile("notes.txt")), QStringLiteral("房租 12,000\nline two"), 5000);
+        // No temporary file left beside it.
+        QCOMPARE(QDir(f.dir()).entryList({ "notes*" }, QDir::Files), QStringList { "notes.txt" });
+    }
+
+    // A notes file that cannot be read is reported and never replaced by the empty page.
+    void unreadableNotesAreKept()
+    {
+        Fixture f;
+        QVERIFY(QDir(f.dir()).mkdir("notes.txt"));
+        MainWindow *form = startOnCalendar(f);
+        QCOMPARE(f.dialogs.texts("error").size(), 1);
+        QVERIFY2(f.dialogs.texts("error")[0].contains("notes.txt"), qPrintable(shownTexts(f)));
+        typeText(editor(form), QStringLiteral("abc"));
+        form = f.start();
+        QVERIFY(QFileInfo(f.path("notes.txt")).isDir());
     }
 
     void familyForText_data()

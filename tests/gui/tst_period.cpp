@@ -97,32 +97,59 @@ private slots:
         QCOMPARE(gridRows(form).size(), 1);
     }
 
-    void yearChoiceOnlyRefillsTheMonthBox()
+    // The boxes always name what the grid and totals show: a year choice lists
+    // the same month of that year when it has one, else the year's last.
+    void yearChoiceShowsAMonthOfThatYear_data()
     {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("listed");
+        QTest::addRow("no such month: the last") << "200601"
+                                                 << "2005"
+                                                 << "200512";
+        QTest::addRow("the same month") << "200511"
+                                        << "2006"
+                                        << "200611";
+        QTest::addRow("back") << "200611"
+                              << "2005"
+                              << "200511";
+    }
+    void yearChoiceShowsAMonthOfThatYear()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, year);
+        QFETCH(QString, listed);
         Fixture f;
-        MainWindow *form = startYearEnd(f);
-        clickRow(days(form), 2);
-        const QString sql = form->monthView().listing().sql();
-        const QStringList grid = gridRows(form);
-        const QStringList sums = totals(form);
+        f.setToday(QDate(2006, 1, 15));
+        f.makeLedger("Default", { "200601", "200511", "200510", "200512", "200611" }, "200601");
+        f.addEntry("200511", "2005-11-03", "收入", "薪水", "匯款", 3000);
+        f.addEntry("200512", "2005-12-24", "支出", "晚餐", "現金", 800);
+        f.addEntry("200611", "2006-11-05", "支出", "書籍", "信用卡", 300);
+        f.addEntry("200611", "2006-11-06", "支出", "午餐", "現金", 90);
+        MainWindow *form = f.start();
+        QVERIFY(pick(years(form), shown.left(4)));
+        QVERIFY(pick(months(form), shown.mid(4)));
+        clickRow(days(form), 3);
+        QCOMPARE(form->monthView().monthTable(), shown);
 
         // The keyboard on the closed box is a user pick too.
         years(form)->setFocus();
-        QTest::keyClick(years(form), Qt::Key_Up);
-        QCOMPARE(years(form)->currentText(), QStringLiteral("2005"));
-        QCOMPARE(items(months(form)), (QStringList { "10", "11", "12" }));
-        QCOMPARE(months(form)->currentText(), QStringLiteral("12"));
-        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->monthView().listing().sql(), sql);
-        QCOMPARE(gridRows(form), grid);
-        QCOMPARE(totals(form), sums);
-        QCOMPARE(days(form)->currentRow(), 2);
-        QCOMPARE(days(form)->count(), 32);
-
-        QVERIFY(pick(years(form), "2006"));
-        QCOMPARE(items(months(form)), QStringList { "01" });
-        QCOMPARE(form->monthView().monthTable(), QStringLiteral("200601"));
-        QCOMPARE(form->monthView().listing().sql(), sql);
+        const int target = years(form)->findText(year);
+        while (years(form)->currentIndex() != target)
+            QTest::keyClick(years(form), years(form)->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(years(form)->currentText() + months(form)->currentText(), listed);
+        QCOMPARE(form->monthView().monthTable(), listed);
+        const QStringList expected = f.rows(QStringLiteral("SELECT 日期 FROM \"%1\" ORDER BY 日期").arg(listed));
+        QStringList dates;
+        for (const QString &row : gridRows(form))
+            dates << row.section(u'|', 0, 0);
+        QCOMPARE(dates.size(), expected.size());
+        for (const auto &[index, type] : { std::pair { 0, "收入" }, std::pair { 1, "支出" } })
+            QCOMPARE(totals(form).value(index),
+                f.rows(QStringLiteral("SELECT IFNULL(SUM(總計), 0) FROM \"%1\" WHERE 帳目類型 = '%2'").arg(listed, type))
+                    .value(0));
+        // A new month: the whole of it.
+        QCOMPARE(days(form)->currentRow(), 0);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 

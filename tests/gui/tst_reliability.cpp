@@ -143,7 +143,7 @@ QByteArray fileBytes(const QString &path)
 // The default lists as the first run writes them: Big5, CR LF after each item.
 QByteArray defaultListBytes(const QString &file)
 {
-    static const QMap<QString, QByteArray> bytes = { { ListFiles::NameIn, QByteArray("\xC1\x7E\xA4\xF4\x0D\x0A\xA6\x73\xB4\xDA\xA7\x51\xAE\xA7\x0D\x0A\xA4\x57\xB7\x7C\xA7\x51\xAE\xA7\x0D\x0A\xB2\xCE\xA4\x40\xB5\x6F\xB2\xBC\x0D\x0A\xBC\xD6\xB3\x7A\xB1\x6D\xA8\xF7\x0D\x0A\xA8\xE4\xA5\x4C\xA6\xAC\xA4\x4A\x0D\x0A") },
+    static const QMap<QString, QByteArray> bytes = { { ListFiles::NameIn, QByteArray("\xC1\x7E\xA4\xF4\x0D\x0A\xA6\x73\xB4\xDA\xA7\x51\xAE\xA7\x0D\x0A\xA4\x57\xB7\x7C\xA7\x51\xAE\xA7\x0D\x0A\xB2\xCE\xA4\x40\xB5\x6F\xB2\xBC\x0D\x0A\xBC\xD6\xB3\x7A\xB1\x6D\xA8\xE9\x0D\x0A\xA8\xE4\xA5\x4C\xA6\xAC\xA4\x4A\x0D\x0A") },
         { ListFiles::NameOut,
             QByteArray("\xA6\xAD\xC0\x5C\x0D\x0A\xA4\xA4\xC0\x5C\x0D\x0A\xB1\xDF\xC0\x5C\x0D\x0A\xA4\x55\xA4\xC8\xAF\xF9\x0D\x0A\xAE\x64\xA9\x5D\x0D\x0A\xA8\xE4\xA5\x4C\xAD\xB9\xAA\xAB\xA4\xE4\xA5\x58\x0D\x0A\xA4\xC6\xA7\xA9\xAB\x7E\x0D\x0A\xAA\x41\xB9\xA2\x0D\x0A"
     "\xB6\xBC\xAE\xC6\x0D\x0A\xA5\x5B\xAA\x6F\x0D\x0A\xA4\xE5\xA8\xE3\xA5\xCE\xAB\x7E\x0D\x0A\xA4\xE9\xA5\xCE\xAB\x7E\x0D\x0A\xAE\xD1\xC4\x79\x0D\x0A\xA5\xE6\xB3\x71\xA4\xE4\xA5\x58\x0D\x0A\xA6\xE6\xB0\xCA\xB3\x71\xB0\x54\x0D\x0A\xB9\x71\xB8\xA3"
@@ -295,11 +295,12 @@ void TestReliability::killedWhileSavingLists()
     const ChildRun setup = runChild({ QStringLiteral("start"), f.dir(), kDate });
     QCOMPARE(setup.exitCode, 0);
 
-    // Contents after round n: the defaults, with "項目n" added on odd rounds.
+    // Contents after round n: the defaults, with "項目n" (a method: n below 1000) added on odd rounds.
     auto version = [](const QString &file, int n) {
         QStringList items = ListFiles::defaults(file);
+        const bool method = file == ListFiles::MethIn || file == ListFiles::MethOut;
         if (n % 2 == 1)
-            items << QStringLiteral("項目%1").arg(n);
+            items << (method ? QString::number(n % 1000) : QStringLiteral("項目%1").arg(n));
         return listBytes(items);
     };
     for (int round = 1; round <= 6; ++round) {
@@ -1016,7 +1017,7 @@ void TestReliability::entryDialogInput_data()
     refused("price decimal", { .amount = QStringLiteral("12.5") }, first, QStringLiteral("帳目單價"));
     refused("price exponent", { .amount = QStringLiteral("1e3") }, first, QStringLiteral("帳目單價"));
     refused("price hexadecimal", { .amount = QStringLiteral("0x10") }, first, QStringLiteral("帳目單價"));
-    refused("price full-width digits", { .amount = QStringLiteral("３５") }, first, QStringLiteral("帳目單價"));
+    ok("price full-width digits", { .amount = QStringLiteral("３５") }, first, "35", "1", "35");
     refused("price sign only", { .amount = QStringLiteral("-") }, first, QStringLiteral("帳目單價"));
     refused(
         "price one past the largest", { .amount = QStringLiteral("2147483648") }, first, QStringLiteral("帳目單價"));
@@ -1161,20 +1162,20 @@ void TestReliability::settingsDialogInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("methods"); // the settlement-method page, else the item-name page
     QTest::addColumn<bool>("added");
-    // Text every box shown contains; empty: no box.
+    // Text every box shown contains; empty: no box. A name no entry could store is not added.
     QTest::addColumn<QString>("message");
 
     const QString tooLong = QStringLiteral("記帳時無法存入");
     QTest::addRow("empty") << QString() << false << true << QString();
     QTest::addRow("blanks") << QStringLiteral("   ") << false << true << QString();
-    QTest::addRow("digits and signs") << QStringLiteral("-2147483649") << false << true << tooLong;
+    QTest::addRow("digits and signs") << QStringLiteral("-2147483649") << false << false << tooLong;
     QTest::addRow("name 10 characters") << QStringLiteral("名").repeated(10) << false << true << QString();
-    QTest::addRow("name 11 characters") << QStringLiteral("名").repeated(11) << false << true << tooLong;
+    QTest::addRow("name 11 characters") << QStringLiteral("名").repeated(11) << false << false << tooLong;
     QTest::addRow("method 3 characters") << QStringLiteral("信用卡") << true << true << QString();
-    QTest::addRow("method 4 characters") << QStringLiteral("信用卡A") << true << true << tooLong;
-    QTest::addRow("very long") << QStringLiteral("長").repeated(5000) << false << true << tooLong;
+    QTest::addRow("method 4 characters") << QStringLiteral("信用卡A") << true << false << tooLong;
+    QTest::addRow("very long") << QStringLiteral("長").repeated(5000) << false << false << tooLong;
     QTest::addRow("quotes") << QStringLiteral("O'B\"「」") << false << true << QString();
-    QTest::addRow("SQL") << QStringLiteral("'; DROP TABLE \"200510\"; --") << false << true << tooLong;
+    QTest::addRow("SQL") << QStringLiteral("'; DROP TABLE \"200510\"; --") << false << false << tooLong;
     QTest::addRow("tab") << QStringLiteral("a\tb") << true << true << QString();
     QTest::addRow("control character") << QStringLiteral("a\x1b") << true << true << QString();
     QTest::addRow("emoji") << QStringLiteral("😀😀") << true << true << QString();

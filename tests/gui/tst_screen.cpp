@@ -102,8 +102,11 @@ private slots:
             << 300 << QList<int> { 40, 20, 20, 20, 20, 20 } << QList<int> { 49, 49, 49, 49, 49, 49 };
         QTest::addRow("a long name where there is room")
             << 400 << QList<int> { 120, 20, 20, 20, 20, 20 } << QList<int> { 120, 49, 49, 49, 49, 49 };
-        QTest::addRow("the name gives way to a figure")
-            << 320 << QList<int> { 120, 60, 20, 20, 20, 20 } << QList<int> { 64, 60, 49, 49, 49, 49 };
+        // Short figures give up their designed room before the name is cut.
+        QTest::addRow("the figures make way for the name")
+            << 320 << QList<int> { 120, 60, 20, 20, 20, 20 } << QList<int> { 120, 72, 32, 32, 32, 32 };
+        QTest::addRow("the name cut only when the figures need the room")
+            << 250 << QList<int> { 120, 60, 30, 30, 30, 30 } << QList<int> { 70, 60, 30, 30, 30, 30 };
         QTest::addRow("short figures give room to a long one")
             << 350 << QList<int> { 40, 130, 10, 10, 10, 130 } << QList<int> { 49, 132, 12, 12, 12, 132 };
         QTest::addRow("no room: figures shrink in proportion")
@@ -160,7 +163,7 @@ private slots:
     void longDatabaseNameIsElidedWithTooltip()
     {
         Fixture f;
-        const QString name = QStringLiteral("我家二〇〇五年到二〇一〇年的家計帳簿");
+        const QString name = QStringLiteral("我家二〇〇五年到二〇一〇年的家計帳簿，現金信用卡與轉帳都在內");
         f.makeLedger(name, { "200510" }, "200510");
         MainWindow *form = f.startShown();
         auto *box = child<QLabel>(form, "databaseName");

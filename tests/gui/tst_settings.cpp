@@ -254,6 +254,48 @@ private slots:
         QCOMPARE(fileItems(ListFiles::MethOut), ListFiles::defaults(ListFiles::MethOut));
     }
 
+    // A double click beside the items deletes nothing, even with an item selected.
+    void doubleClickBesideTheItemsKeepsTheSelectedOne()
+    {
+        Fixture f;
+        MainWindow *form = f.start();
+        QStringList afterBeside;
+        bool stillSelected = false;
+        QVERIFY(openSettings(form, [&] {
+            auto *box = child<QListWidget>(settingsDialog(), "incomeNameList");
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(1)).center());
+            QCOMPARE(box->currentRow(), 1);
+            const QPoint beside(10, box->viewport()->height() - 4);
+            QVERIFY(!box->itemAt(beside));
+            QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, beside);
+            afterBeside = items("incomeNameList");
+            stillSelected = box->currentRow() == 1;
+        }));
+        QCOMPARE(afterBeside, ListFiles::defaults(ListFiles::NameIn));
+        QVERIFY(stillSelected);
+    }
+
+    // The arrow buttons say which list they add to, to the mouse and to a screen reader.
+    void arrowButtonsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("list");
+        QTest::addRow(">>> names") << "addIncomeNameButton" << QStringLiteral("收入資料名稱");
+        QTest::addRow("<<< names") << "addExpenseNameButton" << QStringLiteral("支出資料名稱");
+        QTest::addRow(">>> methods") << "addIncomeMethodButton" << QStringLiteral("收入結帳方式");
+        QTest::addRow("<<< methods") << "addExpenseMethodButton" << QStringLiteral("支出結帳方式");
+    }
+    void arrowButtonsSayWhatTheyDo()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, list);
+        Fixture f;
+        f.start();
+        auto *b = child<QPushButton>(settingsDialog(), button);
+        QVERIFY2(b->toolTip().contains(list), qPrintable(b->toolTip()));
+        QVERIFY2(b->accessibleName().contains(list), qPrintable(b->accessibleName()));
+    }
+
     void cancelReloadsTheFiles()
     {
         Fixture f;
@@ -395,7 +437,7 @@ private slots:
         QCOMPARE(afterCancel, ListFiles::defaults(ListFiles::MethOut) + QStringList { "轉帳" });
     }
 
-    void itemsTooLongForAnEntryAreWarnedAbout_data()
+    void itemsTooLongForAnEntryAreRefused_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("edit");
@@ -434,7 +476,7 @@ private slots:
                                      << "incomeMethodList"
                                      << "電子支付" << true;
     }
-    void itemsTooLongForAnEntryAreWarnedAbout()
+    void itemsTooLongForAnEntryAreRefused()
     {
         QFETCH(QString, page);
         QFETCH(QString, edit);
@@ -451,9 +493,14 @@ private slots:
         }));
         const QStringList messages = f.dialogs.texts("message");
         QCOMPARE(messages.size(), warned ? 1 : 0);
-        if (warned)
+        if (warned) {
+            // The message names the text and the limit of its column.
             QVERIFY2(messages[0].contains(text), qPrintable(messages[0]));
-        QCOMPARE(items(qPrintable(list)).last(), text);
+            const QString limit = page == "namesPage" ? QStringLiteral("帳目名稱最多 10 個字") : QStringLiteral("結帳方式最多 3 個字");
+            QVERIFY2(messages[0].contains(limit), qPrintable(messages[0]));
+        }
+        // A name no entry could store is not added.
+        QCOMPARE(items(qPrintable(list)).contains(text), !warned);
     }
 
     void lineBreaksCannotBecomeItems()
@@ -481,7 +528,7 @@ private slots:
         }));
         QCOMPARE(real.texts.size(), 1);
         QVERIFY(real.texts[0].contains(QStringLiteral("電子支付")));
-        QCOMPARE(items("incomeMethodList").last(), QStringLiteral("電子支付"));
+        QCOMPARE(items("incomeMethodList"), ListFiles::defaults(ListFiles::MethIn));
     }
 
     // Another copy of the program saved its lists after this one started.

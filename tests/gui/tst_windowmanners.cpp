@@ -111,7 +111,9 @@ private slots:
             WindowPlacement::save(form, f.dir());
         }
         QCOMPARE(f.readFile("ledger.ini"), ini);
-        QVERIFY(QFile::exists(m_config->path() + "/io.github.jizhangbu.Jizhangbu/window.ini"));
+        // The user's configuration folder: the fixture's own, inside its data folder.
+        QVERIFY(QFile::exists(userConfigDir() + "/window.ini"));
+        QVERIFY(userConfigDir().endsWith("/io.github.jizhangbu.Jizhangbu"));
 
         std::unique_ptr<MainWindow> again(createWindows());
         WindowPlacement::restore(again.get(), f.dir());

@@ -67,6 +67,9 @@ QStringList ScriptedDialogs::texts(const QString &kind) const
 DataFixture::DataFixture(QDate date)
 {
     setDataDir(m_dir.path());
+    // The user's configuration (remembered import columns) stays inside the fixture too.
+    m_configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
     Dialogs::install(&dialogs);
     ::setToday(date);
 }
@@ -75,6 +78,10 @@ DataFixture::~DataFixture()
 {
     Dialogs::install(nullptr);
     setDataDir(QString());
+    if (m_configHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_configHome);
     ::setToday(QDate());
 }
 

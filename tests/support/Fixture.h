@@ -64,6 +64,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_configHome;
 };
 
 // A tmpfs of a given size mounted on a fresh folder, for writes that meet a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/csv/CsvImport.h"
 
+#include "core/util/Numbers.h"
+#include "core/util/TypedDate.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Exception.h"
@@ -24,7 +26,6 @@ namespace CsvImport {
 namespace {
 const QString kIncome = QStringLiteral("收入");
 const QString kExpense = QStringLiteral("支出");
-constexpr int kRocYearOffset = 1911;
 
 QString key(const EntryRecord::Values &v)
 {
@@ -57,47 +58,96 @@ QHash<QString, int> entryCounts(const QString &connection, const QString &table)
     return counts;
 }
 
+bool hasCents(const Numbers::Decimal &d)
+{
+    return std::any_of(d.fraction.begin(), d.fraction.end(), [](QChar c) { return c != u'0'; });
+}
+
+bool isZeroOrEmpty(const QString &cell)
+{
+    const auto d = Numbers::readDecimal(cell);
+    if (cell.isEmpty())
+        return true;
+    return d && Numbers::roundedInteger(*d) == QStringLiteral("0") && !hasCents(*d);
+}
+
+// A quantity is never rounded: "1.5" stays as written, for the entry check to refuse.
+QString wholeQuantity(const QString &text)
+{
+    const auto d = Numbers::readDecimal(text.trimmed());
+    return d && !hasCents(*d) ? Numbers::roundedInteger(*d) : text;
+}
+
 // The checked values of one record; throws Exception with the reason it is refused.
 EntryRecord::Values checkRecord(
     const QStringList &fields, const Options &options, const std::function<int(const QString &)> &summaryWidthOf)
 {
     const Columns &col = options.columns;
-    int needed = 0;
+    int needed = std::max(options.withdrawalColumn, options.depositColumn) + 1;
     for (int c : col)
         needed = std::max(needed, c + 1);
     if (fields.size() < needed)
-        throw Exception(
-            QCoreApplication::translate("CsvImport", "這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
+        throw Exception(QCoreApplication::translate("CsvImport", "這一行只有 %1 欄，應有 %2 欄。").arg(fields.size()).arg(needed));
     const auto value
         = [&](Field f, const QString &otherwise = QString()) { return col[f] >= 0 ? fields[col[f]] : otherwise; };
 
     const QString dateText = value(Date).trimmed();
     const QDate date = parseDate(dateText);
     if (!date.isValid())
-        throw Exception(QCoreApplication::translate(
-            "CsvImport", "日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
+        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
                             .arg(shortInput(dateText)));
     if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」超出可記帳的年份（1000 到 9999 年）。")
-                            .arg(shortInput(dateText)));
+        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
     // Our own export guards texts a spreadsheet would take for formulas.
     input.name = Csv::unguardCell(value(Name));
     input.method = Csv::unguardCell(value(Method, options.method));
-    input.amount = plainNumber(value(Amount));
-    input.quantity = plainNumber(value(Quantity, QStringLiteral("1")));
+    input.quantity = wholeQuantity(value(Quantity, QStringLiteral("1")));
     input.summary = Csv::unguardCell(value(Summary));
-    if (col[Type] >= 0) {
+
+    // The amount and, where the file says it, the type.
+    QString amountCell = value(Amount);
+    QString written = amountCell.trimmed(); // the bank's own figure, for the note
+    std::optional<QString> typeByColumn;
+    if (options.withdrawalColumn >= 0 || options.depositColumn >= 0) {
+        const auto cell = [&](int c) { return c >= 0 ? fields[c].trimmed() : QString(); };
+        const QString out = cell(options.withdrawalColumn);
+        const QString in = cell(options.depositColumn);
+        const bool hasOut = !isZeroOrEmpty(out);
+        const bool hasIn = !isZeroOrEmpty(in);
+        if (hasOut && hasIn)
+            throw Exception(QCoreApplication::translate("CsvImport", "支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。").arg(shortInput(out), shortInput(in)));
+        if (hasOut || hasIn) {
+            typeByColumn = hasOut ? kExpense : kIncome;
+            amountCell = hasOut ? out : in;
+            written = amountCell;
+            // A bank that writes withdrawals with a minus sign means the same amount.
+            if (amountCell.startsWith(u'-') || amountCell.startsWith(u'－'))
+                amountCell.remove(0, 1);
+        } else if (col[Amount] < 0) {
+            throw Exception(QCoreApplication::translate("CsvImport", "支出金額和存入金額都是空的。"));
+        }
+    }
+    const std::optional<Numbers::Decimal> decimal = Numbers::readDecimal(amountCell.trimmed());
+    input.amount = plainNumber(amountCell);
+    if (decimal && hasCents(*decimal)) {
+        // Whole dollars only; the bank's own figure stays with the entry.
+        const QString note = QCoreApplication::translate("CsvImport", "原金額 %1").arg(written);
+        input.summary = input.summary.isEmpty() ? note : input.summary + QStringLiteral("；") + note;
+    }
+    if (typeByColumn) {
+        input.type = *typeByColumn;
+    } else if (col[Type] >= 0) {
         input.type = value(Type).trimmed();
         if (input.type != kIncome && input.type != kExpense)
-            throw Exception(QCoreApplication::translate("CsvImport", "帳目類型必須是「收入」或「支出」，「%1」不是。")
-                                .arg(shortInput(input.type)));
+            throw Exception(QCoreApplication::translate("CsvImport", "帳目類型必須是「收入」或「支出」，「%1」不是。").arg(shortInput(input.type)));
     } else if (options.typeRule == TypeRule::BySign) {
-        const bool negative = input.amount.startsWith(u'-');
+        // The sign as written: -0.40 is an expense, though it rounds to 0.
+        const bool negative = decimal ? decimal->negative : input.amount.startsWith(u'-');
         input.type = negative ? kExpense : kIncome;
-        if (negative)
+        if (input.amount.startsWith(u'-'))
             input.amount.remove(0, 1);
     } else {
         input.type = options.typeRule == TypeRule::AllExpense ? kExpense : kIncome;
@@ -140,34 +190,41 @@ std::optional<Columns> ownColumns(const QStringList &header)
     return c;
 }
 
-QString missingColumn(const Columns &columns)
+QString missingColumn(const Options &options)
 {
-    for (Field f : { Date, Name, Amount })
-        if (columns[f] < 0)
+    for (Field f : { Date, Name, Amount }) {
+        if (f == Amount && (options.withdrawalColumn >= 0 || options.depositColumn >= 0))
+            continue;
+        if (options.columns[f] < 0)
             return QCoreApplication::translate("CsvImport", "請指定「%1」在哪一欄。").arg(shownText(fieldName(f)));
+    }
     return {};
 }
 
 QDate parseDate(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^(民國)?\\s*(\\d{1,4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
-    const auto m = form.match(text.trimmed());
-    if (!m.hasMatch())
-        return {};
-    int year = m.captured(2).toInt();
-    if (!m.captured(1).isEmpty() || m.captured(2).size() <= 3)
-        year += kRocYearOffset;
-    return QDate(year, m.captured(3).toInt(), m.captured(4).toInt());
+    return TypedDate::read(text);
 }
 
 QString plainNumber(const QString &text)
 {
-    static const QRegularExpression grouped(QStringLiteral("^([-+]?)(\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.0+)?$"));
-    const QString t = text.trimmed();
-    const auto m = grouped.match(t);
-    if (!m.hasMatch())
-        return text;
-    return m.captured(1) + m.captured(2).remove(u',');
+    const auto d = Numbers::readDecimal(text.trimmed());
+    return d ? Numbers::roundedInteger(*d) : text;
+}
+
+QString typeRuleWarning(const Plan &plan, const Options &options)
+{
+    if (options.columns[Type] >= 0 || options.withdrawalColumn >= 0 || options.depositColumn >= 0
+        || options.typeRule != TypeRule::BySign)
+        return {};
+    const int lines = plan.count(Outcome::Add) + plan.count(Outcome::Duplicate);
+    if (lines < 2 || plan.types.size() != 1)
+        return {};
+    return *plan.types.begin() == kIncome
+        ? QCoreApplication::translate("CsvImport", "注意：依「負數為支出」的規則，每一筆都成為收入。如果檔案裡的支出沒有負號，"
+             "請改選「全部為支出」，或指定支出金額欄和存入金額欄。")
+        : QCoreApplication::translate("CsvImport", "注意：依「負數為支出」的規則，每一筆都成為支出。如果這不對，"
+             "請改選其他規則，或指定支出金額欄和存入金額欄。");
 }
 
 QStringList Plan::months(bool withDuplicates) const
@@ -196,7 +253,7 @@ constexpr int kProgressStep = 1024;
 Plan PlanMaker::make(const QString &connection, const QString &text, const Options &options,
     const Progress &progress, const QList<int> &recordLines)
 {
-    if (const QString missing = missingColumn(options.columns); !missing.isEmpty())
+    if (const QString missing = missingColumn(options); !missing.isEmpty())
         throw Exception(missing);
 
     Plan p;
@@ -252,6 +309,7 @@ Plan PlanMaker::make(const QString &connection, const QString &text, const Optio
             }
         }
         (mark.outcome == Outcome::Add ? p.addMonths : p.duplicateMonths).insert(monthTable);
+        p.types.insert(values.type);
         ++p.counts[int(mark.outcome)];
         lines.m_marks << mark;
     }

@@ -40,16 +40,21 @@ struct Options {
     TypeRule typeRule = TypeRule::BySign;
     // The method of every line when the file has no method column.
     QString method;
+    // A bank statement's two amount columns: a figure in the first is an
+    // expense, in the second income. -1 when not chosen.
+    int withdrawalColumn = -1;
+    int depositColumn = -1;
 };
 
-// The message for a required column (date, name, amount) not chosen, or an empty text.
-QString missingColumn(const Columns &columns);
+// The message for a required column (date, name, an amount) not chosen, or an empty text.
+QString missingColumn(const Options &options);
 
-// yyyy-mm-dd, yyyy/m/d (also with dots), and the ROC calendar's year
-// ("民國 115/12/17", or a year of up to three digits): a null date otherwise.
+// yyyy-mm-dd, yyyy/m/d (also with dots), yyyymmdd and the ROC calendar's
+// year ("民國 115/12/17", or a year of up to three digits): a null date otherwise.
 QDate parseDate(const QString &text);
-// An amount as banks write it, "1,234" or "-250.00", as the plain integer
-// text the entry checks read; anything else comes back as it was.
+// An amount as banks write it, "1,234", "１２０" or "-15.50", as the plain
+// integer text the entry checks read, cents rounded half away from zero;
+// anything else comes back as it was.
 QString plainNumber(const QString &text);
 
 enum class Outcome { Add, Duplicate, Refused };
@@ -120,6 +125,8 @@ struct Plan {
     std::array<int, 3> counts {};
     QSet<QString> addMonths;
     QSet<QString> duplicateMonths;
+    // The types of the lines not refused.
+    QSet<QString> types;
 };
 
 // Called now and then while a plan is made or written, with how far the work
@@ -138,6 +145,11 @@ public:
 // and Cancelled when progress stops it.
 Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress = {});
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
+
+// A warning when the sign rule made every line expense or every line income:
+// a bank that writes withdrawals without a minus sign would otherwise become
+// a month of income. Empty otherwise.
+QString typeRuleWarning(const Plan &plan, const Options &options);
 
 // Writes the lines to add, and the duplicates when asked, in one transaction,
 // creating the month tables that are missing; returns the number written.

@@ -4,6 +4,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
+#include "core/util/Numbers.h"
 #include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/UserText.h"
@@ -21,19 +22,30 @@ using LedgerDatabase::quoted;
 
 namespace {
 const QString kColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
-QString intRange()
-{
-    return QCoreApplication::translate("EntryRecord", "（-2147483648 到 2147483647）");
-}
-
+// A number of the entry: thousands separators and full-width digits as in
+// the import; a fraction is refused, since the columns hold whole dollars
+// and nothing is rounded without the user seeing it.
 int toInteger(const QString &text, const QString &field)
 {
-    try {
-        return toInt32(text);
-    } catch (const ConversionError &) {
-        throw ConversionError(QCoreApplication::translate("EntryRecord", "%1必須是整數%2，%3不是。")
-                                  .arg(shownText(field), intRange(), quoteInput(text)));
-    }
+    const auto number = Numbers::readDecimal(text);
+    if (!number)
+        throw ConversionError(
+            QCoreApplication::translate("EntryRecord", "%1必須是整數，%2不是。").arg(shownText(field), quoteInput(text)));
+    if (!number->fraction.isEmpty())
+        throw ConversionError(QCoreApplication::translate("EntryRecord", "%1必須是整數（帳目只記到元，不會自動進位），%2有小數。")
+                                  .arg(shownText(field), quoteInput(text)));
+    QString plain = number->whole;
+    while (plain.size() > 1 && plain[0] == u'0')
+        plain.remove(0, 1);
+    bool ok = false;
+    const qint64 value = plain.size() <= 12 ? plain.toLongLong(&ok) * (number->negative ? -1 : 1) : 0;
+    if (!ok || value > std::numeric_limits<int>::max())
+        throw ConversionError(QCoreApplication::translate("EntryRecord", "%1最多 %2，%3太大。")
+                                  .arg(shownText(field), Numbers::grouped(std::numeric_limits<int>::max()), quoteInput(text)));
+    if (value < std::numeric_limits<int>::min())
+        throw ConversionError(QCoreApplication::translate("EntryRecord", "%1最少 %2，%3太小。")
+                                  .arg(shownText(field), Numbers::grouped(std::numeric_limits<int>::min()), quoteInput(text)));
+    return int(value);
 }
 
 void checkWidth(const QString &text, const QString &field, int width)
@@ -103,9 +115,9 @@ Values check(const Input &input, int summaryWidth)
     v.quantity = toInteger(input.quantity, QStringLiteral("數量"));
     const qint64 total = qint64(v.amount) * v.quantity;
     if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
-        throw ConversionError(QCoreApplication::translate("EntryRecord", "總計（帳目單價 × 數量 = %1）超出範圍%2。")
-                                  .arg(total)
-                                  .arg(intRange()));
+        throw ConversionError(QCoreApplication::translate("EntryRecord", "總計（帳目單價 × 數量 = %1）超出範圍：總計最多 %2，最少 %3。")
+                                  .arg(QString::number(total), Numbers::grouped(std::numeric_limits<int>::max()),
+                                      Numbers::grouped(std::numeric_limits<int>::min())));
     v.total = int(total);
     checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
     checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);
@@ -119,11 +131,14 @@ Values check(const Input &input, int summaryWidth)
     return v;
 }
 
-void insert(const QString &connection, const QString &monthTable, const Values &values)
+qint64 insert(const QString &connection, const QString &monthTable, const Values &values)
 {
     execStatement(connection,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
         binds(values));
+    // The connection's own last insert: no other statement ran on it in between.
+    QSqlQuery id(QSqlDatabase::database(connection, false));
+    return id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next() ? id.value(0).toLongLong() : -1;
 }
 
 Inserter::Inserter(const QString &connection, const QString &monthTable)

@@ -65,8 +65,9 @@ QString missingField(const Input &input);
 // the message names the field. summaryWidth 0 means no limit.
 Values check(const Input &input, int summaryWidth);
 
-// Each runs one statement with bound values on the connection; committed on return.
-void insert(const QString &connection, const QString &monthTable, const Values &values);
+// Each runs one statement with bound values on the connection; committed on
+// return. insert returns the new entry's ID.
+qint64 insert(const QString &connection, const QString &monthTable, const Values &values);
 // Each returns the rows changed: 1, or 0 when no entry has the ID. More than
 // one entry with the ID (a table made outside the program) is refused with an
 // exception and nothing changes.

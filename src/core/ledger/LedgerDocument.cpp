@@ -6,6 +6,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -36,10 +37,6 @@ QStringList LedgerDocument::monthTables() const
     return LedgerDatabase::monthTables(LedgerDatabase::tableList(connectionName()));
 }
 
-int LedgerDocument::summaryWidth(const QString &monthTable) const
-{
-    return LedgerDatabase::summaryWidth(connectionName(), monthTable);
-}
 
 bool LedgerDocument::written(const QString &monthTable, int rows)
 {
@@ -79,12 +76,38 @@ void LedgerDocument::settle()
     }
 }
 
-void LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Values &values)
+int LedgerDocument::summaryWidth(const QString &monthTable) const
 {
+    // A month not made yet gets the width its table will be made with.
+    if (!LedgerDatabase::tableExists(connectionName(), monthTable))
+        return LedgerDatabase::kLaterSummaryWidth;
+    return LedgerDatabase::summaryWidth(connectionName(), monthTable);
+}
+
+qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Values &values)
+{
+    const QStringList tables = monthTables();
+    const bool newMonth = !tables.contains(monthTable);
     const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
-    EntryRecord::insert(connectionName(), monthTable, values);
+    qint64 id = -1;
+    if (!newMonth) {
+        id = EntryRecord::insert(connectionName(), monthTable, values);
+    } else {
+        // A database without any month is no ledger that lost one (see the start-up): it is kept as found.
+        if (tables.isEmpty())
+            throw Exception(QCoreApplication::translate(
+                "Ledger", "資料庫中沒有任何月份的帳，可能不是帳簿檔案；沒有寫入任何資料。"));
+        // A month's first entry makes its table, as the import does, in one transaction with the entry.
+        WriteTransaction transaction(connectionName());
+        LedgerDatabase::ensureMonthTable(connectionName(), monthTable, LedgerDatabase::kLaterSummaryWidth);
+        id = EntryRecord::insert(connectionName(), monthTable, values);
+        transaction.commit();
+    }
+    if (newMonth)
+        emit monthTablesChanged();
     written(monthTable, 1);
     tellIfOver(check);
+    return id;
 }
 
 bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values)

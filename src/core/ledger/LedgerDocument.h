@@ -36,10 +36,14 @@ public:
 
     // The month tables of the database, oldest first.
     QStringList monthTables() const;
-    // The summary width of a month table (0: no limit).
+    // The summary width of a month table (0: no limit); a month without a
+    // table yet, the width its table will be made with.
     int summaryWidth(const QString &monthTable) const;
 
-    void addEntry(const QString &monthTable, const EntryRecord::Values &values);
+    // Writes an entry into a month table, made in the same transaction when
+    // the entry is that month's first (monthTablesChanged). A database without
+    // any month table is refused. Returns the new entry's ID.
+    qint64 addEntry(const QString &monthTable, const EntryRecord::Values &values);
     // False when the entry is no longer there (another window or copy of the
     // program deleted it); the month is said to have changed all the same.
     // Throws, nothing changed, when more than one entry has the ID.

@@ -19,12 +19,13 @@ bool isTextColumn(const QString &column)
 }
 }
 
-QString sorted(const QString &monthTable, int day, const QString &sortField, bool descending)
+QString sorted(const QString &monthTable, int day, const QString &sortField, bool descending, Page page)
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + quoted(monthTable);
+    QString sql = Listing::page(monthTable, page);
     if (day >= 1 && day <= 31)
-        sql += QStringLiteral(" WHERE 日期 = '%1-%2-%3'")
-                   .arg(monthTable.left(4), monthTable.mid(4, 2))
+        sql += QStringLiteral(" %1 日期 = '%2-%3-%4'")
+                   .arg(page == Page::All ? QStringLiteral("WHERE") : QStringLiteral("AND"), monthTable.left(4),
+                       monthTable.mid(4, 2))
                    .arg(day, 2, 10, QLatin1Char('0'));
     sql += QStringLiteral(" ORDER BY ") + quoted(sortField);
     // Dates are ISO texts and numbers are numbers; only the free texts need Chinese order.

@@ -8,10 +8,12 @@
 // from the program's own texts.
 namespace Listing {
 
-// The month's listing, narrowed to a day when day is 1..31, ordered by a column.
-QString sorted(const QString &monthTable, int day, const QString &sortField, bool descending);
-
 enum class Page { All, Income, Expense };
+
+// The month's listing: a list page's entry type, narrowed to a day when day
+// is 1..31, ordered by a column.
+QString sorted(const QString &monthTable, int day, const QString &sortField, bool descending, Page page = Page::All);
+
 // A list page's listing: filtered by type, in the database's own order.
 QString page(const QString &monthTable, Page page);
 

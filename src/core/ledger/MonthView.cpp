@@ -35,7 +35,7 @@ void MonthView::refresh()
     m_totals = computeTotals(m_document.connectionName(), m_monthTable);
     emit totalsChanged();
     m_shown = Shown::Sorted;
-    open(Listing::sorted(m_monthTable, m_day, m_sortColumn, m_descending));
+    open(Listing::sorted(m_monthTable, m_day, m_sortColumn, m_descending, m_page));
 }
 
 void MonthView::listWholeMonth()
@@ -56,7 +56,8 @@ void MonthView::showPage(Listing::Page page)
     m_page = page;
     m_listing->close();
     m_shown = Shown::Page;
-    open(Listing::page(m_monthTable, page));
+    // In the sort the buttons show; a page change drops the day, as ever.
+    open(Listing::sorted(m_monthTable, 0, m_sortColumn, m_descending, page));
 }
 
 void MonthView::showStatistic(int index, bool withTotals)
@@ -109,6 +110,19 @@ int MonthView::listedRow(qint64 id) const
         if (m_listing->value(row, field).toLongLong() == id)
             return row;
     return -1;
+}
+
+qint64 MonthView::listedId(int row) const
+{
+    const int field = m_listing->fieldIndex(QStringLiteral("ID"));
+    if (!m_listing->isActive() || field < 0 || row < 0 || row >= m_listing->rowCount())
+        return -1;
+    return m_listing->value(row, field).toLongLong();
+}
+
+void MonthView::chooseEntry(qint64 id)
+{
+    emit entryChosen(id);
 }
 
 void MonthView::open(const QString &statement)

@@ -45,7 +45,7 @@ public:
     void listWholeMonth();
     // Back to the whole month's page, listed anew.
     void showWholeMonth();
-    // A page's entries in the table's own order; the totals stay.
+    // A page's entries of the whole month, sorted as chosen; the totals stay.
     void showPage(Listing::Page page);
     // A statistic's rows; withTotals recomputes the totals first.
     void showStatistic(int index, bool withTotals);
@@ -67,6 +67,10 @@ public:
 
     // The summary width of the month shown (0: no limit).
     int summaryWidth() const;
+    // The ID of the entry listed at a row, or -1.
+    qint64 listedId(int row) const;
+    // Asks the window to choose a listed entry (after a change the commands made).
+    void chooseEntry(qint64 id);
 
 signals:
     void totalsChanged();
@@ -78,6 +82,8 @@ signals:
     void statisticShown(int index);
     // showEntry listed the month that holds the entry with this ID.
     void entryShown(qint64 id);
+    // A command asks for a listed entry of the month shown to be chosen.
+    void entryChosen(qint64 id);
 
 private:
     enum class Shown { Nothing, Sorted, Page, Statistic };

@@ -16,6 +16,10 @@ QStringList dayItems(int days);
 // Empty when the chosen year and month items name a month table, else the message to show.
 QString monthTableError(const QString &yearItem, const QString &monthItem);
 
+// The earliest date an entry may carry: the ROC calendar's first year, so a
+// date typed in either calendar is one the ledger can hold.
+inline const QDate kFirstEntryDate { 1912, 1, 1 };
+
 // The first day of a month table "yyyymm"; an invalid date for any other name.
 QDate firstDayOf(const QString &monthTable);
 // A new entry of a month table is dated today when today lies in that month,

@@ -24,7 +24,10 @@ const Definition kDefinitions[kCount] = {
     { QT_TRANSLATE_NOOP("Statistics", "本月單日支出"), u"日期", u" WHERE 帳目類型='支出'", u" ORDER BY 日期" },
     { QT_TRANSLATE_NOOP("Statistics", "本月收入類型"), u"帳目名稱", u" WHERE 帳目類型='收入'", u"" },
     { QT_TRANSLATE_NOOP("Statistics", "本月支出類型"), u"帳目名稱", u" WHERE 帳目類型='支出'", u"" },
+    { QT_TRANSLATE_NOOP("Statistics", "本月收支查詢"), u"日期", u"", u" ORDER BY 日期" },
 };
+// The statistic whose groups hold a day's income and its expenses.
+constexpr int kDaily = 5;
 
 const Definition &definition(int index)
 {
@@ -46,18 +49,32 @@ QString title(int index)
 QString statement(int index, const QString &monthTable)
 {
     const Definition &d = definition(index);
+    if (index == kDaily)
+        return QStringLiteral("SELECT 日期,SUM(CASE WHEN 帳目類型='收入' THEN 總計 ELSE 0 END) AS 收入,"
+                              "SUM(CASE WHEN 帳目類型='支出' THEN 總計 ELSE 0 END) AS 支出 FROM %1 GROUP BY 日期%2")
+            .arg(LedgerDatabase::quoted(monthTable), QString::fromUtf16(d.order));
     const QString label = QString::fromUtf16(d.label);
     return QStringLiteral("SELECT %1,SUM(總計) AS 總計 FROM %2%3 GROUP BY %1%4")
         .arg(label, LedgerDatabase::quoted(monthTable), QString::fromUtf16(d.where), QString::fromUtf16(d.order));
+}
+
+QStringList setNames(int index)
+{
+    // Column names and the legend at once: stored words, never translated.
+    if (index == kDaily)
+        return { QStringLiteral("收入"), QStringLiteral("支出") };
+    return {};
 }
 
 QList<Bar> bars(const SqlQuery &query, int index)
 {
     const QString labelField = QString::fromUtf16(definition(index).label);
     const int label = query.fieldIndex(labelField);
-    const int value = query.fieldIndex(QStringLiteral("總計"));
+    QList<int> valueFields;
+    for (const QString &name : index == kDaily ? setNames(index) : QStringList { QStringLiteral("總計") })
+        valueFields << query.fieldIndex(name);
     QList<Bar> out;
-    if (!query.isActive() || label < 0 || value < 0)
+    if (!query.isActive() || label < 0 || valueFields.contains(-1))
         return out;
     const bool isDate = labelField == QStringLiteral("日期");
     for (int r = 0; r < query.rowCount(); ++r) {
@@ -70,7 +87,10 @@ QList<Bar> bars(const SqlQuery &query, int index)
         } else if (labelField == QStringLiteral("帳目類型")) {
             text = shownText(text);
         }
-        out << Bar { text, query.value(r, value).toLongLong() };
+        Bar bar { text, {} };
+        for (int field : valueFields)
+            bar.values << query.value(r, field).toLongLong();
+        out << bar;
     }
     return out;
 }

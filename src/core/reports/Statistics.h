@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class SqlQuery;
 
@@ -10,20 +11,23 @@ class SqlQuery;
 // rows become the bars.
 namespace Statistics {
 
-// Statistics 0..4; the list's last item has no statement behind it.
-constexpr int kCount = 5;
+// Statistics 0..5; the last one shows each day's income and expense side by side.
+constexpr int kCount = 6;
 bool exists(int index);
 // The list item and chart title of a statistic.
 QString title(int index);
 QString statement(int index, const QString &monthTable);
 
+// One group of bars: a value for each of the statistic's sets.
 struct Bar {
     QString label;
-    qint64 value = 0;
+    QList<qint64> values;
     bool operator==(const Bar &) const = default;
 };
+// The names of a statistic's sets of bars, empty when it has one unnamed set.
+QStringList setNames(int index);
 // The bars of a statistic's rows, in the order the query holds them; dates
-// are labelled in the user's short date format.
+// are labelled month/day.
 QList<Bar> bars(const SqlQuery &query, int index);
 
 }

@@ -35,7 +35,7 @@ QStringList defaults(const QString &name)
 {
     if (name == NameIn)
         return { QStringLiteral("薪水"), QStringLiteral("存款利息"), QStringLiteral("上會利息"),
-            QStringLiteral("統一發票"), QStringLiteral("樂透彩卷"), QStringLiteral("其他收入") };
+            QStringLiteral("統一發票"), QStringLiteral("樂透彩券"), QStringLiteral("其他收入") };
     if (name == NameOut)
         return { QStringLiteral("早餐"), QStringLiteral("中餐"), QStringLiteral("晚餐"), QStringLiteral("下午茶"),
             QStringLiteral("宵夜"), QStringLiteral("其他食物支出"), QStringLiteral("化妝品"), QStringLiteral("服飾"),

@@ -38,6 +38,11 @@ QString userDataDir()
     return base + u'/' + QStringLiteral(LEDGER_APP_ID);
 }
 
+QString userConfigDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + QStringLiteral(LEDGER_APP_ID);
+}
+
 QString dataDirProblem(const DataDirChoice &choice)
 {
     // A real write, not the permission bits: they say nothing on a read-only mount.

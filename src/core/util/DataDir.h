@@ -16,6 +16,9 @@ struct DataDirChoice {
 DataDirChoice chooseDataDir(const QString &commandLineDir, const QString &programDir);
 // $XDG_DATA_HOME/<application id>, usually ~/.local/share/<application id>.
 QString userDataDir();
+// $XDG_CONFIG_HOME/<application id>, usually ~/.config/<application id>: the
+// user's own choices that belong to no ledger.
+QString userConfigDir();
 // Makes the folder when it is missing and tries to write a file in it. Empty
 // when the ledger can live there, else a message naming the folder.
 QString dataDirProblem(const DataDirChoice &choice);

@@ -7,6 +7,7 @@
 #include "core/util/Exception.h"
 #include "gui/widgets/Guard.h"
 #include "core/util/TextCodec.h"
+#include "core/csv/ImportLayouts.h"
 #include "ui_CsvImportDialog.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,9 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     ui->importLayout->insertLayout(ui->importLayout->count() - 1, progressRow);
     m_progressBar->hide();
     m_stopButton->hide();
+    // Each box shows its column's name whole; a bank's headers are long.
+    for (QComboBox *box : columnBoxes())
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fillColumnBoxes();
 
     connect(m_stopButton, &QPushButton::clicked, this, [this] { stop(); });
@@ -79,8 +83,8 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
         fillColumnBoxes();
         replan();
     }));
-    for (int f = 0; f < CsvImport::FieldCount; ++f)
-        connect(columnBox(Field(f)), &QComboBox::activated, this, guarded([this] { replan(); }));
+    for (QComboBox *box : columnBoxes())
+        connect(box, &QComboBox::activated, this, guarded([this] { replan(); }));
     connect(ui->typeRuleBox, &QComboBox::activated, this, guarded([this] { replan(); }));
     connect(ui->defaultMethodEdit, &QLineEdit::textEdited, this, guarded([this] { replan(); }));
     connect(ui->duplicatesCheck, &QCheckBox::clicked, this, guarded([this] { showOutcome(); }));
@@ -110,6 +114,14 @@ QComboBox *CsvImportDialog::columnBox(Field field) const
     default:
         return ui->summaryColumnBox;
     }
+}
+
+QList<QComboBox *> CsvImportDialog::columnBoxes() const
+{
+    QList<QComboBox *> boxes;
+    for (int f = 0; f < CsvImport::FieldCount; ++f)
+        boxes << columnBox(Field(f));
+    return boxes << ui->withdrawalColumnBox << ui->depositColumnBox;
 }
 
 void CsvImportDialog::chooseFile()
@@ -151,13 +163,33 @@ void CsvImportDialog::parseFile()
     // A header that names the columns as the export does chooses them.
     if (ui->headerCheck->isChecked() && !m_head.isEmpty()) {
         const QStringList &header = m_head.first().fields;
-        for (int f = 0; f < CsvImport::FieldCount; ++f) {
-            const int column = int(header.indexOf(CsvImport::fieldName(Field(f))));
-            QComboBox *box = columnBox(Field(f));
-            box->setCurrentIndex(std::max(0, box->findData(column)));
-        }
+        for (int f = 0; f < CsvImport::FieldCount; ++f)
+            chooseColumn(columnBox(Field(f)), int(header.indexOf(CsvImport::fieldName(Field(f)))));
     }
+    // A layout imported before gets the choice made then.
+    if (!m_head.isEmpty())
+        if (const auto remembered = ImportLayouts::recall(m_head.first().fields))
+            showOptions(*remembered);
     replan();
+}
+
+void CsvImportDialog::chooseColumn(QComboBox *box, int column)
+{
+    box->setCurrentIndex(std::max(0, box->findData(column)));
+}
+
+void CsvImportDialog::showOptions(const CsvImport::Options &o)
+{
+    if (ui->headerCheck->isChecked() != o.hasHeader) {
+        ui->headerCheck->setChecked(o.hasHeader);
+        fillColumnBoxes();
+    }
+    for (int f = 0; f < CsvImport::FieldCount; ++f)
+        chooseColumn(columnBox(Field(f)), o.columns[f]);
+    chooseColumn(ui->withdrawalColumnBox, o.withdrawalColumn);
+    chooseColumn(ui->depositColumnBox, o.depositColumn);
+    ui->typeRuleBox->setCurrentIndex(int(o.typeRule));
+    ui->defaultMethodEdit->setText(o.method);
 }
 
 void CsvImportDialog::fillColumnBoxes()
@@ -166,8 +198,7 @@ void CsvImportDialog::fillColumnBoxes()
     for (const Csv::Record &record : m_head)
         columns = std::max(columns, record.fields.size());
     const bool header = ui->headerCheck->isChecked() && !m_head.isEmpty();
-    for (int f = 0; f < CsvImport::FieldCount; ++f) {
-        QComboBox *box = columnBox(Field(f));
+    for (QComboBox *box : columnBoxes()) {
         const int chosen = box->currentData().isValid() ? box->currentData().toInt() : -1;
         box->clear();
         box->addItem(tr("（無）"), -1);
@@ -175,7 +206,10 @@ void CsvImportDialog::fillColumnBoxes()
             const QString name = header ? m_head.first().fields.value(c) : QString();
             box->addItem(name.isEmpty() ? tr("第 %1 欄").arg(c + 1) : tr("第 %1 欄：%2").arg(c + 1).arg(name), c);
         }
-        box->setCurrentIndex(std::max(0, box->findData(chosen)));
+        chooseColumn(box, chosen);
+        // The layout may not squeeze a box below its longest column name; the
+        // style's own measure falls a little short of full-width brackets.
+        box->setMinimumWidth(box->sizeHint().width() + 2 * box->fontMetrics().averageCharWidth());
     }
 }
 
@@ -187,6 +221,8 @@ CsvImport::Options CsvImportDialog::options() const
     o.hasHeader = ui->headerCheck->isChecked();
     o.typeRule = CsvImport::TypeRule(ui->typeRuleBox->currentIndex());
     o.method = ui->defaultMethodEdit->text().trimmed();
+    o.withdrawalColumn = ui->withdrawalColumnBox->currentData().toInt();
+    o.depositColumn = ui->depositColumnBox->currentData().toInt();
     return o;
 }
 
@@ -194,8 +230,9 @@ void CsvImportDialog::replan()
 {
     m_plan = {};
     m_preview->setPlan(nullptr);
+    ui->typeWarningLabel->clear();
     const CsvImport::Options o = options();
-    const QString missing = CsvImport::missingColumn(o.columns);
+    const QString missing = CsvImport::missingColumn(o);
     if (m_head.isEmpty() || !missing.isEmpty()) {
         ui->outcomeLabel->setText(m_head.isEmpty() ? tr("請選擇要匯入的 CSV 檔案。") : missing);
         ui->importButton->setEnabled(false);
@@ -225,6 +262,7 @@ void CsvImportDialog::replan()
         return;
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
+    ui->typeWarningLabel->setText(CsvImport::typeRuleWarning(m_plan, o));
     showOutcome();
 }
 
@@ -268,6 +306,8 @@ void CsvImportDialog::confirm()
     }
     if (stopped)
         return;
+    // The entries are in; a choice that cannot be kept only costs choosing again next time.
+    runGuarded([this] { ImportLayouts::remember(m_head.first().fields, options()); });
     showMessage(tr("已匯入 %1 筆資料。").arg(written));
     accept();
 }

@@ -52,6 +52,10 @@ private:
     void fillColumnBoxes();
     CsvImport::Options options() const;
     QComboBox *columnBox(CsvImport::Field field) const;
+    // The boxes of the export's fields, then the withdrawal and deposit boxes.
+    QList<QComboBox *> columnBoxes() const;
+    void chooseColumn(QComboBox *box, int column);
+    void showOptions(const CsvImport::Options &options);
     void showOutcome();
 
     std::unique_ptr<Ui::CsvImportDialog> ui;

@@ -71,15 +71,26 @@ private:
 };
 }
 
-void newEntries(MonthView &view, QWidget *owner)
+void newEntries(MonthView &view, QWidget *owner, const std::function<void(const QString &, const QString &)> &addedElsewhere)
 {
+    std::optional<EntryDialog::Added> last;
     for (;;) {
         auto dialog = std::make_unique<EntryDialog>(view, owner);
         dialog->prepareNew(today());
         const int result = dialog->exec();
+        if (const auto added = dialog->added()) {
+            last = added;
+            if (added->monthTable != view.monthTable() && addedElsewhere)
+                addedElsewhere(added->monthTable, added->date);
+        }
         if (dialog->leaveRequested() || result != QDialog::Accepted)
-            return;
+            break;
     }
+    // The series ends on the month of its last entry, that entry chosen.
+    if (last && last->monthTable != view.monthTable())
+        view.showEntry(last->monthTable, last->id);
+    else if (last)
+        view.chooseEntry(last->id);
 }
 
 void editEntry(MonthView &view, QWidget *owner)
@@ -93,6 +104,8 @@ void editEntry(MonthView &view, QWidget *owner)
     // one also goes back to the whole month, as the user expects after an edit.
     if (dialog.exec() != QDialog::Accepted)
         view.showWholeMonth();
+    // The edited entry stays the chosen one, wherever the sort puts it now.
+    view.chooseEntry(row->id);
 }
 
 void deleteEntry(MonthView &view)
@@ -105,8 +118,16 @@ void deleteEntry(MonthView &view)
             QCoreApplication::translate("EntryCommands", "刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;
-    if (!view.document().removeEntry(view.monthTable(), row->id))
+    // Its neighbour is chosen next: the one below, or above for the last row.
+    const int at = view.listedRow(row->id);
+    const qint64 below = view.listedId(at + 1);
+    const qint64 neighbour = below >= 0 ? below : view.listedId(at - 1);
+    if (!view.document().removeEntry(view.monthTable(), row->id)) {
         showMessage(EntryRecord::entryGone());
+        return;
+    }
+    if (neighbour >= 0)
+        view.chooseEntry(neighbour);
 }
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QAbstractItemView;
@@ -12,8 +13,11 @@ class MonthView;
 namespace EntryCommands {
 
 // A series of entry dialogs over owner, each confirmed entry listed before
-// the next one is asked for, until the user leaves a dialog.
-void newEntries(MonthView &view, QWidget *owner);
+// the next one is asked for, until the user leaves a dialog. An entry of a
+// month other than the one shown is told to addedElsewhere (its month table
+// and date); the series ends on the month of its last entry, that entry chosen.
+void newEntries(MonthView &view, QWidget *owner,
+    const std::function<void(const QString &monthTable, const QString &isoDate)> &addedElsewhere = {});
 // The entry dialog for the listing's current entry; the whole month is shown after.
 void editEntry(MonthView &view, QWidget *owner);
 // Removes the listing's current entry by its ID once the user agrees.

@@ -6,6 +6,7 @@
 #include "core/util/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "core/ledger/LedgerDocument.h"
+#include "core/store/LedgerDatabase.h"
 #include "core/ledger/MonthView.h"
 #include "core/store/ListFiles.h"
 #include "gui/skin/SkinManager.h"
@@ -51,11 +52,8 @@ void EntryDialog::prepareNew(const QDate &today)
     loadLists(false);
     ui->typeBox->setCurrentIndex(0);
     pickFirstItems();
-    // The entry goes into the month table shown, so only that month's days can be
-    // picked; fixed now, the dialog keeps its month when left open over midnight.
-    const QDate first = Period::firstDayOf(m_view.monthTable());
-    if (first.isValid())
-        ui->datePicker->setDateRange(first, first.addMonths(1).addDays(-1));
+    // Last month's receipts too: an entry goes into its own month's table.
+    ui->datePicker->setDateRange(Period::kFirstEntryDate, today.addYears(1));
     ui->datePicker->setDate(Period::newEntryDate(m_view.monthTable(), today));
 }
 
@@ -132,6 +130,13 @@ void EntryDialog::chooseType()
 void EntryDialog::confirm()
 {
     const bool edit = isEditMode();
+    // A typed date is taken whole or not at all.
+    if (!edit) {
+        if (const QString problem = ui->datePicker->problem(); !problem.isEmpty()) {
+            showMessage(problem);
+            return;
+        }
+    }
     EntryRecord::Input input;
     input.name = m_name;
     input.date = edit && m_entryId ? m_entryDate : ui->datePicker->date().toString(Qt::ISODate);
@@ -149,7 +154,9 @@ void EntryDialog::confirm()
 
     // Everything is checked before the listing is touched, so a refused entry
     // leaves the dialog as typed and the grid as it was.
-    const EntryRecord::Values values = EntryRecord::check(input, m_view.summaryWidth());
+    const QString monthTable
+        = edit ? m_view.monthTable() : LedgerDatabase::monthTableName(QDate::fromString(input.date, Qt::ISODate));
+    const EntryRecord::Values values = EntryRecord::check(input, m_view.document().summaryWidth(monthTable));
     if (edit) {
         std::optional<qint64> id = m_entryId;
         if (!id)
@@ -165,7 +172,7 @@ void EntryDialog::confirm()
             return;
         }
     } else {
-        m_view.document().addEntry(m_view.monthTable(), values);
+        m_added = Added { monthTable, m_view.document().addEntry(monthTable, values), values.date };
     }
     // The windows have followed the document: nothing to list again here.
     accept();

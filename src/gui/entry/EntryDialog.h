@@ -23,7 +23,8 @@ public:
     ~EntryDialog() override;
 
     // Add mode: expense lists with their first items, a day of the month
-    // table shown (today when today lies in it).
+    // table shown (today when today lies in it); any date from 1912 to a year
+    // ahead may be chosen, and the entry goes into its own month.
     void prepareNew(const QDate &today);
     // Edit mode for an entry: its values, the date and 清除 disabled, caption "更新資料".
     void prepareEdit(const EntryRecord::Row &row);
@@ -34,6 +35,14 @@ public:
     // The value of a drop-down box: the item the user (or the opener) picked.
     QString chosenName() const { return m_name; }
     QString chosenMethod() const { return m_method; }
+    // Where a confirmed new entry went.
+    struct Added {
+        QString monthTable;
+        qint64 id = -1;
+        QString date;
+    };
+    // Nothing in edit mode or before a confirmation.
+    std::optional<Added> added() const { return m_added; }
 
     void chooseType();
     void confirm();
@@ -63,4 +72,5 @@ private:
     // Edit mode: the entry being edited, fixed when the dialog was prepared.
     std::optional<qint64> m_entryId;
     QString m_entryDate;
+    std::optional<Added> m_added;
 };

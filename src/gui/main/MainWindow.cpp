@@ -31,6 +31,7 @@
 #include "gui/recurring/SeriesDialog.h"
 #include "core/budget/Budgets.h"
 #include "core/recurring/Schedule.h"
+#include "core/util/ShownText.h"
 #include "core/util/UserText.h"
 #include "gui/settings/CategoryListsDialog.h"
 #include "core/store/Backups.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_view, &MonthView::totalsChanged, this, &MainWindow::showTotals);
     connect(m_view, &MonthView::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
     connect(m_view, &MonthView::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
+    connect(m_view, &MonthView::entryChosen, this, &MainWindow::chooseListedEntry);
     connect(m_document, &LedgerDocument::entriesChanged, this,
         [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
     connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
@@ -138,8 +140,12 @@ MainWindow::MainWindow(QWidget *owner)
     onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
 
     connect(m_view, &MonthView::statisticShown, this, [this](int index) {
-        if (m_chartPage)
-            m_chartPage->chart().setBars(Statistics::bars(m_view->listing(), index));
+        if (m_chartPage) {
+            QStringList legend;
+            for (const QString &name : Statistics::setNames(index))
+                legend << shownText(name);
+            m_chartPage->chart().setBars(Statistics::bars(m_view->listing(), index), legend);
+        }
     });
     // The chart and calendar pages are built when first shown, however they come up.
     connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
@@ -428,7 +434,30 @@ void MainWindow::chooseSortOrder()
 
 void MainWindow::chooseYear()
 {
+    // The boxes always name what the grid shows: the chosen year's month of
+    // the one shown when it has one, else its last month, is listed.
+    const QString shownMonth = m_view->monthTable().mid(4, 2);
     fillMonthBox(m_view->monthTables(), ui->yearBox->currentText());
+    if (const int same = ui->monthBox->findText(shownMonth); same >= 0)
+        ui->monthBox->setCurrentIndex(same);
+    if (ui->monthBox->currentIndex() >= 0)
+        chooseMonth();
+}
+
+void MainWindow::showNotice(const QString &text)
+{
+    // A line beside the tool buttons, not a box to answer: the series of entries goes on.
+    if (!m_notice) {
+        m_notice = new QLabel(ui->toolBar);
+        m_notice->setObjectName(QStringLiteral("entryNotice"));
+    }
+    int left = 0;
+    for (const QWidget *button : ui->toolBar->findChildren<QToolButton *>())
+        left = std::max(left, button->geometry().right() + 8);
+    m_notice->setGeometry(left, 0, std::max(0, ui->toolBar->width() - left - 8), ui->toolBar->height());
+    m_notice->setText(text);
+    m_notice->setToolTip(text);
+    m_notice->show();
 }
 
 void MainWindow::chooseMonth()
@@ -498,7 +527,10 @@ void MainWindow::enterChartPage()
 
 void MainWindow::newEntries()
 {
-    EntryCommands::newEntries(*m_view, this);
+    EntryCommands::newEntries(*m_view, this, [this](const QString &table, const QString &date) {
+        showNotice(tr("%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。")
+                       .arg(Listing::shortDate(QDate::fromString(date, Qt::ISODate)), table.left(4), table.mid(4)));
+    });
 }
 
 void MainWindow::deleteEntry()
@@ -645,13 +677,18 @@ void MainWindow::entryShown(qint64 id)
 {
     fillPeriodBoxes();
     fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
+    chooseListedEntry(id);
+    raise();
+    activateWindow();
+}
+
+void MainWindow::chooseListedEntry(qint64 id)
+{
     const int row = m_view->listedRow(id);
     if (row >= 0) {
         ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
         ui->entryGrid->scrollTo(m_model->index(row, 0));
     }
-    raise();
-    activateWindow();
 }
 
 void MainWindow::minimizedToTray()

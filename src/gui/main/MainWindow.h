@@ -15,6 +15,7 @@ class ListingModel;
 class QButtonGroup;
 class QAction;
 class QMenu;
+class QLabel;
 class ChartPage;
 class CalendarPage;
 class TrayIcon;
@@ -84,6 +85,8 @@ public:
     RecurringOffers &recurringOffers() const { return *m_offers; }
     // The view shows another month with one entry to choose.
     void entryShown(qint64 id);
+    // Chooses a listed entry of the month shown, when it is listed.
+    void chooseListedEntry(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
     void restoreBackup();
     void minimizedToTray();
@@ -118,6 +121,8 @@ private:
     void applySort();
     // Lists the month sorted and narrowed to the day picked in the day list.
     void refreshPickedDay();
+    // Says in the window, without a box to answer, where an entry went.
+    void showNotice(const QString &text);
     // The document wrote entries of a month: the month shown is listed whole again.
     void followEntries(const QString &monthTable);
     // The file was replaced (or a restore failed): everything is read anew.
@@ -144,4 +149,5 @@ private:
     RecurringOffers *m_offers = nullptr;
     QLabel *m_budgetLeft = nullptr;
     bool m_shownOnce = false;
+    QLabel *m_notice = nullptr;
 };

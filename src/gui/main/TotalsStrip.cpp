@@ -21,6 +21,15 @@ QFont fittedFont(const QFont &design, const QString &text, int width)
     return font;
 }
 
+// The room a label keeps beside its text: a framed label with no indent set
+// indents by half an "x", which a box measured by its text alone lacks.
+int indentOf(const QLabel *label, const QFont &font)
+{
+    if (label->indent() >= 0)
+        return label->indent();
+    return label->frameWidth() > 0 ? QFontMetrics(font).horizontalAdvance(u'x') / 2 : 0;
+}
+
 // A caption's text as a screen reader says it before the value: "本月支出：".
 QString spoken(const QLabel *caption, const QString &value)
 {
@@ -65,7 +74,7 @@ int TotalsStrip::neededWidth(int index) const
     const QLabel *box = m_values[index];
     const int frame = box->width() - box->contentsRect().width();
     // One pixel each side, so a figure never touches the sunken frame.
-    return QFontMetrics(m_font).horizontalAdvance(m_texts[index]) + frame + 2;
+    return QFontMetrics(m_font).horizontalAdvance(m_texts[index]) + indentOf(box, m_font) + frame + 2;
 }
 
 void TotalsStrip::layOut()
@@ -86,7 +95,7 @@ void TotalsStrip::layOut()
         x += caption->width();
         box->setGeometry(x, box->y(), widths[i], box->height());
         x += widths[i];
-        const int inside = box->contentsRect().width() - 2;
+        const int inside = box->contentsRect().width() - indentOf(box, m_font) - 2;
         if (i == 0) {
             box->setText(QFontMetrics(m_font).elidedText(m_texts[i], Qt::ElideRight, inside));
         } else {

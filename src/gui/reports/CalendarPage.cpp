@@ -6,10 +6,19 @@
 #include "gui/widgets/Guard.h"
 #include "gui/reports/NotesPage.h"
 #include "gui/skin/SkinManager.h"
+#include "core/store/NotesFile.h"
+#include "core/util/Exception.h"
 #include "ui_CalendarPage.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QResizeEvent>
+
+namespace {
+// A pause in typing this long writes the notes.
+constexpr int kSaveDelayMs = 1000;
+}
 
 CalendarPage::CalendarPage(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CalendarPage>()), m_skin(std::make_unique<SkinManager>(this))
@@ -32,9 +41,38 @@ CalendarPage::CalendarPage(QWidget *parent)
     runGuarded([this] { applyNotesFont(); });
     runGuarded([this] { applyNotesSize(); });
     m_skin->apply();
+
+    runGuarded([this] {
+        ui->notesEdit->setPlainText(NotesFile::load());
+        ui->notesEdit->document()->setModified(false);
+        m_notesReadable = true;
+    });
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kSaveDelayMs);
+    connect(ui->notesEdit, &QTextEdit::textChanged, m_saveTimer, qOverload<>(&QTimer::start));
+    connect(m_saveTimer, &QTimer::timeout, this, guarded([this] { saveNotes(); }));
+    connect(qApp, &QCoreApplication::aboutToQuit, this, guarded([this] { saveNotes(); }));
 }
 
-CalendarPage::~CalendarPage() = default;
+CalendarPage::~CalendarPage()
+{
+    // The last keystrokes before the window closes; no message box this late.
+    try {
+        saveNotes();
+    } catch (const Exception &e) {
+        qWarning("%s", e.what());
+    }
+}
+
+void CalendarPage::saveNotes()
+{
+    m_saveTimer->stop();
+    if (!m_notesReadable || !ui->notesEdit->document()->isModified())
+        return;
+    NotesFile::save(ui->notesEdit->toPlainText());
+    ui->notesEdit->document()->setModified(false);
+}
 
 void CalendarPage::applyNotesFont()
 {

@@ -9,7 +9,7 @@ class QComboBox;
 class QTextEdit;
 
 // The calendar page: a month calendar that only displays, and a notes editor
-// whose font the two boxes choose. Nothing here is ever stored.
+// whose font the two boxes choose. The calendar page keeps the notes in a file.
 class NotesPage : public QObject {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "core/store/ListFiles.h"
 #include "ui_SearchDialog.h"
 
+#include <QHash>
 #include <QHeaderView>
 
 namespace {
@@ -44,6 +45,7 @@ SearchDialog::SearchDialog(MonthView &view, QWidget *owner)
 
     ui->setupUi(this);
     ui->resultGrid->setModel(m_results);
+    sizeColumns();
     ui->resultGrid->horizontalHeader()->setSortIndicatorShown(true);
     ui->resultGrid->sortByColumn(SearchResultsModel::Date, Qt::AscendingOrder);
     ui->resultGrid->verticalHeader()->setDefaultSectionSize(ui->resultGrid->fontMetrics().height() + 6);
@@ -84,6 +86,27 @@ SearchDialog::~SearchDialog()
 {
     m_thread.quit();
     m_thread.wait();
+}
+
+void SearchDialog::sizeColumns()
+{
+    // Every column but 摘要 as wide as its longest likely text; 摘要, the column
+    // a search is mostly about, takes the rest instead of hiding behind a scroll bar.
+    QHeaderView *header = ui->resultGrid->horizontalHeader();
+    const QFontMetrics metrics(ui->resultGrid->font());
+    const QFontMetrics headerMetrics(header->font());
+    const QHash<int, QString> widest = { { SearchResultsModel::Date, QStringLiteral("2026/12/31") },
+        { SearchResultsModel::Name, QStringLiteral("一二三四五六") }, { SearchResultsModel::Type, QStringLiteral("支出") },
+        { SearchResultsModel::Method, QStringLiteral("信用卡") }, { SearchResultsModel::Amount, QStringLiteral("-1234567") },
+        { SearchResultsModel::Quantity, QStringLiteral("1000") }, { SearchResultsModel::Total, QStringLiteral("-1234567") } };
+    for (auto it = widest.begin(); it != widest.end(); ++it) {
+        const QString title = m_results->headerData(it.key(), Qt::Horizontal, Qt::DisplayRole).toString();
+        // Room for the sort arrow beside the title.
+        const int width = std::max(metrics.horizontalAdvance(it.value()), headerMetrics.horizontalAdvance(title) + 16);
+        header->resizeSection(it.key(), width + 12);
+    }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(SearchResultsModel::Summary, QHeaderView::Stretch);
 }
 
 void SearchDialog::closeConnection()

@@ -43,6 +43,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void sizeColumns();
     // The criteria the controls show; nothing, with the reason shown, when a
     // bound is not a whole number.
     std::optional<Search::Criteria> criteria();

@@ -8,51 +8,111 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QFontInfo>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
+#include <QLegend>
+#include <QScopedValueRollback>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// Room above the tallest bar for its value label.
-constexpr double kHeadroom = 1.2;
+// Space between a label and its bar, its neighbour or the plot's edge.
+constexpr qreal kGap = 4;
+// Labels shrink this far before value labels are left out.
+constexpr qreal kSmallestPoints = 6;
+// A value label never takes more of the plot's height than this.
+constexpr double kMostLabelShare = 0.4;
+
+// The widest text in the font, and its height.
+QSizeF extent(const QStringList &texts, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString &t : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    return { widest, metrics.height() };
+}
+
+// How far the ink of upright texts reaches across: the rows their glyphs cover.
+qreal inkAcross(const QStringList &texts, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    QRectF ink;
+    for (const QString &t : texts)
+        ink |= metrics.tightBoundingRect(t);
+    return ink.height();
+}
+
+QFont smallest(QFont font)
+{
+    font.setPointSizeF(kSmallestPoints);
+    return font;
+}
+
+// The font shrunk until upright texts fit across room; nullopt when even the
+// smallest does not. The ink counts, not the line: a face with tall lines
+// (the interface face) would otherwise give up long before its glyphs touch.
+std::optional<QFont> fontAcross(QFont font, const QStringList &texts, qreal room)
+{
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(QFontInfo(font).pointSizeF());
+    while (inkAcross(texts, font) > room) {
+        if (font.pointSizeF() <= kSmallestPoints)
+            return std::nullopt;
+        font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.5));
+    }
+    return font;
+}
+
+void keep(QList<QGraphicsSimpleTextItem *> &marks, qsizetype count, QGraphicsItem *parent)
+{
+    while (marks.size() > count)
+        delete marks.takeLast();
+    while (marks.size() < count)
+        marks << new QGraphicsSimpleTextItem(parent);
+}
+
+// A label of the given text whose ink runs from anchor away from the bar:
+// upwards for up, downwards otherwise; upright turns it a quarter to the left.
+void place(QGraphicsSimpleTextItem *mark, const QString &text, const QFont &font, const QBrush &brush, qreal centreX,
+    qreal anchorY, bool up, bool upright)
+{
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(text);
+    const qreal height = metrics.height();
+    mark->setText(text);
+    mark->setFont(font);
+    mark->setBrush(brush);
+    mark->setRotation(upright ? -90 : 0);
+    // Turned a quarter to the left about its origin, the text runs upwards from it.
+    // Its ink, not its line, centred on the bar.
+    if (upright)
+        mark->setPos(centreX - metrics.ascent() - metrics.tightBoundingRect(text).center().y(),
+            up ? anchorY : anchorY + width);
+    else
+        mark->setPos(centreX - width / 2, up ? anchorY - height : anchorY);
+    mark->show();
+}
 }
 
 StatisticsChart::StatisticsChart(QChartView *view)
-    : m_chart(new QChart), m_series(new QBarSeries), m_set(new QBarSet(QString())),
-      m_budgetSet(new QBarSet(QCoreApplication::translate("StatisticsChart", "預算"), m_chart)),
-      m_categories(new QBarCategoryAxis),
-      m_values(new QValueAxis)
+    : m_chart(new QChart), m_series(new QBarSeries), m_categories(new QBarCategoryAxis), m_values(new QValueAxis)
 {
     m_chart->setTitle(QStringLiteral("TChart"));
     m_chart->setBackgroundBrush(kWindowColour);
     m_chart->setPlotAreaBackgroundBrush(Qt::white);
     m_chart->setPlotAreaBackgroundVisible(true);
     m_chart->legend()->hide();
+    m_chart->legend()->setAlignment(Qt::AlignTop);
 
-    m_set->setColor(kBarColour);
-    m_set->setBorderColor(kBarColour.darker(150));
-    // Labels are white by default and would vanish on the white back wall.
-    m_set->setLabelColor(Qt::black);
-    m_valueFont = m_set->labelFont();
-    m_set->setSelectedColor(kOverColour);
-    m_budgetSet->setColor(kBudgetColour);
-    m_budgetSet->setBorderColor(kBudgetColour.darker(150));
-    m_budgetSet->setLabelColor(Qt::black);
-    m_series->append(m_set);
-    m_series->setLabelsVisible(true);
-    m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    m_series->setLabelsFormat(QStringLiteral("@value"));
-    // Whole amounts in full, never in exponent form.
-    m_series->setLabelsPrecision(15);
     m_chart->addSeries(m_series);
-
     m_chart->addAxis(m_categories, Qt::AlignBottom);
     m_chart->addAxis(m_values, Qt::AlignLeft);
     m_values->setLabelFormat(QStringLiteral("%.0f"));
+    m_categories->setLabelsVisible(false);
     m_series->attachAxis(m_categories);
     m_series->attachAxis(m_values);
     m_values->setRange(0, 1);
@@ -63,6 +123,7 @@ StatisticsChart::StatisticsChart(QChartView *view)
     view->setChart(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setBackgroundBrush(kWindowColour);
+    setBars({});
 }
 
 void StatisticsChart::setTitle(const QString &title)
@@ -75,148 +136,159 @@ QString StatisticsChart::title() const
     return m_chart->title();
 }
 
-void StatisticsChart::setLabels(QStringList labels)
-{
-    // The category axis drops null and repeated labels, which would shift every
-    // later bar onto the wrong label; an empty or NULL group still gets its own.
-    for (int i = 0; i < labels.size(); ++i) {
-        if (labels[i].isNull())
-            labels[i] = QStringLiteral("");
-        while (labels.indexOf(labels[i]) < i)
-            labels[i] += QChar(0x200B);
-    }
-    m_categories->clear();
-    m_categories->append(labels);
-}
-
-void StatisticsChart::setBars(const QList<Statistics::Bar> &bars)
+void StatisticsChart::setBars(const QList<Statistics::Bar> &bars, const QStringList &setNames)
 {
     QStringList labels;
-    QList<qreal> values;
-    qint64 low = 0;
-    qint64 high = 0;
-    for (const Statistics::Bar &bar : bars) {
+    for (const Statistics::Bar &bar : bars)
         labels << bar.label;
-        values << qreal(bar.value);
-        low = std::min(low, bar.value);
-        high = std::max(high, bar.value);
+    const QStringList names = setNames.isEmpty() ? QStringList { QString() } : setNames;
+    QList<Set> sets;
+    for (qsizetype s = 0; s < names.size(); ++s) {
+        Set set { names[s],
+            setNames.isEmpty() ? kBarColour
+                : s == 0       ? kIncomeColour
+                : s == 1       ? kExpenseColour
+                               : kBarColour.darker(100 + 30 * int(s)),
+            {}, {} };
+        for (const Statistics::Bar &bar : bars)
+            set.values << bar.values.value(s);
+        sets << set;
     }
-    if (m_series->barSets().contains(m_budgetSet))
-        m_series->take(m_budgetSet);
-    m_chart->legend()->hide();
-    m_set->deselectAllBars();
-    m_set->remove(0, m_set->count());
-    setLabels(labels);
-    m_set->append(values);
-    setValueRange(low, high);
-    fitLabels();
-}
-
-namespace {
-// A face whose text is taller across than the slot of a bar (less a pixel
-// between neighbours) at a size that fits, never below six pixels.
-QFont fittedAcross(const QFont &font, qreal across, qreal slot)
-{
-    if (across <= 0 || across + 1 <= slot)
-        return font;
-    QFont smaller = font;
-    smaller.setPixelSize(std::max(6, int(QFontInfo(font).pixelSize() * (slot - 1) / across)));
-    return smaller;
-}
+    setGroups(labels, sets);
 }
 
 void StatisticsChart::setBudgetLines(const QList<Budgets::Line> &lines)
 {
     QStringList labels;
-    QList<qreal> spent;
-    QList<qreal> budget;
-    QList<int> over;
-    qint64 low = 0;
-    qint64 high = 0;
+    Set spent { QCoreApplication::translate("StatisticsChart", "已支出"), kBarColour, {}, {} };
+    Set budget { QCoreApplication::translate("StatisticsChart", "預算"), kBudgetColour, {}, {} };
     for (const Budgets::Line &line : lines) {
         if (line.over()) {
-            over << int(labels.size());
+            spent.over << int(labels.size());
             labels << QCoreApplication::translate("StatisticsChart", "%1（超出 %2）").arg(line.item).arg(-line.left());
         } else {
             labels << line.item;
         }
-        spent << qreal(line.spent);
-        budget << qreal(line.budget);
-        low = std::min({ low, line.spent, line.budget });
-        high = std::max({ high, line.spent, line.budget });
+        spent.values << line.spent;
+        budget.values << line.budget;
     }
-    m_set->deselectAllBars();
-    m_set->remove(0, m_set->count());
-    m_budgetSet->remove(0, m_budgetSet->count());
-    m_set->setLabel(QCoreApplication::translate("StatisticsChart", "已支出"));
-    if (!m_series->barSets().contains(m_budgetSet))
-        m_series->append(m_budgetSet);
-    m_chart->legend()->show();
-    setLabels(labels);
-    m_set->append(spent);
-    m_budgetSet->append(budget);
-    m_set->selectBars(over);
-    setValueRange(low, high);
+    setGroups(labels, { spent, budget }, true);
+}
+
+void StatisticsChart::setGroups(const QStringList &groupLabels, const QList<Set> &sets, bool legend)
+{
+    // The category axis drops null and repeated labels, which would shift every
+    // later bar onto the wrong label; an empty or NULL group still gets its own.
+    QStringList labels;
+    for (const QString &text : groupLabels) {
+        QString label = text.isNull() ? QStringLiteral("") : text;
+        while (labels.contains(label))
+            label += QChar(0x200B);
+        labels << label;
+    }
+    m_low = 0;
+    m_high = 0;
+    m_series->clear();
+    m_sets.clear();
+    for (const Set &s : sets) {
+        auto *set = new QBarSet(s.name);
+        set->setColor(s.colour);
+        set->setBorderColor(s.colour.darker(150));
+        set->setSelectedColor(kOverColour);
+        for (qint64 v : s.values) {
+            set->append(qreal(v));
+            m_low = std::min(m_low, v);
+            m_high = std::max(m_high, v);
+        }
+        set->selectBars(s.over);
+        m_sets << set;
+    }
+    m_series->append(m_sets);
+    // Side by side, the bars of a group take more of its slot.
+    m_series->setBarWidth(m_sets.size() > 1 ? 0.8 : 0.5);
+    m_chart->legend()->setVisible(legend || m_sets.size() > 1);
+    m_categories->clear();
+    m_categories->append(labels);
     fitLabels();
 }
 
 void StatisticsChart::fitLabels()
 {
-    const int bars = m_set->count();
-    const qreal slot = bars > 0 ? m_chart->plotArea().width() / bars : 0;
-    const QFontMetricsF axisFont(m_categories->labelsFont());
-    const QFontMetricsF valueFont(m_valueFont);
-    qreal widestLabel = 0;
-    qreal widestValue = 0;
-    for (int i = 0; i < bars; ++i) {
-        widestLabel = std::max(widestLabel, axisFont.horizontalAdvance(m_categories->at(i)));
-        widestValue = std::max(widestValue, valueFont.horizontalAdvance(QString::number(qint64(m_set->at(i)))));
-    }
-    // A little space between neighbours; the angle changes only when needed, as each change lays the chart out anew.
-    const int valueAngle = bars > 0 && widestValue + 4 > slot ? -90 : 0;
-    if (int(m_series->labelsAngle()) != valueAngle)
-        m_series->setLabelsAngle(valueAngle);
-    // Turned upright, a value takes its line height across.
-    const QFont values = valueAngle != 0 ? fittedAcross(m_valueFont, valueFont.height(), slot) : m_valueFont;
-    for (QBarSet *set : { m_set, m_budgetSet })
-        if (set->labelFont() != values)
-            set->setLabelFont(values);
-    // The axis cuts labels wider than their slot, even upright ones; then each
-    // bar gets its label upright below it instead.
-    const bool upright = bars > 0 && widestLabel + 4 > slot;
-    m_categories->setLabelsVisible(!upright);
-    qreal markInk = 0;
-    for (int i = 0; upright && i < bars; ++i)
-        markInk = std::max(markInk, axisFont.tightBoundingRect(m_categories->at(i)).height());
-    const QFont markFont = fittedAcross(m_categories->labelsFont(), markInk, slot);
-    const QMargins margins = upright ? m_margins + QMargins(0, 0, 0, int(std::ceil(widestLabel)) + 4) : m_margins;
+    if (m_fitting)
+        return;
+    const QScopedValueRollback fitting(m_fitting, true);
+    const int groups = int(m_categories->count());
+    const int sets = int(m_sets.size());
+    const QRectF plot = m_chart->plotArea();
+    const qreal slot = groups > 0 ? plot.width() / groups : 0;
+    const QBrush textBrush = m_categories->labelsBrush();
+
+    // Group labels below the plot: level when they fit their slot, else upright, smaller if need be.
+    QStringList groupTexts;
+    for (int i = 0; i < groups; ++i)
+        groupTexts << m_categories->at(i);
+    QFont groupFont = m_categories->labelsFont();
+    const bool groupsUpright = groups > 0 && extent(groupTexts, groupFont).width() + kGap > slot;
+    if (groupsUpright)
+        groupFont = fontAcross(groupFont, groupTexts, slot - 1).value_or(smallest(groupFont));
+    const QSizeF groupSize = extent(groupTexts, groupFont);
+    const int below = groups == 0 ? 0 : int(std::ceil((groupsUpright ? groupSize.width() : groupSize.height()) + kGap));
+    const QMargins margins = m_margins + QMargins(0, 0, 0, below);
     if (m_chart->margins() != margins)
         m_chart->setMargins(margins);
-    while (m_marks.size() > (upright ? bars : 0))
-        delete m_marks.takeLast();
-    for (int i = 0; i < m_marks.size() || (upright && i < bars); ++i) {
-        if (i == m_marks.size()) {
-            auto *mark = new QGraphicsSimpleTextItem(m_chart);
-            mark->setRotation(-90);
-            m_marks << mark;
+
+    // Value labels: on each bar's end, away from the bar; a value of 0 in a
+    // group of several bars says nothing and is left out.
+    QStringList valueTexts;
+    for (const QBarSet *set : m_sets)
+        for (int i = 0; i < set->count(); ++i)
+            valueTexts << QString::number(qint64(set->at(i)));
+    const qreal barRoom = sets > 0 ? slot * m_series->barWidth() / sets : 0;
+    const qreal valueRoom = sets > 1 ? barRoom : slot;
+    QFont valueFont = m_categories->labelsFont();
+    const bool valuesUpright = extent(valueTexts, valueFont).width() + kGap > valueRoom;
+    std::optional<QFont> fitted = valuesUpright ? fontAcross(valueFont, valueTexts, valueRoom - 1) : valueFont;
+    const bool valuesShown = fitted.has_value() && groups > 0;
+    if (fitted)
+        valueFont = *fitted;
+    const QSizeF valueSize = extent(valueTexts, valueFont);
+    const qreal need = valuesShown ? (valuesUpright ? valueSize.width() : valueSize.height()) + kGap : 0;
+    setValueRange(plot.height() > 0 ? need / plot.height() : kMostLabelShare);
+
+    keep(m_groupMarks, groups, m_chart);
+    keep(m_valueMarks, valuesShown ? qsizetype(groups) * sets : 0, m_chart);
+    for (int i = 0; i < groups; ++i) {
+        const QPointF zero = m_chart->mapToPosition(QPointF(i, 0), m_series);
+        place(m_groupMarks[i], groupTexts[i], groupFont, textBrush, zero.x(), plot.bottom() + kGap, false, groupsUpright);
+        if (!valuesShown)
+            continue;
+        for (int s = 0; s < sets; ++s) {
+            QGraphicsSimpleTextItem *mark = m_valueMarks[i * sets + s];
+            const qint64 value = qint64(m_sets[s]->at(i));
+            if (sets > 1 && value == 0) {
+                mark->hide();
+                continue;
+            }
+            const qreal x = zero.x() - slot * m_series->barWidth() / 2 + (s + 0.5) * barRoom;
+            const qreal end = m_chart->mapToPosition(QPointF(i, qreal(value)), m_series).y();
+            const bool up = value >= 0;
+            place(mark, valueTexts[s * groups + i], valueFont, QBrush(Qt::black), x, up ? end - kGap : end + kGap, up,
+                valuesUpright);
         }
-        QGraphicsSimpleTextItem *mark = m_marks[i];
-        mark->setFont(markFont);
-        mark->setBrush(m_categories->labelsBrush());
-        mark->setText(m_categories->at(i));
-        const QPointF centre = m_chart->mapToPosition(QPointF(i, 0), m_series);
-        const QFontMetricsF markMetrics(markFont);
-        const qreal length = markMetrics.horizontalAdvance(mark->text());
-        // Turned a quarter to the left about its origin, the text runs upwards from it.
-        mark->setPos(centre.x() - markMetrics.height() / 2, m_chart->plotArea().bottom() + 4 + length);
     }
 }
-void StatisticsChart::setValueRange(qint64 low, qint64 high)
+
+void StatisticsChart::setValueRange(double need)
 {
-    // Round steps (1, 2, 2.5 or 5 times a power of ten) over the range with
-    // headroom, so that every tick reads as a whole amount.
-    const double top = std::max(1.0, high * kHeadroom);
-    const double bottom = std::min(0.0, low * kHeadroom);
+    // The value labels get their room beyond the longest bars; then round steps
+    // (1, 2, 2.5 or 5 times a power of ten) so that every tick reads as a whole amount.
+    const double share = std::clamp(need, 0.05, kMostLabelShare);
+    const double high = double(std::max<qint64>(m_high, 0));
+    const double low = double(std::min<qint64>(m_low, 0));
+    const int sides = low < 0 ? 2 : 1;
+    const double span = std::max(1.0, (high - low) / (1 - sides * share));
+    const double top = std::max(1.0, high + share * span);
+    const double bottom = low < 0 ? low - share * span : 0.0;
     const double rough = (top - bottom) / 4;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     double step = power * 10;
@@ -228,6 +300,8 @@ void StatisticsChart::setValueRange(qint64 low, qint64 high)
     step = std::max(step, 1.0);
     const double min = std::floor(bottom / step) * step;
     const double max = std::ceil(top / step) * step;
-    m_values->setRange(min, max);
-    m_values->setTickCount(int(std::lround((max - min) / step)) + 1);
+    if (m_values->min() != min || m_values->max() != max) {
+        m_values->setRange(min, max);
+        m_values->setTickCount(int(std::lround((max - min) / step)) + 1);
+    }
 }

@@ -77,6 +77,12 @@ YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
     ui->monthTable->setHorizontalHeaderLabels(monthColumns());
     ui->itemTable->setColumnCount(int(itemColumns.size()));
     ui->itemTable->setHorizontalHeaderLabels(itemColumns);
+    // The names take the room; the figures as wide as they are.
+    QHeaderView *items = ui->itemTable->horizontalHeader();
+    items->setStretchLastSection(false);
+    items->setSectionResizeMode(0, QHeaderView::Stretch);
+    items->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    items->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     m_income->setColor(QColor(70, 150, 90));
     m_expense->setColor(QColor(200, 80, 70));
@@ -191,7 +197,6 @@ void YearReportDialog::fillItemTable()
         table->setItem(
             row, 2, cell(year ? QStringLiteral("%1%").arg(100.0 * item.total / year, 0, 'f', 1) : QString(), true));
     }
-    table->resizeColumnToContents(0);
 }
 
 void YearReportDialog::fillChart()

@@ -7,8 +7,10 @@
 #include "gui/widgets/Colours.h"
 #include "gui/widgets/Guard.h"
 #include "ui_CategoryListsDialog.h"
+#include "core/store/LedgerDatabase.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QShowEvent>
 
@@ -24,7 +26,7 @@ CategoryListsDialog::CategoryListsDialog(QWidget *owner) : QDialog(owner), ui(st
     connect(ui->applyButton, &QPushButton::clicked, this, guarded([this] { applyLists(); }));
     connect(ui->okButton, &QPushButton::clicked, this, guarded([this] { saveAndClose(); }));
     connect(ui->cancelButton, &QPushButton::clicked, this, guarded([this] { reloadLists(); }));
-    // A double click anywhere on a list deletes its selected item, as on an empty spot too.
+    // A double click on an item deletes it.
     for (int i = 0; i < CategoryLists::kCount; ++i)
         listBox(CategoryLists::List(i))->viewport()->installEventFilter(this);
 }
@@ -49,18 +51,19 @@ QListWidget *CategoryListsDialog::listBox(CategoryLists::List list) const
 bool CategoryListsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == ui->expenseNameList->viewport())
-            runGuarded([this] { removeExpenseName(); });
-        else if (watched == ui->incomeNameList->viewport())
-            runGuarded([this] { removeIncomeName(); });
-        else if (watched == ui->expenseMethodList->viewport())
-            runGuarded([this] { removeExpenseMethod(); });
-        else if (watched == ui->incomeMethodList->viewport())
-            runGuarded([this] { removeIncomeMethod(); });
-        else
-            return QDialog::eventFilter(watched, event);
-        // Handled: the list must not treat the second click as a new press and select again.
-        return true;
+        for (int i = 0; i < CategoryLists::kCount; ++i) {
+            const auto list = CategoryLists::List(i);
+            QListWidget *box = listBox(list);
+            if (watched != box->viewport())
+                continue;
+            // Only the item under the mouse goes: a double click beside the
+            // items must not delete what happens to be selected.
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (QListWidgetItem *item = box->itemAt(at))
+                runGuarded([&] { removeRow(list, box->row(item)); });
+            // Handled: the list must not treat the second click as a new press and select again.
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -100,12 +103,15 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
         return;
     }
     if (!CategoryLists::fitsColumn(list, text)) {
+        // An item that no entry could store would only fail each time it is chosen.
         const bool name = list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames;
         // One arg() call, so a typed "%1" stays text.
-        const QString warning = tr("%1超過 %2 個字，記帳時無法存入%3欄位；仍會加入清單。")
-                                    .arg(quoteInput(text), QString::number(CategoryLists::columnWidth(list)),
-                                        shownText(name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式")));
-        Dialogs::instance().messageBox(warning, windowTitle(), Dialogs::Ok, Dialogs::Warning);
+        const QString refusal
+            = tr("%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。")
+                  .arg(shownText(name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式")), QString::number(CategoryLists::columnWidth(list)),
+                      quoteInput(text), QString::number(LedgerDatabase::textLength(text)));
+        Dialogs::instance().messageBox(refusal, windowTitle(), Dialogs::Ok, Dialogs::Warning);
+        return;
     }
     m_lists.add(list, text);
     listBox(list)->addItem(text);
@@ -113,11 +119,14 @@ void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
 
 void CategoryListsDialog::removeSelected(CategoryLists::List list)
 {
+    const QList<QListWidgetItem *> selected = listBox(list)->selectedItems();
+    if (!selected.isEmpty())
+        removeRow(list, listBox(list)->row(selected.first()));
+}
+
+void CategoryListsDialog::removeRow(CategoryLists::List list, int row)
+{
     QListWidget *box = listBox(list);
-    const QList<QListWidgetItem *> selected = box->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int row = box->row(selected.first());
     m_lists.remove(list, row);
     delete box->takeItem(row);
     box->clearSelection();

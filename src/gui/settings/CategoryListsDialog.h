@@ -43,6 +43,7 @@ private:
     QListWidget *listBox(CategoryLists::List list) const;
     void add(CategoryLists::List list, const QString &text);
     void removeSelected(CategoryLists::List list);
+    void removeRow(CategoryLists::List list, int row);
     void showLists();
     // Saves the lists and tells which ones were merged with another copy's changes.
     void saveLists();

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QListView>
+#include <QStyle>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -82,11 +84,25 @@ Dialogs::Result QtDialogs::messageBox(const QString &text, const QString &title,
 
 int QtDialogs::chooseItem(const QString &caption, const QString &prompt, const QStringList &items)
 {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    // A list shows every item at once, wide enough for the longest.
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (auto *list = dialog.findChild<QListView *>()) {
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (const QString &item : items)
+            widest = std::max(widest, metrics.horizontalAdvance(item));
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        list->setMinimumWidth(widest + scrollBar + 2 * list->frameWidth() + 4 * metrics.averageCharWidth());
+    }
     stopIfTerminating();
-    bool ok = false;
-    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, prompt, items, 0, false, &ok);
+    const bool ok = dialog.exec() == QDialog::Accepted;
     stopIfTerminating();
-    return ok ? int(items.indexOf(item)) : -1;
+    return ok ? int(items.indexOf(dialog.textValue())) : -1;
 }
 
 void QtDialogs::showError(const QString &message)

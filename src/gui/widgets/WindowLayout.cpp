@@ -55,13 +55,11 @@ QList<int> totalsBoxWidths(int room, int designWidth, const QList<int> &needed)
     const auto sum = [](const QList<int> &l, qsizetype from) { return std::accumulate(l.begin() + from, l.end(), 0); };
     if (needed.isEmpty() || sum(widths, 0) <= room)
         return widths;
-    // The database name may be elided; it keeps its designed width, or what is left beyond it.
-    widths[0] = std::max(designWidth, room - sum(widths, 1));
-    if (sum(widths, 0) <= room)
-        return widths;
-    const int figuresRoom = std::max(0, room - designWidth);
+    // The figures give up the designed room they do not use before the name
+    // is cut; the name keeps at least its designed width.
     const int figuresNeed = sum(needed, 1);
-    widths[0] = designWidth;
+    widths[0] = std::max(designWidth, std::min(widths[0], room - figuresNeed));
+    const int figuresRoom = std::max(0, room - widths[0]);
     if (figuresNeed <= figuresRoom) {
         // Short figures give up the room they do not use; what is left is shared out.
         const int share = (figuresRoom - figuresNeed) / int(needed.size() - 1);

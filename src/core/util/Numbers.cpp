@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/util/Numbers.h"
+
+#include <QRegularExpression>
+
+namespace Numbers {
+
+QString asciiForms(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            c = QChar(u'0' + (u - u'０'));
+        else if (u == u'，')
+            c = u',';
+        else if (u == u'．')
+            c = u'.';
+        else if (u == u'－' || u == u'−')
+            c = u'-';
+        else if (u == u'＋')
+            c = u'+';
+    }
+    return out;
+}
+
+std::optional<Decimal> readDecimal(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^([-+]?)([0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.([0-9]+))?$"));
+    const auto m = form.match(asciiForms(text));
+    if (!m.hasMatch())
+        return std::nullopt;
+    Decimal d;
+    d.negative = m.captured(1) == QStringLiteral("-");
+    d.whole = m.captured(2).remove(u',');
+    d.fraction = m.captured(3);
+    return d;
+}
+
+QString roundedInteger(const Decimal &number)
+{
+    QString digits = number.whole;
+    if (!number.fraction.isEmpty() && number.fraction[0] >= u'5') {
+        // Adds one to the digit string, so no value is too long to round.
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[i] == u'9'; --i)
+            digits[i] = u'0';
+        if (i < 0)
+            digits.prepend(u'1');
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    while (digits.size() > 1 && digits[0] == u'0')
+        digits.remove(0, 1);
+    const bool zero = digits == QStringLiteral("0");
+    return (number.negative && !zero ? QStringLiteral("-") : QString()) + digits;
+}
+
+QString grouped(qint64 value)
+{
+    const quint64 magnitude = value < 0 ? quint64(-(value + 1)) + 1 : quint64(value);
+    QString digits = QString::number(magnitude);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return (value < 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+}
