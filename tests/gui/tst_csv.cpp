@@ -278,10 +278,12 @@ private slots:
         QVERIFY2(got[6].startsWith("8:支出金額「10」和存入金額「20」都有數字"), qPrintable(got[6]));
         QVERIFY2(got[7].startsWith("9:支出金額和存入金額都是空的"), qPrintable(got[7]));
         QStringList entries;
-        for (const CsvImport::Line &l : plan.lines.mid(0, 6))
+        for (int i = 0; i < 6; ++i) {
+            const CsvImport::Line l = plan.lines[i];
             entries << QStringList { l.values.name, l.values.type, QString::number(l.values.amount),
                 QString::number(l.values.total), l.values.summary }
                            .join(u'|');
+        }
         QCOMPARE(entries,
             QStringList({ "早餐店|支出|85|85|", "薪資|收入|52000|52000|一月", "超商|支出|16|16|原金額 15.50",
                 "利息|收入|2|2|原金額 2.49", "退款|收入|120|120|", "手續費|支出|16|16|跨行；原金額 -15.5" }));
