@@ -779,10 +779,6 @@ You can name another folder with --data-dir.</translation>
         <translation>The database is not open.</translation>
     </message>
     <message>
-        <source>資料庫連線無法設定中文排序。</source>
-        <translation>The database connection cannot set up the Chinese sort order.</translation>
-    </message>
-    <message>
         <source>資料庫連線無法設定中文排序：%1</source>
         <translation>The database connection cannot set up the Chinese sort order: %1</translation>
     </message>

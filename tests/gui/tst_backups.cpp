@@ -393,7 +393,12 @@ private slots:
         Fixture f;
         f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
         f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份裡的"));
-        delete createWindows();
+        {
+            // A start that made the day's backup, then ended.
+            const std::unique_ptr<MainWindow> first(createWindows());
+            first->document().backUpInBackground();
+            first->document().waitForBackground();
+        }
         const QString backup = backupFiles(f).value(0);
         QVERIFY(!backup.isEmpty());
         f.addEntry("200510", "2005-10-02", "支出", "午餐", "現金", 90, 1, QStringLiteral("還原前的"));
@@ -454,6 +459,35 @@ private slots:
         QVERIFY2(files[1].startsWith(QStringLiteral("Default-20051016-")), qPrintable(files[1]));
         QCOMPARE(backupRows(f, files[1], kSummaries),
             (QStringList { QStringLiteral("第一天"), QStringLiteral("同一天"), QStringLiteral("第二天") }));
+    }
+
+    // The start's copy is made on a thread of its own while the user goes on:
+    // each entry confirmed meanwhile is in the database file itself at once
+    // (the copy holds no read transaction a checkpoint would wait for), and
+    // the copy is a whole ledger of its own.
+    void entriesConfirmedWhileTheStartsCopyIsMade()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200509", "200510" }, "200510");
+        f.rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO \"200509\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                              "SELECT '午餐', '2005-09-01', '支出', '現金', 90, 1, 90, printf('第 %d 筆的摘要', i) FROM n"));
+        const std::unique_ptr<MainWindow> form(createWindows());
+        form->document().backUpInBackground();
+        const QString wal = f.path(QStringLiteral("Default.db-wal"));
+        for (const QString &summary : { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }) {
+            confirmEntry(form.get(), summary);
+            QCOMPARE(QFileInfo(wal).size(), 0);
+        }
+        form->document().waitForBackground();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        const QStringList files = backupFiles(f);
+        QCOMPARE(files.size(), 1);
+        // A copy is one file: its header (bytes 18 and 19) asks for no write-ahead log.
+        QCOMPARE(f.readFile(QStringLiteral("backups/") + files[0]).mid(18, 2), QByteArray("\x01\x01", 2));
+        QCOMPARE(backupRows(f, files[0], QStringLiteral("PRAGMA integrity_check")), QStringList { QStringLiteral("ok") });
+        QCOMPARE(backupRows(f, files[0], QStringLiteral("SELECT count(*) FROM \"200509\"")), QStringList { QStringLiteral("30000") });
+        QCOMPARE(f.rows(kSummaries).size(), 3);
     }
 
     // The first start's copy is of an empty ledger; the day's first entry

@@ -3,6 +3,7 @@
 
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
+#include "core/ledger/LedgerDocument.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -18,6 +19,10 @@ MainWindow *Fixture::start()
 {
     m_form.reset();
     m_form.reset(createWindows());
+    // What the window does once painted, done here for windows a test never
+    // shows: the day's backup, waited for.
+    m_form->document().backUpInBackground();
+    m_form->document().waitForBackground();
     return m_form.get();
 }
 

@@ -9,6 +9,7 @@
 #include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int kRetryMs = 60 * 1000;
 LedgerDocument::LedgerDocument(QObject *parent)
     : QObject(parent), m_file(QStringLiteral("ledger%1").arg(++g_documents)), m_retry(new QTimer(this))
 {
+    m_background.setMaxThreadCount(1);
     m_retry->setSingleShot(true);
     m_retry->setInterval(kRetryMs);
     connect(m_retry, &QTimer::timeout, this, [this] {
@@ -30,7 +32,48 @@ LedgerDocument::LedgerDocument(QObject *parent)
     });
 }
 
-LedgerDocument::~LedgerDocument() = default;
+LedgerDocument::~LedgerDocument()
+{
+    m_background.waitForDone();
+}
+
+void LedgerDocument::backUpInBackground()
+{
+    if (!m_file.isOpen())
+        return;
+    m_background.start([this] {
+        QString problem;
+        try {
+            const QString connection = m_file.openConnection();
+            const auto close = qScopeGuard([&] { m_file.closeConnection(connection); });
+            Backups::daily(connection);
+        } catch (const Exception &e) {
+            problem = e.message();
+        }
+        {
+            QMutexLocker locker(&m_backgroundMutex);
+            m_backgroundProblem = problem;
+        }
+        QMetaObject::invokeMethod(this, [this] { reportBackground(); }, Qt::QueuedConnection);
+    });
+}
+
+void LedgerDocument::waitForBackground()
+{
+    m_background.waitForDone();
+    reportBackground();
+}
+
+void LedgerDocument::reportBackground()
+{
+    std::optional<QString> problem;
+    {
+        QMutexLocker locker(&m_backgroundMutex);
+        problem.swap(m_backgroundProblem);
+    }
+    if (problem && !problem->isEmpty())
+        emit backupFailed(*problem);
+}
 
 QStringList LedgerDocument::monthTables() const
 {
@@ -53,6 +96,8 @@ void LedgerDocument::backUpOncePerDay()
     if (m_backupDay == today())
         return;
     m_backupDay = today();
+    // One copy at a time: the start's may still be in the making.
+    waitForBackground();
     try {
         m_file.dailyBackup();
     } catch (const Exception &e) {
@@ -153,6 +198,7 @@ int LedgerDocument::importEntries(
 
 QString LedgerDocument::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)
 {
+    waitForBackground();
     emit aboutToReplace();
     QString kept;
     try {

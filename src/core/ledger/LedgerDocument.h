@@ -7,9 +7,12 @@
 #include "core/store/LedgerFile.h"
 
 #include <QDate>
+#include <QMutex>
+#include <QThreadPool>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <functional>
 
 class QTimer;
@@ -75,6 +78,15 @@ public:
     // The first look only notes where the database stands.
     bool lookForOutsideChanges();
 
+    // The day's backup of the start, made on a thread of its own with a
+    // connection of its own: the window's thread never waits for it, and its
+    // copy holds no read transaction that a checkpoint would wait on. A
+    // failure is said by backupFailed on this object's thread.
+    void backUpInBackground();
+    // Waits for a backup running in the background; its failure is said
+    // before this returns. A restore and closing wait for it too.
+    void waitForBackground();
+
 signals:
     // Entries of a month table were written (or found changed by another copy).
     void entriesChanged(const QString &monthTable);
@@ -94,6 +106,8 @@ signals:
     // SQLite's log into the database file itself (tried again later), or the
     // day's backup. The message says so; the change itself is saved.
     void problemAfterWrite(const QString &message);
+    // The backup made in the background could not be made.
+    void backupFailed(const QString &message);
 
 private:
     // After a write: the file alone holds it, and the followers hear of it.
@@ -107,9 +121,15 @@ private:
     // The first change of each day makes the day's backup, also while the
     // program stays open for days.
     void backUpOncePerDay();
+    // Says what the backup in the background left, once.
+    void reportBackground();
 
     LedgerFile m_file;
     QTimer *m_retry;
     QDate m_backupDay;
     qint64 m_seenVersion = -1;
+    QMutex m_backgroundMutex;
+    std::optional<QString> m_backgroundProblem;
+    // Last: destroyed first, so the file outlives the work on it.
+    QThreadPool m_background;
 };

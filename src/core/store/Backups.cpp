@@ -3,6 +3,7 @@
 
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/SqliteHandle.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
@@ -19,12 +20,14 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <fcntl.h>
 #include <optional>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace Backups {
@@ -115,9 +118,49 @@ void syncFile(const QString &path, const std::function<QString(const QString &re
         throw FileCreateError(message(systemErrorText(error)));
 }
 
-// VACUUM INTO writes a consistent copy however busy the database is; a copy
-// cut short by a crash keeps its temporary name and is never taken for a backup.
-void vacuumInto(const QString &connection, const QString &target)
+// SQLite's online backup, a few pages at a time: between steps the copy holds
+// no read transaction, so a checkpoint after a confirmed entry never waits for
+// it, and a change another connection commits meanwhile makes it start over.
+// Returns SQLite's result code.
+int stepInto(sqlite3 *source, const QString &part)
+{
+    constexpr int kPagesPerStep = 64;
+    constexpr int kBusyTries = 1000;
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        nullptr);
+    const auto closeTarget = qScopeGuard([&] { sqlite3_close_v2(target); });
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        return sqlite3_errcode(target);
+    int busy = 0;
+    do {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            ++busy;
+        // A moment between steps lets a writer or a checkpoint of the window in.
+        QThread::msleep(rc == SQLITE_OK ? 1 : 10);
+    } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && busy < kBusyTries);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        return rc == SQLITE_OK ? SQLITE_BUSY : rc;
+    if (finished != SQLITE_OK)
+        return finished;
+    // The pages carry the ledger's write-ahead-log mark, which SQLite reads
+    // only when it opens the file: opened again, the copy becomes one file.
+    sqlite3_close_v2(target);
+    target = nullptr;
+    rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_exec(target, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+}
+
+// A consistent copy however busy the database is; a copy cut short by a
+// crash keeps its temporary name and is never taken for a backup.
+void copyInto(const QString &connection, const QString &target)
 {
     const QFileInfo info(target);
     // Named after this process: two copies started in the same second must not
@@ -126,20 +169,17 @@ void vacuumInto(const QString &connection, const QString &target)
                              .arg(info.absolutePath(), info.fileName(), QString::number(QCoreApplication::applicationPid()));
     // SQLite writes the copy through a journal of its own beside it.
     const auto removePart = [&] {
-        QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal"));
+        for (const QString &suffix : { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(part + suffix);
     };
     removePart();
     auto cleanUp = qScopeGuard(removePart);
-    try {
-        execStatement(connection, QStringLiteral("VACUUM INTO ?"), { part });
-    } catch (const DatabaseError &) {
+    if (stepInto(sqliteHandle(QSqlDatabase::database(connection, false)), part) != SQLITE_OK)
         // The database's own message would say the data was not written.
         throw FileCreateError(QCoreApplication::translate("Backups",
             "無法在備份資料夾 %1 寫入備份（它可能不是資料夾、是唯讀的，或磁碟已滿）。帳簿本身的資料都在，沒有受到影響；"
             "請檢查這個資料夾。")
                                   .arg(QDir::toNativeSeparators(info.absolutePath())));
-    }
     syncFile(part, [&](const QString &reason) {
         return QCoreApplication::translate("Backups",
             "無法在備份資料夾 %1 寫完備份（%2）。帳簿本身的資料都在，沒有受到影響；請檢查這個資料夾。")
@@ -276,7 +316,7 @@ QStringList expired(const QStringList &fileNames, const QString &databaseName, c
 QString copy(const QString &connection, Kind kind)
 {
     const QString target = freePath(databasePathOf(connection), kind);
-    vacuumInto(connection, target);
+    copyInto(connection, target);
     return target;
 }
 
@@ -399,7 +439,9 @@ QString finishInterruptedRestore(const QString &databasePath)
 
 int entryCount(const QString &path)
 {
-    const QString connection = QStringLiteral("backup-count");
+    // One name per thread: the day's backup counts on a thread of its own.
+    const QString connection
+        = QStringLiteral("backup-count-%1").arg(quintptr(QThread::currentThreadId()));
     int count = -1;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/TextCollation.h"
 
+#include "core/store/SqliteHandle.h"
 #include "core/util/Exception.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace TextCollation {
@@ -35,12 +35,7 @@ int compare(void *, int lengthA, const void *a, int lengthB, const void *b)
 
 void install(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 *const *>(handle.constData())
-        : nullptr;
-    if (!connection)
-        throw DatabaseError(QCoreApplication::translate("Database", "資料庫連線無法設定中文排序。"));
+    sqlite3 *connection = sqliteHandle(db);
     const int rc = sqlite3_create_collation_v2(connection, kName, SQLITE_UTF16, nullptr, compare, nullptr);
     if (rc != SQLITE_OK)
         throw DatabaseError(QCoreApplication::translate("Database", "資料庫連線無法設定中文排序：%1")

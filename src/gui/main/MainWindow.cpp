@@ -117,6 +117,8 @@ MainWindow::MainWindow(QWidget *owner)
     connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
     connect(m_document, &LedgerDocument::changedOutside, this, guarded([this] { followReplaced(); }));
     connect(m_document, &LedgerDocument::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
+    connect(m_document, &LedgerDocument::backupFailed, this,
+        [](const QString &message) { Dialogs::instance().showError(message); });
 
     m_sortColumns = new QButtonGroup(this);
     // In the order of the grid's columns: a button's id names its column.
@@ -245,6 +247,9 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         QTimer::singleShot(0, m_offers, &RecurringOffers::offerWhenFree);
+        // The day's backup once the window is painted; one that fails is
+        // reported and the ledger stays open.
+        QTimer::singleShot(0, m_document, &LedgerDocument::backUpInBackground);
     }
 }
 
@@ -284,8 +289,6 @@ void MainWindow::openLedger()
     m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_document->file());
     setup.start(m_view->monthTable());
-    // A backup that fails is reported and the ledger opens all the same.
-    runGuarded([this] { m_document->file().dailyBackup(); });
     fillPeriodBoxes();
     applySort();
     m_view->listWholeMonth();
@@ -552,6 +555,8 @@ void MainWindow::restoreBackup()
         return;
     }
     const QString databasePath = LedgerDatabase::filePath(name);
+    // Today's copy may still be in the making.
+    m_document->waitForBackground();
     const QList<Backups::Backup> backups = Backups::list(databasePath);
     if (backups.isEmpty()) {
         showMessage(tr("資料庫 %1 還沒有備份。").arg(name));
