@@ -59,6 +59,40 @@ MainWindow *startExampleMonth(Fixture &f)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // A long month is read as the grid shows it: the first rows at start, the
+    // rest as the grid scrolls, in the order one read of the whole listing
+    // gives; an entry far down is still found and chosen, and a write lists
+    // the month anew.
+    void longMonthReadAsTheGridScrolls()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        f.rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                              "INSERT INTO \"200510\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                              "SELECT '午餐', printf('2005-10-%02d', 1 + i % 28), '支出', '現金', i, 1, i, printf('第 %d 筆', i) "
+                              "FROM n"));
+        MainWindow *form = f.startShown();
+        auto *grid = child<QTableView>(form, "entryGrid");
+        QAbstractItemModel *model = grid->model();
+        QVERIFY(model->rowCount() < 1000);
+        QCOMPARE(totals(form).at(1), QStringLiteral("500500"));
+        while (model->canFetchMore({}))
+            grid->scrollToBottom(), QCoreApplication::processEvents();
+        QCOMPARE(model->rowCount(), 1000);
+        QStringList summaries;
+        const int column = 7;
+        for (int r = 0; r < model->rowCount(); ++r)
+            summaries << model->index(r, column).data().toString();
+        QCOMPARE(summaries, f.rows(QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY \"日期\"")));
+
+        // Opened anew, only the first rows are read; the last entry is chosen all the same.
+        form->monthView().showWholeMonth();
+        QVERIFY(model->rowCount() < 1000);
+        const qint64 last = f.rows(QStringLiteral("SELECT ID FROM \"200510\" ORDER BY \"日期\", ID")).constLast().toLongLong();
+        form->monthView().showEntry(QStringLiteral("200510"), last);
+        QCOMPARE(grid->currentIndex().row(), 999);
+    }
+
     void firstStartCreatesEverything()
     {
         Fixture f(QDate(2005, 10, 15));

@@ -11,6 +11,9 @@ ListingModel::ListingModel(const SqlQuery *query, QStringList columns, QObject *
     : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
 {
     connect(m_query, &SqlQuery::changed, this, &ListingModel::reload);
+    connect(m_query, &SqlQuery::rowsAboutToBeAppended, this,
+        [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(m_query, &SqlQuery::rowsAppended, this, [this] { endInsertRows(); });
     reload();
 }
 
@@ -27,6 +30,17 @@ void ListingModel::reload()
 int ListingModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_query->isActive() ? 0 : m_query->rowCount();
+}
+
+bool ListingModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query->canFetchMore();
+}
+
+void ListingModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        m_query->fetchMore();
 }
 
 int ListingModel::columnCount(const QModelIndex &parent) const

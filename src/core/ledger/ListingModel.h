@@ -17,6 +17,9 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A long listing is read a page at a time as the view scrolls to its end.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     // The row indicator column shows this marker beside the current row (-1: none).
     static inline const QString kRowMarker = QStringLiteral("▶");

@@ -6,6 +6,11 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/util/SqlQuery.h"
 
+namespace {
+// About three screens of the grid at its largest.
+constexpr int kPageRows = 256;
+}
+
 MonthView::MonthView(LedgerDocument &document, QObject *parent)
     : QObject(parent), m_document(document), m_listing(new SqlQuery(this))
 {
@@ -103,6 +108,7 @@ void MonthView::showEntry(const QString &monthTable, qint64 id)
 
 int MonthView::listedRow(qint64 id) const
 {
+    m_listing->fetchAll();
     const int field = m_listing->fieldIndex(QStringLiteral("ID"));
     if (!m_listing->isActive() || field < 0)
         return -1;
@@ -127,6 +133,8 @@ void MonthView::chooseEntry(qint64 id)
 
 void MonthView::open(const QString &statement)
 {
+    // Entries are read as the grid shows them; a statistic's few rows at once.
+    m_listing->setPageSize(m_shown == Shown::Statistic ? 0 : kPageRows);
     m_listing->setSql(statement);
     m_listing->open();
 }

@@ -99,22 +99,68 @@ void SqlQuery::setSql(const QString &text)
 void SqlQuery::open()
 {
     close();
-    QSqlQuery q = run(m_connection, m_sql, m_binds);
+    read(0);
+    m_active = true;
+    m_currentRow = 0;
+    emit changed();
+}
+
+void SqlQuery::read(int offset) const
+{
+    QVariantList binds = m_binds;
+    QString sql = m_sql;
+    if (m_pageSize > 0) {
+        // One row past the page says whether another page follows.
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << m_pageSize + 1 << offset;
+    }
+    QSqlQuery q = run(m_connection, sql, binds);
     const QSqlRecord rec = q.record();
-    m_fields.clear();
-    for (int i = 0; i < rec.count(); ++i)
-        m_fields << rec.fieldName(i);
+    if (offset == 0) {
+        m_fields.clear();
+        for (int i = 0; i < rec.count(); ++i)
+            m_fields << rec.fieldName(i);
+    }
     const int n = rec.count();
+    int read = 0;
     while (q.next()) {
+        if (m_pageSize > 0 && read == m_pageSize) {
+            m_more = true;
+            return;
+        }
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
             row << q.value(i);
         m_rows << std::move(row);
+        ++read;
     }
-    m_active = true;
-    m_currentRow = 0;
-    emit changed();
+    m_more = false;
+}
+
+void SqlQuery::fetchMore() const
+{
+    if (!canFetchMore())
+        return;
+    const int before = int(m_rows.size());
+    QVector<QVariantList> kept;
+    kept.swap(m_rows);
+    // Read aside first: the rows are announced before they appear.
+    read(before);
+    QVector<QVariantList> page;
+    page.swap(m_rows);
+    m_rows.swap(kept);
+    if (page.isEmpty())
+        return;
+    emit rowsAboutToBeAppended(before, before + int(page.size()) - 1);
+    m_rows.append(std::move(page));
+    emit rowsAppended();
+}
+
+void SqlQuery::fetchAll() const
+{
+    while (canFetchMore())
+        fetchMore();
 }
 
 void SqlQuery::execute()
@@ -127,6 +173,7 @@ void SqlQuery::close()
 {
     const bool wasActive = m_active;
     m_active = false;
+    m_more = false;
     m_fields.clear();
     m_rows.clear();
     m_currentRow = 0;

@@ -22,7 +22,19 @@ public:
     // Positional values for the '?' placeholders of the statement.
     void addBindValue(const QVariant &value) { m_binds << value; }
 
+    // With a page size, open reads only the first page and the rest is read
+    // as asked for (fetchMore), each page by a statement of its own: nothing
+    // stays open between pages, so writes and checkpoints never wait on it.
+    // The rows read are the same as a single read would give while the
+    // database does not change; whoever writes opens the listing again.
+    void setPageSize(int rows) { m_pageSize = rows; }
     void open();
+    bool canFetchMore() const { return m_active && m_more; }
+    // Reads the next page; rowsAboutToBeAppended and rowsAppended frame it.
+    // Const: it reads more of the same rows, it changes none.
+    void fetchMore() const;
+    // Reads every row not read yet.
+    void fetchAll() const;
     void execute();
     void close();
     bool isActive() const { return m_active; }
@@ -44,14 +56,21 @@ public:
 signals:
     // The rows were replaced (opened or closed).
     void changed();
+    void rowsAboutToBeAppended(int first, int last) const;
+    void rowsAppended() const;
 
 private:
     QString m_connection;
     QString m_sql;
     QVariantList m_binds;
+    // Reads the rows from offset on, a page of them when paged.
+    void read(int offset) const;
+
     bool m_active = false;
-    QStringList m_fields;
-    QVector<QVariantList> m_rows;
+    int m_pageSize = 0;
+    mutable bool m_more = false;
+    mutable QStringList m_fields;
+    mutable QVector<QVariantList> m_rows;
     int m_currentRow = 0;
 };
 
