@@ -705,6 +705,22 @@ double-click to delete</translation>
         <translation>Importing…</translation>
     </message>
     <message>
+        <source>分類規則(&amp;L)…</source>
+        <translation>Ru&amp;les…</translation>
+    </message>
+    <message>
+        <source>以後都這樣分類(&amp;C)…</source>
+        <translation>Always &amp;classify like this…</translation>
+    </message>
+    <message>
+        <source>用預覽中選取的這一行，新增一條分類規則</source>
+        <translation>Make a classification rule from the line chosen in the preview</translation>
+    </message>
+    <message>
+        <source>請先在預覽中選一行要匯入的資料。</source>
+        <translation>First choose a line to import in the preview.</translation>
+    </message>
+    <message>
         <source>支出金額(&amp;X)：</source>
         <translation>&amp;Withdrawal:</translation>
     </message>
@@ -898,6 +914,151 @@ You can name another folder with --data-dir.</translation>
     <message>
         <source>檔案 %1 已經存在，要取代它嗎？</source>
         <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>EInvoiceFile</name>
+    <message>
+        <source>這不是電子發票的載具消費明細檔：找不到以「表頭=M」開頭的表頭行。</source>
+        <translation>This is not an e-invoice carrier download: no header line begins with “表頭=M”.</translation>
+    </message>
+    <message>
+        <source>載具消費明細檔的表頭沒有「%1」欄，無法匯入。</source>
+        <translation>The header of the carrier download has no “%1” column, so it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>檔案沒有說明明細各欄的「明細=D」表頭（或其中缺少小計、品項名稱欄），這行明細沒有讀取。</source>
+        <translation>The file has no “明細=D” header naming the item columns (or it lacks the subtotal or item name column); this item line was not read.</translation>
+    </message>
+    <message>
+        <source>找不到發票「%1」的表頭（M）行，這行明細沒有匯入。</source>
+        <translation>The invoice line (M) of invoice “%1” is missing; this item line was not imported.</translation>
+    </message>
+</context>
+<context>
+    <name>EInvoiceImport</name>
+    <message>
+        <source>作廢的發票</source>
+        <translation>Voided invoice</translation>
+    </message>
+    <message>
+        <source>沒有發票號碼。</source>
+        <translation>No invoice number.</translation>
+    </message>
+    <message>
+        <source>發票日期「%1」不是可讀的日期。</source>
+        <translation>The invoice date “%1” is not a date that can be read.</translation>
+    </message>
+    <message>
+        <source>發票日期「%1」超出可記帳的年份。</source>
+        <translation>The invoice date “%1” is outside the years the ledger can hold.</translation>
+    </message>
+    <message>
+        <source>金額「%1」不是可讀的數字。</source>
+        <translation>The amount “%1” is not a number that can be read.</translation>
+    </message>
+    <message>
+        <source>折讓 %1 元後已沒有金額。</source>
+        <translation>Nothing is left after the allowance of %1 dollars.</translation>
+    </message>
+    <message>
+        <source>金額 %1 元不是正數。</source>
+        <translation>The amount of %1 dollars is not above zero.</translation>
+    </message>
+    <message>
+        <source>這張發票已經匯入過。</source>
+        <translation>This invoice has been imported before.</translation>
+    </message>
+    <message>
+        <source>檔案中已有同一張發票。</source>
+        <translation>The same invoice is already earlier in the file.</translation>
+    </message>
+    <message>
+        <source>已扣除折讓 %1 元</source>
+        <translation>Allowance of %1 dollars taken off</translation>
+    </message>
+</context>
+<context>
+    <name>EInvoiceImportDialog</name>
+    <message>
+        <source>匯入電子發票</source>
+        <translation>Import E-Invoices</translation>
+    </message>
+    <message>
+        <source>載具消費明細檔(&amp;F)：</source>
+        <translation>Carrier download &amp;file:</translation>
+    </message>
+    <message>
+        <source>選擇檔案(&amp;B)…</source>
+        <translation>&amp;Browse…</translation>
+    </message>
+    <message>
+        <source>編碼(&amp;E)：</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>自動判斷</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>Big5</source>
+        <translation>Big5</translation>
+    </message>
+    <message>
+        <source>結帳方式(&amp;W)：</source>
+        <translation>Met&amp;hod:</translation>
+    </message>
+    <message>
+        <source>沒有規則符合時的帳目名稱(&amp;N)：</source>
+        <translation>Item when &amp;no rule matches:</translation>
+    </message>
+    <message>
+        <source>分類規則(&amp;L)…</source>
+        <translation>Ru&amp;les…</translation>
+    </message>
+    <message>
+        <source>請選擇要匯入的載具消費明細檔。</source>
+        <translation>Choose the carrier download to import.</translation>
+    </message>
+    <message>
+        <source>以後都這樣分類(&amp;C)…</source>
+        <translation>Always &amp;classify like this…</translation>
+    </message>
+    <message>
+        <source>用預覽中選取的這一行，新增一條分類規則</source>
+        <translation>Make a classification rule from the line chosen in the preview</translation>
+    </message>
+    <message>
+        <source>匯入(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>載具消費明細 (*.csv *.txt);;所有檔案 (*)</source>
+        <translation>Carrier downloads (*.csv *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>找不到檔案 %1。</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>將新增 %1 筆支出；已匯入過的發票 %2 張、作廢的發票 %3 張略過；拒絕 %4 行（原因見「說明」欄）。</source>
+        <translation>%1 expenses will be added; %2 invoices imported before and %3 voided invoices are skipped; %4 lines are refused (see the Note column for why).</translation>
+    </message>
+    <message>
+        <source>請先在預覽中選一張要匯入的發票。</source>
+        <translation>First choose an invoice to import in the preview.</translation>
+    </message>
+    <message>
+        <source>已匯入 %1 張發票。</source>
+        <translation>%1 invoices imported.</translation>
     </message>
 </context>
 <context>
@@ -1107,6 +1268,14 @@ Note: a deleted entry cannot be brought back!</translation>
     <message>
         <source>說明</source>
         <translation>Reason</translation>
+    </message>
+    <message>
+        <source>略過</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>規則</source>
+        <translation>Rule</translation>
     </message>
 </context>
 <context>
@@ -1504,6 +1673,18 @@ The current database is kept as one more backup first.</translation>
         <translation>Budget of the month %1, %2 over</translation>
     </message>
     <message>
+        <source>匯入電子發票(&amp;V)…</source>
+        <translation>Import E-In&amp;voices…</translation>
+    </message>
+    <message>
+        <source>匯入財政部電子發票平台下載的載具消費明細</source>
+        <translation>Import a carrier download from the Ministry of Finance e-invoice platform</translation>
+    </message>
+    <message>
+        <source>分類規則(&amp;L)…</source>
+        <translation>Classification Ru&amp;les…</translation>
+    </message>
+    <message>
         <source>%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。</source>
         <translation>The entry of %1 went into %2/%3, not the month shown.</translation>
     </message>
@@ -1722,6 +1903,83 @@ Entries already written into the ledger stay.</translation>
     <message>
         <source>另有 %1 筆已由另一個執行中的個人記帳簿處理，沒有再寫入。</source>
         <translation> %1 more were already handled by another running copy of Personal Ledger and were not written again.</translation>
+    </message>
+</context>
+<context>
+    <name>RuleDialog</name>
+    <message>
+        <source>以後都這樣分類</source>
+        <translation>Always Classify Like This</translation>
+    </message>
+    <message>
+        <source>匯入時，商店名稱、摘要或其他欄位含有這段文字的資料，都用這個帳目名稱。</source>
+        <translation>When importing, every line whose seller, summary or other column contains this text gets this item.</translation>
+    </message>
+    <message>
+        <source>含有文字(&amp;T)：</source>
+        <translation>Containing &amp;text:</translation>
+    </message>
+    <message>
+        <source>帳目名稱(&amp;N)：</source>
+        <translation>Item &amp;name:</translation>
+    </message>
+    <message>
+        <source>結帳方式(&amp;W)：</source>
+        <translation>Met&amp;hod:</translation>
+    </message>
+    <message>
+        <source>留白時沿用匯入時選的結帳方式</source>
+        <translation>Left empty: the method chosen for the import stays</translation>
+    </message>
+</context>
+<context>
+    <name>Rules</name>
+    <message>
+        <source>請輸入規則要找的文字。</source>
+        <translation>Enter the text the rule looks for.</translation>
+    </message>
+    <message>
+        <source>請為「%1」選擇帳目名稱。</source>
+        <translation>Choose an item for “%1”.</translation>
+    </message>
+    <message>
+        <source>帳目名稱「%1」超過 %2 個字。</source>
+        <translation>The item “%1” is longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>結帳方式「%1」超過 %2 個字。</source>
+        <translation>The method “%1” is longer than %2 characters.</translation>
+    </message>
+</context>
+<context>
+    <name>RulesDialog</name>
+    <message>
+        <source>分類規則</source>
+        <translation>Classification Rules</translation>
+    </message>
+    <message>
+        <source>匯入 CSV 或電子發票時，含有「文字」的資料用這裡的帳目名稱（檔案自己有帳目名稱時不變）。多條規則都符合時，文字最長的那條為準。</source>
+        <translation>When importing a CSV file or e-invoices, lines containing the Text get the item given here (unless the file names the item itself). When several rules match, the one with the longest text wins.</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>結帳方式</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>新增(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>刪除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
     </message>
 </context>
 <context>

@@ -91,7 +91,10 @@ bool isChinese(QChar c)
 }
 
 // Data that an English text names as the ledger or a bank file holds it.
-const QStringList kStoredWords = { QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("民國") };
+// Also the markers an e-invoice carrier download begins its header lines with,
+// quoted as the file has them.
+const QStringList kStoredWords = { QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("民國"),
+    QStringLiteral("表頭"), QStringLiteral("明細") };
 
 const char *const kUpdate = "run `cmake --build build --target update_translations` and write the English "
                             "of each new message in translations/jizhangbu_en.ts";

@@ -320,7 +320,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<MainWindow> form(createWindows());
     // The day's backup, which the program makes once the window is painted.
-    form->document().backUpInBackground();
+    form->startDailyBackup();
     form->document().waitForBackground();
     if (args[1] == QStringLiteral("dump")) {
         if (g_dialogs.errors == 0)

@@ -396,7 +396,7 @@ private slots:
         {
             // A start that made the day's backup, then ended.
             const std::unique_ptr<MainWindow> first(createWindows());
-            first->document().backUpInBackground();
+            first->startDailyBackup();
             first->document().waitForBackground();
         }
         const QString backup = backupFiles(f).value(0);
@@ -473,7 +473,7 @@ private slots:
                               "INSERT INTO \"200509\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
                               "SELECT '午餐', '2005-09-01', '支出', '現金', 90, 1, 90, printf('第 %d 筆的摘要', i) FROM n"));
         const std::unique_ptr<MainWindow> form(createWindows());
-        form->document().backUpInBackground();
+        form->startDailyBackup();
         const QString wal = f.path(QStringLiteral("Default.db-wal"));
         for (const QString &summary : { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }) {
             confirmEntry(form.get(), summary);

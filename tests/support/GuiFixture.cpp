@@ -21,7 +21,7 @@ MainWindow *Fixture::start()
     m_form.reset(createWindows());
     // What the window does once painted, done here for windows a test never
     // shows: the day's backup, waited for.
-    m_form->document().backUpInBackground();
+    m_form->startDailyBackup();
     m_form->document().waitForBackground();
     return m_form.get();
 }

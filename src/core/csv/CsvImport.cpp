@@ -9,8 +9,10 @@
 #include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/UserText.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -26,6 +28,8 @@ namespace CsvImport {
 namespace {
 const QString kIncome = QStringLiteral("收入");
 const QString kExpense = QStringLiteral("支出");
+const QString kOtherExpense = QStringLiteral("其他支出");
+const QString kOtherIncome = QStringLiteral("其他收入");
 
 QString key(const EntryRecord::Values &v)
 {
@@ -79,8 +83,9 @@ QString wholeQuantity(const QString &text)
 }
 
 // The checked values of one record; throws Exception with the reason it is refused.
-EntryRecord::Values checkRecord(
-    const QStringList &fields, const Options &options, const std::function<int(const QString &)> &summaryWidthOf)
+// The rule fields go into line when one is given.
+EntryRecord::Values checkRecord(const QStringList &fields, const Options &options,
+    const std::function<int(const QString &)> &summaryWidthOf, Line *line)
 {
     const Columns &col = options.columns;
     int needed = std::max(options.withdrawalColumn, options.depositColumn) + 1;
@@ -101,9 +106,25 @@ EntryRecord::Values checkRecord(
 
     EntryRecord::Input input;
     input.date = date.toString(Qt::ISODate);
-    // Our own export guards texts a spreadsheet would take for formulas.
     input.name = Csv::unguardCell(value(Name));
     input.method = Csv::unguardCell(value(Method, options.method));
+    // A name the file carries stands; rules name the rest.
+    const bool named = !input.name.trimmed().isEmpty();
+    QString subject;
+    if (line || (!named && !options.rules.isEmpty()))
+        subject = fields.join(u' ');
+    if (line) {
+        line->ruleSubject = subject;
+        line->ruleHint = value(Summary).trimmed().isEmpty() ? value(Name).trimmed() : value(Summary).trimmed();
+    }
+    const Rules::Rule *rule = named ? nullptr : Rules::match(options.rules, subject);
+    if (rule) {
+        input.name = rule->name;
+        if (col[Method] < 0 && !rule->method.isEmpty())
+            input.method = rule->method;
+        if (line)
+            line->rule = Rules::label(*rule);
+    }
     input.quantity = wholeQuantity(value(Quantity, QStringLiteral("1")));
     input.summary = Csv::unguardCell(value(Summary));
 
@@ -152,6 +173,8 @@ EntryRecord::Values checkRecord(
     } else {
         input.type = options.typeRule == TypeRule::AllExpense ? kExpense : kIncome;
     }
+    if (col[Name] < 0 && !rule)
+        input.name = input.type == kExpense ? kOtherExpense : kOtherIncome;
 
     if (const QString missing = EntryRecord::missingField(input); !missing.isEmpty())
         throw Exception(missing + QCoreApplication::translate("CsvImport", "。"));
@@ -192,7 +215,7 @@ std::optional<Columns> ownColumns(const QStringList &header)
 
 QString missingColumn(const Options &options)
 {
-    for (Field f : { Date, Name, Amount }) {
+    for (Field f : { Date, Amount }) {
         if (f == Amount && (options.withdrawalColumn >= 0 || options.depositColumn >= 0))
             continue;
         if (options.columns[f] < 0)
@@ -227,6 +250,19 @@ QString typeRuleWarning(const Plan &plan, const Options &options)
              "請改選其他規則，或指定支出金額欄和存入金額欄。");
 }
 
+std::function<int(const QString &)> summaryWidths(const QString &connection, const QStringList &tables)
+{
+    return [connection, tables, widths = QHash<QString, int>()](const QString &table) mutable {
+        auto it = widths.find(table);
+        if (it == widths.end())
+            // A month the import creates gets the width of every table after the first.
+            it = widths.insert(table,
+                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
+                                       : LedgerDatabase::kLaterSummaryWidth);
+        return *it;
+    };
+}
+
 QStringList Plan::months(bool withDuplicates) const
 {
     QSet<QString> months = addMonths;
@@ -235,6 +271,19 @@ QStringList Plan::months(bool withDuplicates) const
     QStringList sorted(months.begin(), months.end());
     sorted.sort();
     return sorted;
+}
+
+void Plan::add(Line line)
+{
+    Q_ASSERT(lines.m_marks.isEmpty());
+    ++counts[int(line.outcome)];
+    if (line.outcome == Outcome::Add || line.outcome == Outcome::Duplicate) {
+        if (!line.monthTable.isEmpty())
+            (line.outcome == Outcome::Add ? addMonths : duplicateMonths).insert(line.monthTable);
+        if (!line.values.type.isEmpty())
+            types.insert(line.values.type);
+    }
+    lines.m_whole << std::move(line);
 }
 
 // Lines are made here; a line's values are read again from the text by Lines.
@@ -289,7 +338,7 @@ Plan PlanMaker::make(const QString &connection, const QString &text, const Optio
             Outcome::Refused };
         EntryRecord::Values values;
         try {
-            values = checkRecord(record.fields, options, summaryWidthOf);
+            values = checkRecord(record.fields, options, summaryWidthOf, nullptr);
         } catch (const Exception &) {
             lines.m_marks << mark;
             ++p.counts[int(Outcome::Refused)];
@@ -332,7 +381,7 @@ Line PlanMaker::line(const Lines &lines, qsizetype index)
         return lines.m_summaryWidths.value(table, LedgerDatabase::kLaterSummaryWidth);
     };
     try {
-        line.values = checkRecord(record.fields, lines.m_options, summaryWidthOf);
+        line.values = checkRecord(record.fields, lines.m_options, summaryWidthOf, &line);
         line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
     } catch (const Exception &e) {
         line.reason = e.message();
@@ -342,7 +391,14 @@ Line PlanMaker::line(const Lines &lines, qsizetype index)
 
 Line Lines::operator[](qsizetype index) const
 {
-    return PlanMaker::line(*this, index);
+    if (index < m_whole.size())
+        return m_whole[index];
+    return PlanMaker::line(*this, index - m_whole.size());
+}
+
+Outcome Lines::outcome(qsizetype index) const
+{
+    return index < m_whole.size() ? m_whole[index].outcome : m_marks[index - m_whole.size()].outcome;
 }
 
 Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress)
@@ -363,24 +419,71 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
     return PlanMaker::make(connection, text, options, {}, recordLines);
 }
 
-int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+void ensureInvoiceTable(const QString &connection)
 {
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    execStatement(connection,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (發票號碼 TEXT PRIMARY KEY, 月份 TEXT NOT NULL, ID INTEGER, "
+                       "匯入時間 TEXT NOT NULL)")
+            .arg(LedgerDatabase::quoted(kInvoiceTable)));
+}
+
+QSet<QString> importedInvoices(const QString &connection)
+{
+    QSet<QString> numbers;
+    if (!LedgerDatabase::tableExists(connection, kInvoiceTable))
+        return numbers;
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT 發票號碼 FROM %1").arg(LedgerDatabase::quoted(kInvoiceTable)));
+    q.open();
+    for (int r = 0; r < q.rowCount(); ++r)
+        numbers << q.value(r, 0).toString();
+    q.close();
+    return numbers;
+}
+
+namespace {
+// Writes the plan in one transaction and hands each written entry to
+// onWritten; returns how many were written.
+int writeLines(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+    const std::function<void(const Line &, qint64 id)> &onWritten)
+{
     const int total = plan.count(Outcome::Add) + (withDuplicates ? plan.count(Outcome::Duplicate) : 0);
-    if (!db.transaction())
-        throw DatabaseError(databaseMessage(db.lastError()));
+    const auto goOn = [&](int done) {
+        if (progress && !progress(done, total))
+            throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
+    };
+    WriteTransaction transaction(connection);
     int written = 0;
-    try {
+    int looked = 0;
+    {
         // One prepared statement per month: a million lines write in seconds.
         std::map<QString, std::unique_ptr<EntryRecord::Inserter>> inserters;
+        bool invoiceTableReady = false;
+        const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
         for (qsizetype i = 0; i < plan.lines.size(); ++i) {
             const Outcome outcome = plan.lines.outcome(i);
-            if (outcome == Outcome::Refused || (outcome == Outcome::Duplicate && !withDuplicates))
+            if (outcome == Outcome::Refused || outcome == Outcome::Skipped
+                || (outcome == Outcome::Duplicate && !withDuplicates))
                 continue;
-            if (progress && written % kProgressStep == 0 && !progress(written, total))
-                throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
+            if (looked++ % kProgressStep == 0)
+                goOn(written);
             const Line line = plan.lines[i];
-            if (!line.reason.isEmpty()) // the same text and checks as the plan's: never
+            if (!line.invoice.isEmpty()) {
+                if (!invoiceTableReady) {
+                    ensureInvoiceTable(connection);
+                    invoiceTableReady = true;
+                }
+                // Another copy may have imported the same invoice since the preview.
+                if (execStatement(connection,
+                        QStringLiteral("INSERT OR IGNORE INTO %1 (發票號碼, 月份, 匯入時間) VALUES (?, ?, ?)")
+                            .arg(LedgerDatabase::quoted(kInvoiceTable)),
+                        { line.invoice, line.monthTable, now })
+                    == 0)
+                    continue;
+            }
+            if (line.monthTable.isEmpty())
+                // A line read again from the same text fails the same checks again: never.
                 throw Exception(line.reason);
             auto it = inserters.find(line.monthTable);
             if (it == inserters.end()) {
@@ -388,18 +491,34 @@ int apply(const QString &connection, const Plan &plan, bool withDuplicates, cons
                 it = inserters.emplace(line.monthTable, std::make_unique<EntryRecord::Inserter>(connection, line.monthTable))
                          .first;
             }
-            it->second->insert(line.values);
+            const qint64 id = it->second->insert(line.values);
+            if (!line.invoice.isEmpty())
+                execStatement(connection,
+                    QStringLiteral("UPDATE %1 SET ID = ? WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(kInvoiceTable)),
+                    { id, line.invoice });
             ++written;
+            if (onWritten)
+                onWritten(line, id);
         }
-        if (progress && !progress(written, total))
-            throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
-        if (!db.commit())
-            throw DatabaseError(databaseMessage(db.lastError()));
-    } catch (...) {
-        db.rollback();
-        throw;
     }
+    goOn(total);
+    transaction.commit();
     return written;
+}
+}
+
+QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+{
+    QList<Written> written;
+    writeLines(connection, plan, withDuplicates, progress, [&](const Line &line, qint64 id) {
+        written << Written { line.monthTable, id, line.values, line.invoice };
+    });
+    return written;
+}
+
+int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+{
+    return writeLines(connection, plan, withDuplicates, progress, {});
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include "core/ledger/EntryRecord.h"
 #include "core/csv/Csv.h"
+#include "core/rules/Rules.h"
 
 #include "core/util/Exception.h"
 
@@ -40,13 +41,16 @@ struct Options {
     TypeRule typeRule = TypeRule::BySign;
     // The method of every line when the file has no method column.
     QString method;
+    // Name lines whose name column is missing or empty; a rule's method
+    // applies when the file has no method column.
+    QList<Rules::Rule> rules;
     // A bank statement's two amount columns: a figure in the first is an
     // expense, in the second income. -1 when not chosen.
     int withdrawalColumn = -1;
     int depositColumn = -1;
 };
 
-// The message for a required column (date, name, an amount) not chosen, or an empty text.
+// The message for a required column (date, an amount) not chosen, or an empty text.
 QString missingColumn(const Options &options);
 
 // yyyy-mm-dd, yyyy/m/d (also with dots), yyyymmdd and the ROC calendar's
@@ -57,28 +61,39 @@ QDate parseDate(const QString &text);
 // anything else comes back as it was.
 QString plainNumber(const QString &text);
 
-enum class Outcome { Add, Duplicate, Refused };
+// Skipped: nothing to write and nothing wrong (a voided invoice).
+enum class Outcome { Add, Duplicate, Refused, Skipped };
 
 struct Line {
     int line = 0;
     Outcome outcome = Outcome::Refused;
-    QString reason; // why it was refused
+    QString reason; // why it was refused or skipped; a note for a line added
     QString monthTable;
     EntryRecord::Values values;
     QStringList source;
+    QString rule; // the label of the rule that named it
+    QString ruleSubject; // the text rules looked at
+    QString ruleHint; // what a new rule made from this line would look for
+    QString invoice; // an e-invoice's number, recorded so it is never imported twice
 };
+
+// The summary width of each month table, read once; a month not in tables
+// gets the width the import creates it with.
+std::function<int(const QString &)> summaryWidths(const QString &connection, const QStringList &tables);
 
 class PlanMaker;
 
-// The lines of a plan. Only where each line starts in the file's text and its
-// outcome are kept; the rest is read and checked again when a line is asked
-// for, so a million lines take a few megabytes beside the text.
+// The lines of a plan, held one of two ways. Lines made whole (an e-invoice
+// file's) are kept as they are. A CSV text's lines keep only where each starts
+// in the text and its outcome; the rest, the rule fields included, is read and
+// checked again when a line is asked for, so a million lines take a few
+// megabytes beside the text.
 class Lines {
 public:
-    qsizetype size() const { return m_marks.size(); }
-    bool isEmpty() const { return m_marks.isEmpty(); }
+    qsizetype size() const { return m_whole.size() + m_marks.size(); }
+    bool isEmpty() const { return size() == 0; }
     Line operator[](qsizetype index) const;
-    Outcome outcome(qsizetype index) const { return m_marks[index].outcome; }
+    Outcome outcome(qsizetype index) const;
 
     class const_iterator {
     public:
@@ -94,6 +109,12 @@ public:
             ++m_index;
             return *this;
         }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
         bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
 
     private:
@@ -105,11 +126,13 @@ public:
 
 private:
     friend class PlanMaker;
+    friend struct Plan;
     struct Mark {
         qsizetype offset;
         int line;
         Outcome outcome;
     };
+    QList<Line> m_whole;
     QString m_text;
     Options m_options;
     QHash<QString, int> m_summaryWidths;
@@ -121,8 +144,10 @@ struct Plan {
     int count(Outcome outcome) const { return counts[int(outcome)]; }
     // The month tables the import writes to.
     QStringList months(bool withDuplicates) const;
+    // Adds a line made whole, after those added before.
+    void add(Line line);
 
-    std::array<int, 3> counts {};
+    std::array<int, 4> counts {};
     QSet<QString> addMonths;
     QSet<QString> duplicateMonths;
     // The types of the lines not refused.
@@ -146,14 +171,30 @@ public:
 Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress = {});
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
 
+struct Written {
+    QString monthTable;
+    qint64 id = 0;
+    EntryRecord::Values values;
+    QString invoice;
+};
+
 // A warning when the sign rule made every line expense or every line income:
 // a bank that writes withdrawals without a minus sign would otherwise become
 // a month of income. Empty otherwise.
 QString typeRuleWarning(const Plan &plan, const Options &options);
 
 // Writes the lines to add, and the duplicates when asked, in one transaction,
-// creating the month tables that are missing; returns the number written.
-// When progress stops it, the transaction is rolled back and Cancelled thrown.
+// creating the month tables that are missing; returns what was written. An
+// invoice another copy recorded meanwhile is left out. When progress stops
+// it, the transaction is rolled back and Cancelled thrown.
+QList<Written> write(
+    const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
+// The same, returning only the number of entries written (a million written
+// entries are not kept).
 int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
+
+// The invoices imported so far, in a table of their own (made on first use).
+inline const QString kInvoiceTable = QStringLiteral("已匯入發票");
+QSet<QString> importedInvoices(const QString &connection);
 
 }

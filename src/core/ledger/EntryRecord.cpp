@@ -151,13 +151,14 @@ Inserter::Inserter(const QString &connection, const QString &monthTable)
 
 Inserter::~Inserter() = default;
 
-void Inserter::insert(const Values &values)
+qint64 Inserter::insert(const Values &values)
 {
     const QVariantList all = binds(values);
     for (int i = 0; i < all.size(); ++i)
         m_query->bindValue(i, all[i]);
     if (!m_query->exec())
         throw DatabaseError(databaseMessage(m_query->lastError()));
+    return m_query->lastInsertId().toLongLong();
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)

@@ -66,7 +66,7 @@ QString missingField(const Input &input);
 Values check(const Input &input, int summaryWidth);
 
 // Each runs one statement with bound values on the connection; committed on
-// return. insert returns the new entry's ID.
+// return unless a transaction is open. insert returns the new entry's ID.
 qint64 insert(const QString &connection, const QString &monthTable, const Values &values);
 // Each returns the rows changed: 1, or 0 when no entry has the ID. More than
 // one entry with the ID (a table made outside the program) is refused with an
@@ -80,7 +80,8 @@ class Inserter {
 public:
     Inserter(const QString &connection, const QString &monthTable);
     ~Inserter();
-    void insert(const Values &values);
+    // Returns the new entry's ID.
+    qint64 insert(const Values &values);
 
 private:
     std::unique_ptr<QSqlQuery> m_query;

@@ -273,6 +273,20 @@ void LedgerDocument::setBudgets(const QList<Budgets::Setting> &changes)
     emit budgetsChanged();
 }
 
+void LedgerDocument::saveRules(const QList<Rules::Rule> &rules)
+{
+    Rules::save(connectionName(), rules);
+    plansWritten();
+    emit rulesChanged();
+}
+
+void LedgerDocument::putRule(const Rules::Rule &rule)
+{
+    Rules::put(connectionName(), rule);
+    plansWritten();
+    emit rulesChanged();
+}
+
 bool LedgerDocument::lookForOutsideChanges()
 {
     const qint64 version = LedgerDatabase::dataVersion(connectionName());

@@ -4,6 +4,7 @@
 #include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/recurring/RecurringEntries.h"
+#include "core/rules/Rules.h"
 #include "core/store/LedgerFile.h"
 
 #include <QDate>
@@ -72,6 +73,10 @@ public:
     // Writes the occurrences ticked and skips the others, in one transaction.
     RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
     void setBudgets(const QList<Budgets::Setting> &changes);
+    // The rules that name imported lines: all replaced at once, or one added
+    // (replacing the one with the same text).
+    void saveRules(const QList<Rules::Rule> &rules);
+    void putRule(const Rules::Rule &rule);
 
     // When another window or copy of the program has committed to the
     // database since the last look, says so (changedOutside) and returns true.
@@ -100,6 +105,7 @@ signals:
     void changedOutside();
     void recurringChanged();
     void budgetsChanged();
+    void rulesChanged();
     // A confirmed entry took its item over the month's budget.
     void overBudget(const QString &item, qint64 by);
     // A change was committed, but something after it failed: moving it from

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/CsvImportDialog.h"
 
-#include "gui/entry/ImportPreviewModel.h"
+#include "core/categories/CategoryLists.h"
 #include "core/ledger/LedgerDocument.h"
+#include "core/rules/Rules.h"
 #include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
-#include "gui/widgets/Guard.h"
 #include "core/util/TextCodec.h"
+#include "gui/entry/ImportPreviewModel.h"
+#include "gui/entry/RuleDialog.h"
+#include "gui/entry/RulesDialog.h"
+#include "gui/widgets/Guard.h"
 #include "core/csv/ImportLayouts.h"
 #include "ui_CsvImportDialog.h"
 
@@ -26,7 +30,7 @@ public:
     {
         Ui::CsvImportDialog &ui = *dialog.ui;
         for (QWidget *w : std::initializer_list<QWidget *> { ui.browseButton, ui.encodingBox, ui.headerCheck,
-                 ui.columnsGroup, ui.duplicatesCheck, ui.importButton })
+                 ui.columnsGroup, ui.rulesButton, ui.addRuleButton, ui.duplicatesCheck, ui.importButton })
             if (w->isEnabled()) {
                 w->setEnabled(false);
                 m_stilled << w;
@@ -89,6 +93,8 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     connect(ui->defaultMethodEdit, &QLineEdit::textEdited, this, guarded([this] { replan(); }));
     connect(ui->duplicatesCheck, &QCheckBox::clicked, this, guarded([this] { showOutcome(); }));
     connect(ui->importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
+    connect(ui->rulesButton, &QPushButton::clicked, this, guarded([this] { editRules(); }));
+    connect(ui->addRuleButton, &QPushButton::clicked, this, guarded([this] { addRuleFromRow(); }));
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -221,6 +227,7 @@ CsvImport::Options CsvImportDialog::options() const
     o.hasHeader = ui->headerCheck->isChecked();
     o.typeRule = CsvImport::TypeRule(ui->typeRuleBox->currentIndex());
     o.method = ui->defaultMethodEdit->text().trimmed();
+    o.rules = Rules::load(m_document.connectionName());
     o.withdrawalColumn = ui->withdrawalColumnBox->currentData().toInt();
     o.depositColumn = ui->depositColumnBox->currentData().toInt();
     return o;
@@ -238,6 +245,7 @@ void CsvImportDialog::replan()
         ui->importButton->setEnabled(false);
         return;
     }
+    const int chosen = ui->previewGrid->currentIndex().row();
     ui->importButton->setEnabled(false);
     bool stopped = false;
     {
@@ -262,6 +270,8 @@ void CsvImportDialog::replan()
         return;
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
+    if (chosen >= 0 && chosen < m_plan.lines.size())
+        ui->previewGrid->setCurrentIndex(m_preview->index(chosen, ImportPreviewModel::Name));
     ui->typeWarningLabel->setText(CsvImport::typeRuleWarning(m_plan, o));
     showOutcome();
 }
@@ -337,4 +347,31 @@ void CsvImportDialog::reject()
         return;
     }
     QDialog::reject();
+}
+
+void CsvImportDialog::addRuleFromRow()
+{
+    const int row = ui->previewGrid->currentIndex().row();
+    if (row < 0 || row >= m_plan.lines.size() || m_plan.lines.outcome(row) == CsvImport::Outcome::Refused) {
+        showMessage(tr("請先在預覽中選一行要匯入的資料。"));
+        return;
+    }
+    const CsvImport::Line line = m_plan.lines[row];
+    CategoryLists lists;
+    runGuarded([&] { lists.load(); });
+    const bool income = line.values.type == QStringLiteral("收入");
+    RuleDialog dialog({ line.ruleHint, line.values.name, QString() },
+        lists.items(income ? CategoryLists::IncomeNames : CategoryLists::ExpenseNames),
+        lists.items(income ? CategoryLists::IncomeMethods : CategoryLists::ExpenseMethods), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_document.putRule(dialog.rule());
+    replan();
+}
+
+void CsvImportDialog::editRules()
+{
+    RulesDialog dialog(m_document, this);
+    if (dialog.exec() == QDialog::Accepted)
+        replan();
 }

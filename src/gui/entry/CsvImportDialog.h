@@ -39,6 +39,9 @@ public:
     void confirm();
     // Stops the check or the import under way.
     void stop();
+    // Asks for a rule made from the chosen preview row, stores it and plans again.
+    void addRuleFromRow();
+    void editRules();
     const CsvImport::Plan &plan() const { return m_plan; }
 
     void reject() override;

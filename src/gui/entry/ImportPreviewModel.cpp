@@ -45,7 +45,7 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole) {
         if (line.outcome == O::Refused)
             return QColor(Qt::red).darker(130);
-        return line.outcome == O::Duplicate ? QVariant(QColor(Qt::gray)) : QVariant();
+        return line.outcome == O::Duplicate || line.outcome == O::Skipped ? QVariant(QColor(Qt::gray)) : QVariant();
     }
     if (role == Qt::ToolTipRole) {
         // A line of megabytes would freeze the window as a tooltip.
@@ -63,13 +63,18 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Line:
         return line.line;
     case Outcome:
-        return line.outcome == O::Add ? tr("新增") : line.outcome == O::Duplicate ? tr("重複") : tr("拒絕");
+        return line.outcome == O::Add      ? tr("新增")
+            : line.outcome == O::Duplicate ? tr("重複")
+            : line.outcome == O::Skipped   ? tr("略過")
+                                           : tr("拒絕");
     case Reason:
-        return line.outcome == O::Duplicate ? tr("帳簿中已有相同的資料") : line.reason;
+        if (line.outcome == O::Duplicate && line.reason.isEmpty())
+            return tr("帳簿中已有相同的資料");
+        return line.reason;
     default:
         break;
     }
-    if (line.outcome == O::Refused)
+    if (line.outcome == O::Refused || line.outcome == O::Skipped)
         return {};
     const EntryRecord::Values &v = line.values;
     switch (index.column()) {
@@ -89,6 +94,8 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
         return v.total;
     case Summary:
         return v.summary;
+    case Rule:
+        return line.rule;
     default:
         return {};
     }
@@ -100,7 +107,7 @@ QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation
         const QStringList headers = { tr("行"), tr("結果"), shownText(QStringLiteral("日期")),
             shownText(QStringLiteral("帳目名稱")), shownText(QStringLiteral("帳目類型")),
             shownText(QStringLiteral("結帳方式")), shownText(QStringLiteral("金額")), shownText(QStringLiteral("數量")),
-            shownText(QStringLiteral("總計")), shownText(QStringLiteral("摘要")), tr("說明") };
+            shownText(QStringLiteral("總計")), shownText(QStringLiteral("摘要")), tr("規則"), tr("說明") };
         return headers.value(section);
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -9,7 +9,7 @@
 class ImportPreviewModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Line, Outcome, Date, Name, Type, Method, Amount, Quantity, Total, Summary, Reason, ColumnCount };
+    enum Column { Line, Outcome, Date, Name, Type, Method, Amount, Quantity, Total, Summary, Rule, Reason, ColumnCount };
 
     explicit ImportPreviewModel(QObject *parent = nullptr);
 

@@ -6,6 +6,8 @@
 #include "gui/main/TrayIcon.h"
 #include "gui/widgets/WindowLayout.h"
 #include "gui/entry/CsvCommands.h"
+#include "gui/entry/EInvoiceImportDialog.h"
+#include "gui/entry/RulesDialog.h"
 #include "gui/entry/EntryCommands.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
@@ -168,6 +170,8 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->exportYearAction, &QAction::triggered, this, guarded([this] { exportYear(); }));
     connect(ui->exportAllAction, &QAction::triggered, this, guarded([this] { exportAll(); }));
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
+    connect(ui->importInvoicesAction, &QAction::triggered, this, guarded([this] { importInvoices(); }));
+    connect(ui->rulesAction, &QAction::triggered, this, guarded([this] { editRules(); }));
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
     // What another window or copy wrote shows when the user comes back here.
@@ -249,7 +253,7 @@ void MainWindow::showEvent(QShowEvent *event)
         QTimer::singleShot(0, m_offers, &RecurringOffers::offerWhenFree);
         // The day's backup once the window is painted; one that fails is
         // reported and the ledger stays open.
-        QTimer::singleShot(0, m_document, &LedgerDocument::backUpInBackground);
+        QTimer::singleShot(0, this, &MainWindow::startDailyBackup);
     }
 }
 
@@ -294,6 +298,13 @@ void MainWindow::openLedger()
     m_view->listWholeMonth();
     for (int i = 0; i < kGridColumns.size(); ++i)
         ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+    m_opened = true;
+}
+
+void MainWindow::startDailyBackup()
+{
+    if (m_opened)
+        m_document->backUpInBackground();
 }
 
 void MainWindow::createDialogs()
@@ -676,6 +687,18 @@ void MainWindow::exportAll()
 void MainWindow::importCsv()
 {
     CsvCommands::importCsv(*m_view, this);
+}
+
+void MainWindow::importInvoices()
+{
+    EInvoiceImportDialog dialog(*m_document, this);
+    dialog.exec();
+}
+
+void MainWindow::editRules()
+{
+    RulesDialog dialog(*m_document, this);
+    dialog.exec();
 }
 
 void MainWindow::entryShown(qint64 id)

@@ -37,6 +37,9 @@ public:
 
     // Brings up the ledger; runs once, after construction.
     void openLedger();
+    // The day\'s backup in the background, once the ledger opened whole: a
+    // start that failed half-way leaves the backups as they were.
+    void startDailyBackup();
     // The dialogs that live as long as the window (the settings dialog, which
     // reads the list files the ledger's first run has written).
     void createDialogs();
@@ -76,6 +79,8 @@ public:
     void exportYear();
     void exportAll();
     void importCsv();
+    void importInvoices();
+    void editRules();
     // A repeating entry made from the grid's current entry.
     void makeRecurring();
     void showRecurringEntries();
@@ -149,5 +154,6 @@ private:
     RecurringOffers *m_offers = nullptr;
     QLabel *m_budgetLeft = nullptr;
     bool m_shownOnce = false;
+    bool m_opened = false;
     QLabel *m_notice = nullptr;
 };

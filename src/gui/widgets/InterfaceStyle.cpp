@@ -2,6 +2,7 @@
 #include "gui/widgets/InterfaceStyle.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <QStyleOption>
 
 InterfaceStyle::InterfaceStyle() : QProxyStyle() { }
@@ -18,6 +19,22 @@ void InterfaceStyle::drawControl(
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize InterfaceStyle::sizeFromContents(
+    ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const
+{
+    // A header measures each section in a bold copy of its font, so that a
+    // section of the selection would not grow; measured by what is drawn
+    // here, no bold face is loaded for it.
+    if (type == CT_HeaderSection && widget) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            QStyleOptionHeader plain = *header;
+            plain.fontMetrics = widget->fontMetrics();
+            return QProxyStyle::sizeFromContents(type, &plain, size, widget);
+        }
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
 void InterfaceStyle::drawComplexControl(

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GuiFixture.h"
+#include "Gui.h"
+
+#include "core/ledger/LedgerDocument.h"
+#include "core/rules/Rules.h"
+#include "core/store/Backups.h"
+#include "core/store/LedgerDatabase.h"
+#include "gui/entry/CsvImportDialog.h"
+#include "gui/entry/EInvoiceImportDialog.h"
+#include "gui/entry/RuleDialog.h"
+#include "gui/entry/RulesDialog.h"
+#include "gui/main/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+const QString kFile = QStringLiteral("表頭=M|載具名稱|載具號碼|發票日期|商店統編|商店店名|發票號碼|總金額|發票狀態|\r\n"
+                                     "明細=D|發票號碼|小計|品項名稱|\r\n"
+                                     "M|手機條碼|/ABC|1151103|1|全聯福利中心|AB00000001|150|開立|\r\n"
+                                     "D|AB00000001|100|鮮奶|\r\n"
+                                     "D|AB00000001|50|吐司|\r\n"
+                                     "M|手機條碼|/ABC|1151104|2|某商店|CD00000002|99|作廢|\r\n"
+                                     "M|手機條碼|/ABC|1151105|3|全聯福利中心|EF00000003|1,280|開立|\r\n");
+
+QString cell(QTableView *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+QByteArray big5(const QString &text)
+{
+    QStringEncoder encoder("cp950");
+    return encoder.encode(text);
+}
+}
+
+class TestEInvoiceImport : public QObject {
+    Q_OBJECT
+private slots:
+    // Preview, a rule made from a row, the import with its backup, and a second import that adds nothing.
+    void previewRuleImport()
+    {
+        Fixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        f.writeFile("invoices.csv", big5(kFile));
+        MainWindow *form = f.startShown();
+        EInvoiceImportDialog dialog(form->document(), form);
+        dialog.show();
+        f.dialogs.inputAnswers.push_back(f.path("invoices.csv"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
+        auto *grid = child<QTableView>(&dialog, "previewGrid");
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(),
+            "將新增 2 筆支出；已匯入過的發票 0 張、作廢的發票 1 張略過；拒絕 0 行（原因見「說明」欄）。");
+        QCOMPARE(cell(grid, 0, 3), "其他支出");
+        QCOMPARE(cell(grid, 0, 9), "全聯福利中心：鮮奶、吐司");
+        QCOMPARE(cell(grid, 1, 1), "略過");
+        QVERIFY(pick(child<QComboBox>(&dialog, "methodBox"), "信用卡"));
+        QCOMPARE(cell(grid, 0, 5), "信用卡");
+
+        // 以後都這樣分類: the row's seller is offered as the text to look for.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QString offered;
+        ModalPoll poll([&](QWidget *w) {
+            auto *ruleDialog = qobject_cast<RuleDialog *>(w);
+            if (!ruleDialog)
+                return;
+            offered = child<QLineEdit>(w, "textEdit")->text();
+            retype(child<QLineEdit>(w, "textEdit"), "全聯");
+            child<QComboBox>(w, "nameBox")->setCurrentText("日用品");
+            child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        poll.start();
+        QTest::mouseClick(child<QPushButton>(&dialog, "addRuleButton"), Qt::LeftButton);
+        poll.stop();
+        QCOMPARE(offered, "全聯福利中心");
+        QCOMPARE(cell(grid, 0, 3), "日用品");
+        QCOMPARE(cell(grid, 2, 3), "日用品");
+        QCOMPARE(cell(grid, 2, 10), "全聯 → 日用品");
+        QCOMPARE(grid->currentIndex().row(), 0);
+
+        const auto beforeImport = [] {
+            QList<Backups::Backup> found = Backups::list(LedgerDatabase::filePath("Default"));
+            found.removeIf([](const Backups::Backup &b) { return b.kind != Backups::Kind::BeforeImport; });
+            return found.size();
+        };
+        QCOMPARE(beforeImport(), 0);
+        QTest::mouseClick(child<QPushButton>(&dialog, "importButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯入 2 張發票。");
+        QCOMPARE(f.rows("SELECT 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"202611\" ORDER BY ID"),
+            QStringList({ "2026-11-03|日用品|支出|信用卡|150|1|150|全聯福利中心：鮮奶、吐司",
+                "2026-11-05|日用品|支出|信用卡|1280|1|1280|全聯福利中心" }));
+        QCOMPARE(beforeImport(), 1);
+        QCOMPARE(gridRows(form).size(), 2);
+        // The rules and invoice tables are no months.
+        QCOMPARE(items(child<QComboBox>(form, "yearBox")), QStringList({ "2026" }));
+        QCOMPARE(items(child<QComboBox>(form, "monthBox")), QStringList({ "11" }));
+
+        EInvoiceImportDialog again(form->document(), form);
+        again.loadFile(f.path("invoices.csv"));
+        QCOMPARE(child<QLabel>(&again, "outcomeLabel")->text(),
+            "將新增 0 筆支出；已匯入過的發票 2 張、作廢的發票 1 張略過；拒絕 0 行（原因見「說明」欄）。");
+        QVERIFY(!child<QPushButton>(&again, "importButton")->isEnabled());
+    }
+
+    void notAnInvoiceFile()
+    {
+        Fixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        f.writeFile("bank.csv", "date,amount\r\n2026-11-01,100\r\n");
+        MainWindow *form = f.startShown();
+        EInvoiceImportDialog dialog(form->document(), form);
+        f.dialogs.inputAnswers.push_back(f.path("bank.csv"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("error"),
+            QStringList({ "這不是電子發票的載具消費明細檔：找不到以「表頭=M」開頭的表頭行。" }));
+        QCOMPARE(child<QTableView>(&dialog, "previewGrid")->model()->rowCount(), 0);
+        QVERIFY(!child<QPushButton>(&dialog, "importButton")->isEnabled());
+    }
+
+    // The rules window: rows added and removed, saved at once; a rule an entry cannot hold keeps it open.
+    void rulesWindow()
+    {
+        Fixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        MainWindow *form = f.startShown();
+        int round = 0;
+        ModalPoll poll([&](QWidget *w) {
+            auto *rules = qobject_cast<RulesDialog *>(w);
+            if (!rules)
+                return;
+            auto *table = child<QTableWidget>(w, "rulesTable");
+            auto *save = child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Save);
+            if (round == 0) {
+                QCOMPARE(table->rowCount(), 0);
+                for (const auto &[text, name, method] : { std::tuple { "全聯", "日用品", "" },
+                         std::tuple { "中油", "加油", "信用卡" }, std::tuple { "多餘", "刪掉", "" } }) {
+                    child<QPushButton>(w, "addButton")->click();
+                    const int row = table->rowCount() - 1;
+                    table->item(row, 0)->setText(text);
+                    table->item(row, 1)->setText(name);
+                    table->item(row, 2)->setText(method);
+                }
+                table->setCurrentCell(2, 0);
+                child<QPushButton>(w, "removeButton")->click();
+                child<QPushButton>(w, "addButton")->click(); // left empty: no rule
+                table->item(0, 1)->setText("一二三四五六七八九十一");
+                save->click();
+                QVERIFY(w->isVisible());
+                table->item(0, 1)->setText("日用品");
+                save->click();
+            } else {
+                QCOMPARE(table->rowCount(), 2);
+                QCOMPARE(table->item(0, 0)->text(), "中油");
+                child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            }
+            ++round;
+        });
+        poll.start();
+        child<QAction>(form, "rulesAction")->trigger();
+        QCOMPARE(f.dialogs.texts("error"), QStringList({ "帳目名稱「一二三四五六七八九十一」超過 10 個字。" }));
+        QCOMPARE(Rules::load(form->document().connectionName()),
+            QList<Rules::Rule>({ { "中油", "加油", "信用卡" }, { "全聯", "日用品", "" } }));
+        child<QAction>(form, "rulesAction")->trigger();
+        poll.stop();
+        QCOMPARE(round, 2);
+    }
+
+    // The CSV import offers the same rules: a line without a name gets the rule's.
+    void csvRuleFromRow()
+    {
+        Fixture f(QDate(2025, 1, 20));
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.writeFile("bank.csv",
+            QStringLiteral("日期,說明,金額\r\n2025/1/5,全聯福利中心 刷卡,-300\r\n2025/1/6,全聯福利中心 刷卡,-200\r\n")
+                .toUtf8());
+        MainWindow *form = f.startShown();
+        CsvImportDialog dialog(form->document(), form);
+        dialog.show();
+        dialog.loadFile(f.path("bank.csv"));
+        pick(child<QComboBox>(&dialog, "dateColumnBox"), "第 1 欄：日期");
+        pick(child<QComboBox>(&dialog, "summaryColumnBox"), "第 2 欄：說明");
+        pick(child<QComboBox>(&dialog, "amountColumnBox"), "第 3 欄：金額");
+        auto *grid = child<QTableView>(&dialog, "previewGrid");
+        QCOMPARE(cell(grid, 0, 3), "其他支出");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        ModalPoll poll([&](QWidget *w) {
+            if (!qobject_cast<RuleDialog *>(w))
+                return;
+            QCOMPARE(child<QLineEdit>(w, "textEdit")->text(), "全聯福利中心 刷卡");
+            retype(child<QLineEdit>(w, "textEdit"), "全聯");
+            child<QComboBox>(w, "nameBox")->setCurrentText("日用品");
+            child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        poll.start();
+        QTest::mouseClick(child<QPushButton>(&dialog, "addRuleButton"), Qt::LeftButton);
+        poll.stop();
+        QCOMPARE(cell(grid, 0, 3), "日用品");
+        QCOMPARE(cell(grid, 1, 10), "全聯 → 日用品");
+    }
+};
+
+QTEST_MAIN(TestEInvoiceImport)
+#include "tst_einvoiceimport.moc"
