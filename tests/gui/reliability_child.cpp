@@ -34,7 +34,7 @@
 #include "gui/entry/EntryDialog.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "gui/settings/CategoryListsDialog.h"
 #include "gui/recurring/OfferDialog.h"

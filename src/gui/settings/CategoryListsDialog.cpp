@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/settings/CategoryListsDialog.h"
 
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/ShownText.h"
 #include "core/util/UserText.h"
 #include "gui/widgets/Colours.h"
