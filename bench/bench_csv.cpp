@@ -15,7 +15,7 @@
 #include "core/ledger/LedgerDocument.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/TextCodec.h"
 
 #include <QApplication>
