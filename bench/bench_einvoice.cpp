@@ -7,7 +7,7 @@
 #include "core/ledger/LedgerDocument.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/entry/EInvoiceImportDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"

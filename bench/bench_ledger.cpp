@@ -7,7 +7,7 @@
 #include "core/ledger/MonthView.h"
 #include "gui/entry/EntryCommands.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/store/LedgerDatabase.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/TextCodec.h"
 #include "core/reports/Search.h"
 #include "gui/reports/SearchDialog.h"

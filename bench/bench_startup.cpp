@@ -4,7 +4,7 @@
 #include "gui/main/Startup.h"
 #include "gui/main/MainWindow.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/QtDialogs.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Where the start-up time goes: the steps of createWindows() timed one by one.
 #include "gui/main/MainWindow.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/QtDialogs.h"
 #include "gui/main/Startup.h"

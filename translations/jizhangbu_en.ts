@@ -888,10 +888,6 @@ You can name another folder with --data-dir.</translation>
         <translation>File path:</translation>
     </message>
     <message>
-        <source>%1不是有效的整數</source>
-        <translation>%1 is not a valid whole number.</translation>
-    </message>
-    <message>
         <source>檔案 %1 已經存在，要取代它嗎？</source>
         <translation>The file %1 already exists. Do you want to replace it?</translation>
     </message>
@@ -1706,6 +1702,13 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>字型大小%1無效，請選擇或輸入 %2 到 %3 之間的整數。</source>
         <translation>The font size %1 is not valid. Please choose or type a whole number from %2 to %3.</translation>
+    </message>
+</context>
+<context>
+    <name>Numbers</name>
+    <message>
+        <source>%1不是有效的整數</source>
+        <translation>%1 is not a valid whole number.</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,7 @@
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/InterfaceLanguage.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 
-#include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"
+#include "core/util/Numbers.h"
 #include "core/util/UserText.h"
 #include "core/util/TextCodec.h"
 #include "core/store/LedgerDatabase.h"
@@ -20,14 +20,30 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <thread>
 
 namespace {
-// Records what the set-up shows, in order.
+// Records what the set-up shows, in order, and answers its questions from queues.
 struct RecordingView : SetupView {
     QStringList shown;
+    // With no answer queued the suggested name is taken and a question gets OK.
+    std::deque<QString> names;
+    std::deque<bool> answers;
     void showDatabaseName(const QString &name) override { shown << "name:" + name; }
     void setCaption(const QString &caption) override { shown << "caption:" + caption; }
+    QString askText(const QString &, const QString &, const QString &suggested) override
+    {
+        return names.empty() ? suggested : take(names);
+    }
+    bool confirm(const QString &, const QString &) override { return answers.empty() || take(answers); }
+    void tell(const QString &, const QString &, Notice) override { }
+    template <typename T> static T take(std::deque<T> &queue)
+    {
+        const T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
 };
 }
 
@@ -37,32 +53,32 @@ private slots:
     void firstRunShowsNameThenCaption_data()
     {
         QTest::addColumn<bool>("existing");
-        QTest::addColumn<Dialogs::Result>("answer");
+        QTest::addColumn<bool>("overwrite");
         QTest::addColumn<QStringList>("shown");
-        QTest::addRow("new database") << false << Dialogs::IdOk
+        QTest::addRow("new database") << false << true
                                       << QStringList { "name:家計", "caption:家計的資料庫" };
-        QTest::addRow("overwritten") << true << Dialogs::IdOk << QStringList { "name:家計", "caption:家計的資料庫" };
-        QTest::addRow("kept") << true << Dialogs::IdCancel << QStringList { "name:家計" };
+        QTest::addRow("overwritten") << true << true << QStringList { "name:家計", "caption:家計的資料庫" };
+        QTest::addRow("kept") << true << false << QStringList { "name:家計" };
     }
     void firstRunShowsNameThenCaption()
     {
         QFETCH(bool, existing);
-        QFETCH(Dialogs::Result, answer);
+        QFETCH(bool, overwrite);
         QFETCH(QStringList, shown);
         DataFixture f;
         if (existing) {
             f.makeLedger("家計", { "200509" }, "200509");
             QFile::remove(f.path("ledger.ini"));
         }
-        f.dialogs.inputAnswers.push_back(QStringLiteral("家計"));
-        f.dialogs.messageAnswers.push_back(answer);
         LedgerFile file("t");
         IniFile ini(settingsPath());
         RecordingView view;
+        view.names.push_back(QStringLiteral("家計"));
+        view.answers.push_back(overwrite);
         QCOMPARE(LedgerSetup(ini, view, file).firstRun("200510"), QStringLiteral("家計"));
         QCOMPARE(view.shown, shown);
         QCOMPARE(ini.readString("家計", "MajorTable", ""), QStringLiteral("200510"));
-        QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && answer == Dialogs::IdCancel);
+        QCOMPARE(LedgerDatabase::tableList("t").contains("200509"), existing && !overwrite);
         file.close();
     }
 
@@ -84,11 +100,12 @@ private slots:
             f.makeLedger("家計", { "200509" }, "200509");
             QFile::remove(f.path("ledger.ini"));
             f.writeFile("NameIn", encodeText(QStringLiteral("薪水\r\n樂透彩卷\r\n")));
-            f.dialogs.messageAnswers.push_back(Dialogs::IdCancel);
         }
-        f.dialogs.inputAnswers.push_back(QStringLiteral("家計"));
         IniFile ini(settingsPath());
         RecordingView view;
+        if (kept)
+            view.answers.push_back(false);
+        view.names.push_back(QStringLiteral("家計"));
         LedgerFile file("t");
         LedgerSetup(ini, view, file).firstRun("200510");
         file.close();
@@ -275,9 +292,9 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, value);
         if (valid)
-            QCOMPARE(toInt32(text), value);
+            QCOMPARE(Numbers::toInt32(text), value);
         else
-            QVERIFY_THROWS_EXCEPTION(ConversionError, toInt32(text));
+            QVERIFY_THROWS_EXCEPTION(ConversionError, Numbers::toInt32(text));
     }
 
     // SQLite's codes as Qt reports them (extended codes included), with the
@@ -356,7 +373,7 @@ private slots:
     void refusalQuotesWhatWasTyped()
     {
         try {
-            toInt32(QStringLiteral("\u202E12"));
+            Numbers::toInt32(QStringLiteral("\u202E12"));
             QFAIL("a text with a direction mark passed for a number");
         } catch (const ConversionError &e) {
             QCOMPARE(e.message(), QStringLiteral("「\u206812\u2069」不是有效的整數"));

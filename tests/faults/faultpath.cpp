@@ -27,7 +27,7 @@
 #include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/TextCodec.h"

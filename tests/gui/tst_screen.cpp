@@ -10,7 +10,7 @@
 #include "core/ledger/MonthView.h"
 #include "core/ledger/ListingModel.h"
 #include "gui/widgets/Colours.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Fonts.h"
 
 #include <QAccessible>

@@ -20,63 +20,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-QString ScriptedDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
-{
-    shown << Shown{QStringLiteral("input"), prompt, caption};
-    if (inputAnswers.empty())
-        return defaultText;
-    const auto answer = inputAnswers.front();
-    inputAnswers.pop_front();
-    return answer ? *answer : defaultText;
-}
-
-Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &title, Buttons, Icon)
-{
-    shown << Shown{QStringLiteral("message"), text, title};
-    if (messageAnswers.empty())
-        return IdOk;
-    const Result r = messageAnswers.front();
-    messageAnswers.pop_front();
-    return r;
-}
-
-int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &items)
-{
-    shown << Shown{QStringLiteral("choice"), items.join(u'\n'), caption};
-    if (choiceAnswers.empty())
-        return -1;
-    const int answer = choiceAnswers.front();
-    choiceAnswers.pop_front();
-    return answer;
-}
-
-void ScriptedDialogs::showError(const QString &message)
-{
-    shown << Shown{QStringLiteral("error"), message, QString()};
-}
-
-QStringList ScriptedDialogs::texts(const QString &kind) const
-{
-    QStringList out;
-    for (const Shown &s : shown)
-        if (s.kind == kind)
-            out << s.text;
-    return out;
-}
-
 DataFixture::DataFixture(QDate date)
 {
     setDataDir(m_dir.path());
     // The user's configuration (remembered import columns) stays inside the fixture too.
     m_configHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
-    Dialogs::install(&dialogs);
     ::setToday(date);
 }
 
 DataFixture::~DataFixture()
 {
-    Dialogs::install(nullptr);
     setDataDir(QString());
     if (m_configHome.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");

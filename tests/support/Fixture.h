@@ -1,42 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/util/Dialogs.h"
-
 #include <QDate>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <deque>
 #include <memory>
-#include <optional>
 
-// Answers input and message boxes from queues and records every box shown.
-class ScriptedDialogs : public Dialogs {
-public:
-    struct Shown {
-        QString kind; // "input", "message", "choice" or "error"
-        QString text;
-        QString title;
-    };
-
-    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
-    Result messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
-    int chooseItem(const QString &caption, const QString &prompt, const QStringList &items) override;
-    void showError(const QString &message) override;
-
-    // nullopt answers Cancel.
-    std::deque<std::optional<QString>> inputAnswers;
-    // With no answer queued a box gets OK.
-    std::deque<Result> messageAnswers;
-    // With no answer queued a choice is cancelled; "choice" records the items shown.
-    std::deque<int> choiceAnswers;
-    QList<Shown> shown;
-
-    QStringList texts(const QString &kind) const;
-};
-
-// A fresh data directory, scripted dialogs and a fixed date for one test.
+// A fresh data directory and a fixed date for one test.
 class DataFixture {
 public:
     explicit DataFixture(QDate today = QDate(2005, 10, 15));
@@ -44,7 +15,6 @@ public:
 
     QString dir() const;
     QString path(const QString &name) const;
-    ScriptedDialogs dialogs;
 
     void setToday(QDate date);
 

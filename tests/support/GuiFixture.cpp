@@ -9,10 +9,61 @@
 #include <QTableView>
 #include <QTest>
 
+QString ScriptedDialogs::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    shown << Shown{QStringLiteral("input"), prompt, caption};
+    if (inputAnswers.empty())
+        return defaultText;
+    const auto answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer ? *answer : defaultText;
+}
+
+Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &title, Buttons, Icon)
+{
+    shown << Shown{QStringLiteral("message"), text, title};
+    if (messageAnswers.empty())
+        return IdOk;
+    const Result r = messageAnswers.front();
+    messageAnswers.pop_front();
+    return r;
+}
+
+int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &items)
+{
+    shown << Shown{QStringLiteral("choice"), items.join(u'\n'), caption};
+    if (choiceAnswers.empty())
+        return -1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::showError(const QString &message)
+{
+    shown << Shown{QStringLiteral("error"), message, QString()};
+}
+
+QStringList ScriptedDialogs::texts(const QString &kind) const
+{
+    QStringList out;
+    for (const Shown &s : shown)
+        if (s.kind == kind)
+            out << s.text;
+    return out;
+}
+
+Fixture::Fixture(QDate today)
+    : DataFixture(today)
+{
+    Dialogs::install(&dialogs);
+}
+
 Fixture::~Fixture()
 {
     // The windows go before the data folder and the dialog seam they use.
     m_form.reset();
+    Dialogs::install(nullptr);
 }
 
 MainWindow *Fixture::start()

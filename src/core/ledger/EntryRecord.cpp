@@ -2,7 +2,6 @@
 #include "core/ledger/EntryRecord.h"
 
 #include "core/store/LedgerDatabase.h"
-#include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/Numbers.h"
 #include "core/util/ShownText.h"

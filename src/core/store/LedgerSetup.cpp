@@ -2,7 +2,6 @@
 #include "core/store/LedgerSetup.h"
 
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/UserText.h"
@@ -36,12 +35,12 @@ QString LedgerSetup::askDatabaseName()
                                .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath()));
     // The name becomes a file name: ask again until it can be one.
     for (;;) {
-        const QString name = Dialogs::instance().inputBox(
-            QCoreApplication::translate("LedgerSetup", "新增資料庫"), prompt, QStringLiteral("Default"));
+        const QString name
+            = m_view.askText(QCoreApplication::translate("LedgerSetup", "新增資料庫"), prompt, QStringLiteral("Default"));
         const QString error = LedgerDatabase::nameError(name);
         if (error.isEmpty())
             return name;
-        Dialogs::instance().messageBox(error, notice(), Dialogs::Ok, Dialogs::Warning);
+        m_view.tell(error, notice(), SetupView::Notice::Warning);
     }
 }
 
@@ -68,23 +67,21 @@ QString LedgerSetup::firstRun(const QString &monthTable)
 
     bool fresh = true;
     if (QFileInfo::exists(path)) {
-        const auto answer = Dialogs::instance().messageBox(
+        fresh = m_view.confirm(
             QCoreApplication::translate("LedgerSetup",
                 "資料庫已存在，請問要覆蓋嗎?\r\n原來的資料庫會移到 %1 保存，需要時可用「檔案」選單的「還原備份」取回。")
                 .arg(QDir::toNativeSeparators(Backups::folder(path))),
-            notice(), Dialogs::OkCancel, Dialogs::Warning);
-        fresh = answer == Dialogs::IdOk;
+            notice());
         if (fresh) {
             // Never the files another running copy has open.
             const auto lock = DatabaseLock::tryLock(path, DatabaseLock::Exclusive);
             if (lock) {
                 Backups::setAside(path, Backups::Kind::Replaced);
             } else {
-                Dialogs::instance().messageBox(
-                    QCoreApplication::translate("LedgerSetup",
-                        "另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。")
-                        .arg(name),
-                    notice(), Dialogs::Ok, Dialogs::Warning);
+                m_view.tell(QCoreApplication::translate("LedgerSetup",
+                                "另一個執行中的個人記帳簿正在使用資料庫 %1，所以沒有覆蓋它；本程式會開啟這個資料庫。")
+                                .arg(name),
+                    notice(), SetupView::Notice::Warning);
                 fresh = false;
             }
         }
@@ -111,10 +108,10 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
                             .arg(quoteInput(databaseName), error));
     const QString path = LedgerDatabase::filePath(databaseName);
     if (const QString kept = Backups::finishInterruptedRestore(path); !kept.isEmpty())
-        Dialogs::instance().messageBox(QCoreApplication::translate("LedgerSetup",
-                                           "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。")
-                                           .arg(QDir::toNativeSeparators(kept)),
-            notice(), Dialogs::Ok, Dialogs::Information);
+        m_view.tell(QCoreApplication::translate("LedgerSetup",
+                        "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。")
+                        .arg(QDir::toNativeSeparators(kept)),
+            notice(), SetupView::Notice::Information);
     m_file.open(path, false);
     const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
     // A recorded month whose table was deleted outside the program is made

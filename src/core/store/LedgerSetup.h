@@ -6,12 +6,20 @@
 class IniFile;
 class LedgerFile;
 
-// What the set-up shows on the main window while it runs.
+// What the set-up shows on the main window while it runs, and the questions
+// it asks the user there: the core asks nothing itself.
 class SetupView {
 public:
+    enum class Notice { Information, Warning };
+
     virtual ~SetupView() = default;
     virtual void showDatabaseName(const QString &name) = 0;
     virtual void setCaption(const QString &caption) = 0;
+    // The text typed; the suggested text when the user cancels.
+    virtual QString askText(const QString &caption, const QString &prompt, const QString &suggested) = 0;
+    // true for OK, false for Cancel.
+    virtual bool confirm(const QString &text, const QString &title) = 0;
+    virtual void tell(const QString &text, const QString &title, Notice notice) = 0;
 };
 
 // Brings up the ledger at start: the first run creates the database, the list

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/util/Numbers.h"
 
+#include "core/util/Exception.h"
+#include "core/util/UserText.h"
+
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace Numbers {
@@ -63,6 +67,28 @@ QString grouped(qint64 value)
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, u',');
     return (value < 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+namespace {
+bool isPlainInteger(const QString &t)
+{
+    const qsizetype start = (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
+    if (start == t.size())
+        return false;
+    for (qsizetype i = start; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+}
+
+int toInt32(const QString &text)
+{
+    bool ok = false;
+    const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
+    if (!ok)
+        throw ConversionError(QCoreApplication::translate("Numbers", "%1不是有效的整數").arg(quoteInput(text)));
+    return value;
 }
 
 }

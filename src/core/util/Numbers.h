@@ -25,5 +25,8 @@ std::optional<Decimal> readDecimal(const QString &text);
 QString roundedInteger(const Decimal &number);
 // 2147483647 as "2,147,483,647".
 QString grouped(qint64 value);
+// A decimal text with an optional sign and nothing else as a 32-bit integer,
+// or throws ConversionError naming the text.
+int toInt32(const QString &text);
 
 }

@@ -6,7 +6,7 @@
 #include "core/ledger/MonthView.h"
 #include "core/reports/YearReport.h"
 #include "core/store/LedgerDatabase.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/entry/CsvImportDialog.h"
 
 #include <QCoreApplication>

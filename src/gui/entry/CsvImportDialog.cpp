@@ -4,7 +4,7 @@
 #include "core/categories/CategoryLists.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/rules/Rules.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/TextCodec.h"
 #include "gui/entry/ImportPreviewModel.h"

@@ -5,7 +5,7 @@
 #include "core/einvoice/EInvoiceImport.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/rules/Rules.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/TextCodec.h"
 #include "gui/entry/ImportPreviewModel.h"

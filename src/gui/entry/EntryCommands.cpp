@@ -5,7 +5,7 @@
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/util/Clock.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "gui/widgets/AccessibleNames.h"
 #include "gui/widgets/Colours.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/store/LedgerDatabase.h"

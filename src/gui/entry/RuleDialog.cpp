@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/RuleDialog.h"
 
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "ui_RuleDialog.h"
 
 #include <QPushButton>

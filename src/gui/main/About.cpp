@@ -2,7 +2,7 @@
 #include "gui/main/About.h"
 
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

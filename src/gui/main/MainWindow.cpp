@@ -12,7 +12,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/ShownText.h"
@@ -359,6 +359,22 @@ void MainWindow::setCaption(const QString &caption)
 {
     m_caption = caption;
     setWindowTitle(shownCaption(m_caption));
+}
+
+QString MainWindow::askText(const QString &caption, const QString &prompt, const QString &suggested)
+{
+    return Dialogs::instance().inputBox(caption, prompt, suggested);
+}
+
+bool MainWindow::confirm(const QString &text, const QString &title)
+{
+    return Dialogs::instance().messageBox(text, title, Dialogs::OkCancel, Dialogs::Warning) == Dialogs::IdOk;
+}
+
+void MainWindow::tell(const QString &text, const QString &title, Notice notice)
+{
+    Dialogs::instance().messageBox(
+        text, title, Dialogs::Ok, notice == Notice::Warning ? Dialogs::Warning : Dialogs::Information);
 }
 
 void MainWindow::followEntries(const QString &monthTable)

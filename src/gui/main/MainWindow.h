@@ -59,6 +59,9 @@ public:
     // SetupView
     void showDatabaseName(const QString &name) override;
     void setCaption(const QString &caption) override;
+    QString askText(const QString &caption, const QString &prompt, const QString &suggested) override;
+    bool confirm(const QString &text, const QString &title) override;
+    void tell(const QString &text, const QString &title, Notice notice) override;
 
     // Shows the folder of the ledger and its files in the file manager.
     void openDataFolder();

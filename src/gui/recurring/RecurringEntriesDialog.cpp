@@ -2,7 +2,7 @@
 #include "gui/recurring/RecurringEntriesDialog.h"
 
 #include "core/ledger/LedgerDocument.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/UserText.h"
 #include "gui/recurring/SeriesDialog.h"
 #include "gui/widgets/Guard.h"

@@ -4,7 +4,7 @@
 #include "core/util/InterfaceLanguage.h"
 
 #include "core/util/Clock.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/UserText.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/ShownText.h"
 #include "core/util/TextCodec.h"

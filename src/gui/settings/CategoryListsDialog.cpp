@@ -2,8 +2,7 @@
 #include "gui/settings/CategoryListsDialog.h"
 
 #include "core/ledger/LedgerDocument.h"
-
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 #include "core/util/ShownText.h"
 #include "core/util/UserText.h"
 #include "gui/widgets/Colours.h"

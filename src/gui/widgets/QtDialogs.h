@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/util/Dialogs.h"
+#include "gui/widgets/Dialogs.h"
 
 // The real input and message boxes.
 class QtDialogs : public Dialogs {

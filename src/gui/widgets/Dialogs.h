@@ -36,7 +36,3 @@ QString askFileToWrite(const QString &caption, const QString &suggested, const Q
 
 // A plain message box with OK, titled with the application's name.
 void showMessage(const QString &text);
-
-// Converts a decimal text with an optional sign to a 32-bit integer, or
-// throws ConversionError naming the text.
-int toInt32(const QString &text);

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/util/Dialogs.h"
-
-#include "core/util/Exception.h"
-#include "core/util/UserText.h"
+#include "gui/widgets/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -54,28 +51,6 @@ QString Dialogs::fileName(FileMode, const QString &caption, const QString &, con
 void showMessage(const QString &text)
 {
     Dialogs::instance().messageBox(text, QCoreApplication::applicationName(), Dialogs::Ok, Dialogs::NoIcon);
-}
-
-namespace {
-bool isPlainInteger(const QString &t)
-{
-    const qsizetype start = (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
-    if (start == t.size())
-        return false;
-    for (qsizetype i = start; i < t.size(); ++i)
-        if (t[i] < u'0' || t[i] > u'9')
-            return false;
-    return true;
-}
-}
-
-int toInt32(const QString &text)
-{
-    bool ok = false;
-    const int value = isPlainInteger(text) ? text.toInt(&ok) : 0;
-    if (!ok)
-        throw ConversionError(QCoreApplication::translate("Dialogs", "%1不是有效的整數").arg(quoteInput(text)));
-    return value;
 }
 
 QString askFileToWrite(const QString &caption, const QString &suggested, const QString &filter, const QString &suffix)
