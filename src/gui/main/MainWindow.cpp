@@ -688,7 +688,7 @@ void MainWindow::undo()
     if (!m_history->canUndo())
         return;
     const QString what = m_history->undoText();
-    showStep(historyStep([this] { return m_history->undo(); }), true);
+    showStep(historyStep([this]() -> const UndoStep & { return m_history->undo(); }), true);
     statusBar()->showMessage(tr("已復原：%1").arg(what));
 }
 
@@ -697,7 +697,7 @@ void MainWindow::redo()
     if (!m_history->canRedo())
         return;
     const QString what = m_history->redoText();
-    showStep(historyStep([this] { return m_history->redo(); }), false);
+    showStep(historyStep([this]() -> const UndoStep & { return m_history->redo(); }), false);
     statusBar()->showMessage(tr("已重做：%1").arg(what));
 }
 
