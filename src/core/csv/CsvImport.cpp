@@ -442,16 +442,23 @@ QSet<QString> importedInvoices(const QString &connection)
     return numbers;
 }
 
-namespace {
-// Writes the plan in one transaction and hands each written entry to
-// onWritten; returns how many were written.
-int writeLines(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
-    const std::function<void(const Line &, qint64 id)> &onWritten)
+int write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+    const std::function<void(Written &&)> &each)
 {
     const int total = plan.count(Outcome::Add) + (withDuplicates ? plan.count(Outcome::Duplicate) : 0);
     const auto goOn = [&](int done) {
         if (progress && !progress(done, total))
             throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
+    };
+    // What is kept of each entry written holds the same few names, types,
+    // methods, dates and months on most lines: each kept once.
+    QSet<QString> pool;
+    const auto shared = [&pool](QString &text) {
+        const auto it = pool.constFind(text);
+        if (it == pool.constEnd())
+            pool.insert(text);
+        else
+            text = *it;
     };
     WriteTransaction transaction(connection);
     int written = 0;
@@ -497,28 +504,29 @@ int writeLines(const QString &connection, const Plan &plan, bool withDuplicates,
                     QStringLiteral("UPDATE %1 SET ID = ? WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(kInvoiceTable)),
                     { id, line.invoice });
             ++written;
-            if (onWritten)
-                onWritten(line, id);
+            if (each) {
+                Written w { line.monthTable, id, line.values, line.invoice, line.invoice.isEmpty() ? QString() : now };
+                for (QString *text : { &w.monthTable, &w.values.name, &w.values.type, &w.values.method, &w.values.date })
+                    shared(*text);
+                each(std::move(w));
+            }
         }
     }
     goOn(total);
     transaction.commit();
     return written;
 }
-}
 
 QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
 {
     QList<Written> written;
-    writeLines(connection, plan, withDuplicates, progress, [&](const Line &line, qint64 id) {
-        written << Written { line.monthTable, id, line.values, line.invoice };
-    });
+    write(connection, plan, withDuplicates, progress, [&](Written &&w) { written << std::move(w); });
     return written;
 }
 
 int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
 {
-    return writeLines(connection, plan, withDuplicates, progress, {});
+    return write(connection, plan, withDuplicates, progress, {});
 }
 
 }

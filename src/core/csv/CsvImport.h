@@ -176,6 +176,7 @@ struct Written {
     qint64 id = 0;
     EntryRecord::Values values;
     QString invoice;
+    QString importedAt; // the invoice's record time
 };
 
 // A warning when the sign rule made every line expense or every line income:
@@ -189,12 +190,16 @@ QString typeRuleWarning(const Plan &plan, const Options &options);
 // it, the transaction is rolled back and Cancelled thrown.
 QList<Written> write(
     const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
-// The same, returning only the number of entries written (a million written
-// entries are not kept).
+// The same, handing each written entry to each as it is written; returns
+// how many were written.
+int write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+    const std::function<void(Written &&)> &each);
+// The same, returning only the number of entries written.
 int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
 
 // The invoices imported so far, in a table of their own (made on first use).
 inline const QString kInvoiceTable = QStringLiteral("已匯入發票");
 QSet<QString> importedInvoices(const QString &connection);
+void ensureInvoiceTable(const QString &connection);
 
 }
