@@ -381,7 +381,7 @@ QList<Written> write(const QString &connection, const Plan &plan, bool withDupli
                 execStatement(connection,
                     QStringLiteral("UPDATE %1 SET ID = ? WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(kInvoiceTable)),
                     { id, line.invoice });
-            written << Written { line.monthTable, id, line.values, line.invoice };
+            written << Written { line.monthTable, id, line.values, line.invoice, line.invoice.isEmpty() ? QString() : now };
         }
     }
     transaction.commit();

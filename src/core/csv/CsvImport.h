@@ -92,6 +92,7 @@ struct Written {
     qint64 id = 0;
     EntryRecord::Values values;
     QString invoice;
+    QString importedAt; // the invoice's record time
 };
 
 // A warning when the sign rule made every line expense or every line income:
@@ -109,5 +110,6 @@ int apply(const QString &connection, const Plan &plan, bool withDuplicates);
 // The invoices imported so far, in a table of their own (made on first use).
 inline const QString kInvoiceTable = QStringLiteral("已匯入發票");
 QSet<QString> importedInvoices(const QString &connection);
+void ensureInvoiceTable(const QString &connection);
 
 }

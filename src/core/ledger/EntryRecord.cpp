@@ -161,6 +161,45 @@ int remove(const QString &connection, const QString &monthTable, qint64 id)
     return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
 }
 
+std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id)
+{
+    if (!LedgerDatabase::tableExists(connection, monthTable))
+        return std::nullopt;
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(kColumns, quoted(monthTable)));
+    q.addBindValue(id);
+    q.open();
+    if (q.rowCount() != 1)
+        return std::nullopt;
+    QVariantList fields;
+    for (int field = 0; field < 8; ++field)
+        fields << q.value(0, field);
+    return fromFields(fields);
+}
+
+QString columnNames()
+{
+    return kColumns;
+}
+
+QVariantList bindValues(const Values &values)
+{
+    return binds(values);
+}
+
+Values fromFields(const QVariantList &f)
+{
+    return Values { f.value(0).toString(), f.value(1).toString(), f.value(2).toString(), f.value(3).toString(),
+        f.value(4).toInt(), f.value(5).toInt(), f.value(6).toInt(), f.value(7).toString() };
+}
+
+bool operator==(const Values &a, const Values &b)
+{
+    return a.name == b.name && a.date == b.date && a.type == b.type && a.method == b.method && a.amount == b.amount
+        && a.quantity == b.quantity && a.total == b.total && a.summary == b.summary;
+}
+
 }
 
 QString EntryRecord::entryGone()

@@ -70,6 +70,14 @@ qint64 insert(const QString &connection, const QString &monthTable, const Values
 // exception and nothing changes.
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values);
 int remove(const QString &connection, const QString &monthTable, qint64 id);
+// The entry with the ID, or nothing when the table or the entry is not there.
+std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id);
+bool operator==(const Values &a, const Values &b);
+// The eight columns of the values in statement order, their values in that
+// order, and the values from a row read in that order.
+QString columnNames();
+QVariantList bindValues(const Values &values);
+Values fromFields(const QVariantList &fields);
 
 // Many inserts into one table through one prepared statement (an import):
 // each throws DatabaseError as insert does; the caller holds the transaction.

@@ -3,6 +3,7 @@
 
 #include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/ledger/UndoStep.h"
 #include "core/recurring/RecurringEntries.h"
 #include "core/rules/Rules.h"
 #include "core/store/LedgerFile.h"
@@ -20,6 +21,7 @@ class QTimer;
 namespace CsvImport {
 struct Plan;
 }
+class CategoryLists;
 
 // The open ledger as a document: its database file (through its one owner),
 // its reads and every write. Each write is committed and in the database file
@@ -70,6 +72,17 @@ public:
     // Writes the occurrences ticked and skips the others, in one transaction.
     RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
     void setBudgets(const QList<Budgets::Setting> &changes);
+    // Saves the category lists to their files (see CategoryLists::save);
+    // returns the lists merged with another copy's changes.
+    QList<int> saveCategoryLists(CategoryLists &lists);
+
+    // Takes back or makes again a step said by stepDone, in one transaction
+    // that first checks every row still holds what the step expects; throws,
+    // nothing changed, when another window or copy changed one since. The
+    // step keeps an entry's new ID when its own was taken.
+    void undo(UndoStep &step);
+    void redo(UndoStep &step);
+
     // The rules that name imported lines: all replaced at once, or one added
     // (replacing the one with the same text).
     void saveRules(const QList<Rules::Rule> &rules);
@@ -103,6 +116,9 @@ signals:
     void recurringChanged();
     void budgetsChanged();
     void rulesChanged();
+    // A change that can be taken back was committed: new, edit, delete, an
+    // import, repeating entries settled, the category lists saved.
+    void stepDone(const UndoStep &step);
     // A confirmed entry took its item over the month's budget.
     void overBudget(const QString &item, qint64 by);
     // A change was committed, but something after it failed: moving it from
@@ -126,6 +142,7 @@ private:
     void backUpOncePerDay();
     // Says what the backup in the background left, once.
     void reportBackground();
+    void applyStep(UndoStep &step, bool undo);
 
     LedgerFile m_file;
     QTimer *m_retry;
