@@ -652,7 +652,7 @@ void TestReliability::entryOnlyInTheLogOfAKilledCopy()
     }
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     const QStringList made = QDir(f.path(QStringLiteral("backups")))
-                                 .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-????????-??????.db")
+                                 .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-???????\?-??????.db")
                                                                               : QStringLiteral("*-%1.db").arg(copy) });
     QCOMPARE(made.size(), 1);
     QCOMPARE(f.rows(QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID"), QStringLiteral("backups/") + made[0].chopped(3)),
@@ -977,8 +977,8 @@ struct EntryCase {
     QString amount = QStringLiteral("35");
     QString quantity = QStringLiteral("1");
     QString summary = QStringLiteral("摘要");
-    QString name; // the only expense item name in the list file
-    QString method; // the only expense method in the list file
+    QString name {}; // the only expense item name in the list file
+    QString method {}; // the only expense method in the list file
 };
 }
 Q_DECLARE_METATYPE(EntryCase)

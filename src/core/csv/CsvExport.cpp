@@ -7,10 +7,6 @@
 #include "core/csv/Csv.h"
 #include "core/store/LedgerDatabase.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace CsvExport {
 
 const QStringList &columns()
@@ -42,17 +38,16 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
     QString out = Csv::record(columns());
     int count = 0;
     for (const QString &table : monthTables) {
-        QSqlQuery q(QSqlDatabase::database(connection, false));
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
-                        .arg(columns().join(u','), LedgerDatabase::quoted(table))))
-            throw DatabaseError(databaseMessage(q.lastError()));
+        SqlQuery q;
+        q.setConnectionName(connection);
+        q.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(columns().join(u','), LedgerDatabase::quoted(table)));
+        q.open();
         QStringList fields;
-        while (q.next()) {
+        for (int r = 0; r < q.rowCount(); ++r) {
             fields.clear();
             // Amounts stay plain numbers, a minus sign included; texts are guarded.
             for (int i = 0; i < columns().size(); ++i)
-                fields << (isNumberColumn(i) ? q.value(i).toString() : Csv::guardCell(q.value(i).toString()));
+                fields << (isNumberColumn(i) ? q.value(r, i).toString() : Csv::guardCell(q.value(r, i).toString()));
             out += Csv::record(fields);
             ++count;
         }

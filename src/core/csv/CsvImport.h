@@ -36,10 +36,10 @@ struct Options {
     bool hasHeader = true;
     TypeRule typeRule = TypeRule::BySign;
     // The method of every line when the file has no method column.
-    QString method;
+    QString method {};
     // Name lines whose name column is missing or empty; a rule's method
     // applies when the file has no method column.
-    QList<Rules::Rule> rules;
+    QList<Rules::Rule> rules {};
     // A bank statement's two amount columns: a figure in the first is an
     // expense, in the second income. -1 when not chosen.
     int withdrawalColumn = -1;

@@ -7,12 +7,9 @@
 #include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/UserText.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 namespace EntryRecord {
@@ -66,8 +63,7 @@ QVariantList binds(const Values &v)
 // when it touched no more than that one.
 int changeOne(const QString &connection, const QString &sql, const QVariantList &values, qint64 id)
 {
-    execStatement(connection, QStringLiteral("BEGIN IMMEDIATE"));
-    auto rollback = qScopeGuard([&] { QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("ROLLBACK")); });
+    WriteTransaction transaction(connection);
     const int rows = execStatement(connection, sql, values);
     if (rows > 1)
         throw Exception(QCoreApplication::translate("EntryRecord",
@@ -75,8 +71,7 @@ int changeOne(const QString &connection, const QString &sql, const QVariantList 
             "這個資料表可能是在本程式以外建立的。")
                             .arg(rows)
                             .arg(id));
-    execStatement(connection, QStringLiteral("COMMIT"));
-    rollback.dismiss();
+    transaction.commit();
     return rows;
 }
 }
@@ -132,32 +127,24 @@ Values check(const Input &input, int summaryWidth)
 
 qint64 insert(const QString &connection, const QString &monthTable, const Values &values)
 {
-    execStatement(connection,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
-        binds(values));
-    // The connection's own last insert: no other statement ran on it in between.
-    QSqlQuery id(QSqlDatabase::database(connection, false));
-    return id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next() ? id.value(0).toLongLong() : -1;
+    return Inserter(connection, monthTable).insert(values);
 }
 
 Inserter::Inserter(const QString &connection, const QString &monthTable)
-    : m_query(std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false)))
+    : m_query(std::make_unique<SqlQuery>())
 {
-    if (!m_query->prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns)))
-        throw DatabaseError(databaseMessage(m_query->lastError()));
+    m_query->setConnectionName(connection);
+    m_query->setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns));
+    m_query->keepPrepared();
 }
 
 Inserter::~Inserter() = default;
 
 qint64 Inserter::insert(const Values &values)
 {
-    const QVariantList all = binds(values);
-    for (int i = 0; i < all.size(); ++i)
-        m_query->bindValue(i, all[i]);
-    if (!m_query->exec())
-        throw DatabaseError(databaseMessage(m_query->lastError()));
-    return m_query->lastInsertId().toLongLong();
+    m_query->setBindValues(binds(values));
+    m_query->execute();
+    return m_query->lastInsertId();
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)

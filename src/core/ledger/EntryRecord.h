@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <memory>
-
-class QSqlQuery;
-
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 
 class SqlQuery;
@@ -92,7 +89,7 @@ public:
     qint64 insert(const Values &values);
 
 private:
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<SqlQuery> m_query;
 };
 
 }

@@ -12,9 +12,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <map>
 
 namespace {
@@ -38,22 +35,21 @@ QString entryClause(const EntryRecord::Values &values)
 // One statement prepared once and run for many rows.
 class Statement {
 public:
-    Statement(const QString &connection, const QString &sql) : m_query(QSqlDatabase::database(connection, false))
+    Statement(const QString &connection, const QString &sql)
     {
-        if (!m_query.prepare(sql))
-            throw DatabaseError(databaseMessage(m_query.lastError()));
+        m_query.setConnectionName(connection);
+        m_query.setSql(sql);
+        m_query.keepPrepared();
     }
     void run(const QVariantList &values)
     {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values[i]);
-        if (!m_query.exec())
-            throw DatabaseError(databaseMessage(m_query.lastError()));
+        m_query.setBindValues(values);
+        m_query.execute();
     }
     QVariant lastId() const { return m_query.lastInsertId(); }
 
 private:
-    QSqlQuery m_query;
+    SqlQuery m_query;
 };
 
 // The entries of a month table by ID; an ID held twice (a table made outside

@@ -5,10 +5,6 @@
 #include "core/util/SqlQuery.h"
 #include "core/store/LedgerDatabase.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace Search {
 
 bool Criteria::isEmpty() const
@@ -77,26 +73,23 @@ QList<Hit> run(const QString &connection, const Criteria &criteria, QStringList 
     QList<Hit> hits;
     if (s.sql.isEmpty())
         return hits;
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(s.sql))
-        throw DatabaseError(databaseMessage(q.lastError()));
-    for (const QVariant &v : s.binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()));
-    while (q.next()) {
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(s.sql);
+    q.setBindValues(s.binds);
+    q.open();
+    for (int r = 0; r < q.rowCount(); ++r) {
         Hit h;
-        h.monthTable = q.value(0).toString();
-        h.id = q.value(1).toLongLong();
-        h.date = q.value(2).toString();
-        h.name = q.value(3).toString();
-        h.type = q.value(4).toString();
-        h.method = q.value(5).toString();
-        h.amount = q.value(6).toLongLong();
-        h.quantity = q.value(7).toLongLong();
-        h.total = q.value(8).toLongLong();
-        h.summary = q.value(9).toString();
+        h.monthTable = q.value(r, 0).toString();
+        h.id = q.value(r, 1).toLongLong();
+        h.date = q.value(r, 2).toString();
+        h.name = q.value(r, 3).toString();
+        h.type = q.value(r, 4).toString();
+        h.method = q.value(r, 5).toString();
+        h.amount = q.value(r, 6).toLongLong();
+        h.quantity = q.value(r, 7).toLongLong();
+        h.total = q.value(r, 8).toLongLong();
+        h.summary = q.value(r, 9).toString();
         hits << std::move(h);
     }
     return hits;

@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace LedgerDatabase {
@@ -99,12 +97,13 @@ QStringList entryTables(const QString &connection, const QStringList &monthTable
         QStringLiteral("總計"), QStringLiteral("摘要") };
     QStringList out;
     for (const QString &table : monthTables) {
-        QSqlQuery q(QSqlDatabase::database(connection, false));
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-            throw DatabaseError(databaseMessage(q.lastError()));
+        SqlQuery q;
+        q.setConnectionName(connection);
+        q.setSql(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        q.open();
         QStringList columns;
-        while (q.next())
-            columns << q.value(1).toString();
+        for (q.first(); !q.atEnd(); q.next())
+            columns << q.fieldValue(QStringLiteral("name")).toString();
         const bool whole
             = std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); });
         if (whole)
@@ -139,15 +138,15 @@ QStringList tableList(const QString &connection)
 
 int summaryWidth(const QString &connection, const QString &table)
 {
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"));
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"));
     q.addBindValue(table);
-    if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()));
-    if (!q.next())
+    q.open();
+    if (q.atEnd())
         return 0;
     static const QRegularExpression limit(QStringLiteral("length\\(摘要\\)\\s*<=\\s*(\\d+)"));
-    const auto m = limit.match(q.value(0).toString());
+    const auto m = limit.match(q.fieldValue(QStringLiteral("sql")).toString());
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
