@@ -647,8 +647,7 @@ void MainWindow::makeRecurring()
         return showMessage(tr("請先選擇一筆資料"));
     const QDate date = QDate::fromString(row->date, Qt::ISODate);
     RecurringEntries::Series series;
-    series.values
-        = { row->name, QString(), row->type, row->method, row->amount.toInt(), row->quantity.toInt(), 0, row->summary };
+    series.values = { row->name, QString(), row->type, row->method, row->amount, row->quantity, 0, row->summary };
     series.rule.day = date.isValid() ? date.day() : 1;
     series.rule.firstMonth = Schedule::monthIndex(m_view->monthTable());
     SeriesDialog dialog(this);
