@@ -285,7 +285,7 @@ private slots:
         q.open();
         QCOMPARE(q.rowCount(), 1);
         const Entry read = EntryReader(q).at(0);
-        QVERIFY(read.sameValues(written));
+        QCOMPARE(read, written);
         QCOMPARE(read.id, id);
         QCOMPARE(read.monthTable, select.contains("月份") ? QStringLiteral("200510") : QString());
         file.close();

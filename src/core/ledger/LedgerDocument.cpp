@@ -164,7 +164,7 @@ bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const Ent
     const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
     const auto before = EntryRecord::read(connectionName(), monthTable, id);
     const bool done = written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
-    if (done && before && !before->sameValues(values))
+    if (done && before && !(*before == values))
         emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Edit, { monthTable, id, before, values }));
     if (done)
         tellIfOver(check);

@@ -121,7 +121,7 @@ void apply(const QString &connection, UndoStep &step, bool forward)
             continue;
         const auto &rows = tables[e.monthTable];
         const auto it = rows.constFind(e.id);
-        if (it == rows.constEnd() || !*it || !(*it)->sameValues(*expected))
+        if (it == rows.constEnd() || !*it || !(**it == *expected))
             throw Exception(UndoSteps::refused(step, undo, entryClause(*expected)));
     }
     if (!step.occurrences.isEmpty())

@@ -124,7 +124,7 @@ QVariant Entry::value(MonthTable::Column column) const
     return {};
 }
 
-bool Entry::sameValues(const Entry &other) const
+bool Entry::operator==(const Entry &other) const
 {
     return name == other.name && date == other.date && type == other.type && method == other.method
         && amount == other.amount && quantity == other.quantity && total == other.total && summary == other.summary;

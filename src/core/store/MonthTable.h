@@ -54,8 +54,9 @@ struct Entry {
     QString monthTable {};
 
     QVariant value(MonthTable::Column column) const;
-    // The same values in every column; where each was read from does not count.
-    bool sameValues(const Entry &other) const;
+    // Equal when every column is: where each was read from does not count,
+    // so an entry read back equals the one written.
+    bool operator==(const Entry &other) const;
     // The values in the table's order, as a write binds them.
     QVariantList storedValues() const;
 };
