@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An e-invoice carrier download of 50,000 invoices: previewed (read, decoded,
 // parsed, planned, shown) and imported (backup, one transaction, the month
-// listed again) through the real dialog, as medians over repeated runs.
+// listed again) through the real dialog, then the import undone and redone,
+// as medians over repeated runs.
 #include "BenchData.h"
 
 #include "core/ledger/LedgerDocument.h"
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
     const QByteArray file = invoiceFile(50000);
     QuietDialogs dialogs;
     Dialogs::install(&dialogs);
-    std::vector<double> preview, import;
+    std::vector<double> preview, import, undo, redo;
     int written = 0;
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir dir;
@@ -90,10 +91,20 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         import.push_back(clock.nsecsElapsed() / 1e6);
         written = dialog.plan().count(CsvImport::Outcome::Add);
+        // The whole import taken back and made again, each in one checked transaction.
+        clock.restart();
+        form->undo();
+        QCoreApplication::processEvents();
+        undo.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        form->redo();
+        QCoreApplication::processEvents();
+        redo.push_back(clock.nsecsElapsed() / 1e6);
     }
     Dialogs::install(nullptr);
     std::printf("e-invoice file of 50000 invoices (%.1f MiB, %d to add): preview %.0f ms, import %.0f ms, "
                 "together %.0f ms (goal < 5000 ms)\n",
         file.size() / 1048576.0, written, median(preview), median(import), median(preview) + median(import));
+    std::printf("undo of that import %.0f ms, redo %.0f ms\n", median(undo), median(redo));
     return 0;
 }

@@ -522,6 +522,14 @@ double-click to delete</translation>
         <translation>Please choose the column that holds “%1”.</translation>
     </message>
     <message>
+        <source>已停止檢查檔案。</source>
+        <translation>Checking the file was stopped.</translation>
+    </message>
+    <message>
+        <source>已取消匯入，沒有寫入任何資料。</source>
+        <translation>The import was cancelled; nothing was written.</translation>
+    </message>
+    <message>
         <source>支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。</source>
         <translation>Both the withdrawal “%1” and the deposit “%2” hold an amount, so it is not clear whether this is an expense or income.</translation>
     </message>
@@ -683,6 +691,18 @@ double-click to delete</translation>
     <message>
         <source>已匯入 %1 筆資料。</source>
         <translation>Imported %1 entries.</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>正在檢查檔案的每一行…</source>
+        <translation>Checking every line of the file…</translation>
+    </message>
+    <message>
+        <source>正在匯入…</source>
+        <translation>Importing…</translation>
     </message>
     <message>
         <source>分類規則(&amp;L)…</source>
@@ -1044,14 +1064,14 @@ You can name another folder with --data-dir.</translation>
         <translation>Please choose an entry first.</translation>
     </message>
     <message>
-        <source>你確定要刪除這筆資料嗎?<byte value="xd"/>
-注意!!資料刪除後將無法復原!!</source>
-        <translation>Are you sure you want to delete this entry?
-Note: a deleted entry cannot be brought back!</translation>
-    </message>
-    <message>
         <source>刪除資料</source>
         <translation>Delete Entry</translation>
+    </message>
+    <message>
+        <source>你確定要刪除這筆資料嗎?<byte value="xd"/>
+刪除後，在程式關閉前都可以按 Ctrl+Z 把這筆資料救回來。</source>
+        <translation>Are you sure you want to delete this entry?
+Until the program is closed, Ctrl+Z brings it back.</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1291,10 @@ Note: a deleted entry cannot be brought back!</translation>
     <message>
         <source>資料庫中沒有任何月份的帳，可能不是帳簿檔案；沒有寫入任何資料。</source>
         <translation>The database holds no month at all and may not be a ledger file; nothing was written.</translation>
+    </message>
+    <message>
+        <source>清單檔 %1 在那之後已被另一個執行中的個人記帳簿改過</source>
+        <translation>the list file %1 has since been changed by another running copy of the ledger</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +1687,34 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>%1 的帳已記入 %2 年 %3 月，不在目前顯示的月份。</source>
         <translation>The entry of %1 went into %2/%3, not the month shown.</translation>
+    </message>
+    <message>
+        <source>編輯(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>復原(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>已復原：%1</source>
+        <translation>Undone: %1</translation>
+    </message>
+    <message>
+        <source>已重做：%1</source>
+        <translation>Redone: %1</translation>
+    </message>
+    <message>
+        <source>復原%1(&amp;U)</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>重做%1(&amp;R)</source>
+        <translation>&amp;Redo %1</translation>
     </message>
 </context>
 <context>
@@ -2335,6 +2387,65 @@ Entries already written into the ledger stay.</translation>
     <message>
         <source>系統錯誤碼 %1</source>
         <translation>system error %1</translation>
+    </message>
+</context>
+<context>
+    <name>UndoStep</name>
+    <message>
+        <source>%1 年 %2 月 %3 日的「%4」在那之後已在另一個視窗或執行中的個人記帳簿被修改或刪除</source>
+        <translation>the entry “%4” of %1-%2-%3 has since been changed or deleted in another window or running copy of the ledger</translation>
+    </message>
+    <message>
+        <source>重複帳目在 %1 年 %2 月的那一次在那之後已在另一個視窗或執行中的個人記帳簿被處理或取消</source>
+        <translation>the repeating entry of %1-%2 has since been handled or taken back in another window or running copy of the ledger</translation>
+    </message>
+    <message>
+        <source>發票 %1 在那之後已由另一個視窗或執行中的個人記帳簿匯入</source>
+        <translation>invoice %1 has since been imported in another window or running copy of the ledger</translation>
+    </message>
+    <message>
+        <source>新增 %1</source>
+        <translation>New %1</translation>
+    </message>
+    <message>
+        <source>修改 %1</source>
+        <translation>Edit %1</translation>
+    </message>
+    <message>
+        <source>刪除 %1</source>
+        <translation>Delete %1</translation>
+    </message>
+    <message>
+        <source>匯入 CSV %1 筆</source>
+        <translation>CSV Import (%1 entries)</translation>
+    </message>
+    <message>
+        <source>匯入電子發票 %1 筆</source>
+        <translation>E-Invoice Import (%1 entries)</translation>
+    </message>
+    <message>
+        <source>略過重複帳目 %1 筆</source>
+        <translation>Skipped Repeating Entries (%1)</translation>
+    </message>
+    <message>
+        <source>寫入重複帳目 %1 筆</source>
+        <translation>Written Repeating Entries (%1)</translation>
+    </message>
+    <message>
+        <source>變更類別清單</source>
+        <translation>Category List Changes</translation>
+    </message>
+    <message>
+        <source>無法%1「%2」：%3。為免蓋掉那邊的變更，沒有變更任何資料。</source>
+        <translation>Cannot %1 “%2”: %3. Nothing was changed, so that change is not overwritten.</translation>
+    </message>
+    <message>
+        <source>復原</source>
+        <translation>undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>redo</translation>
     </message>
 </context>
 <context>

@@ -121,7 +121,7 @@ private slots:
         else
             QVERIFY(QFileInfo(folders[expected]).isDir());
         // Never a silent first run in some other folder.
-        for (const QString &name : { "xdg", "home" })
+        for (const QString &name : QStringList { "xdg", "home" })
             if (name != expected)
                 QVERIFY2(!QFileInfo::exists(folders[name]), qPrintable(name));
         QVERIFY(QDir(folders[expected])

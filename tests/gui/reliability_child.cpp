@@ -10,10 +10,16 @@
 //   reliability_child serve   <dir> <yyyy-MM-dd> <count>
 //   reliability_child offer   <dir> <yyyy-MM-dd>
 //   reliability_child commit  <dir> <yyyy-MM-dd> <summary>
+//   reliability_child edit    <dir> <yyyy-MM-dd> <summary> <new summary> [undo]
 //
 // "commit" starts nothing either: it commits one entry with that summary into
 // the month table of the date, prints "committed" and waits to be killed, so
 // the entry lives only in the database's log.
+//
+// "edit" is a second copy started beside a running one, as --new-instance
+// starts it: it changes the summary of the entry of the month whose summary
+// is <summary> through the entry dialog ("edited"), and with "undo" takes the
+// change back through its own undo ("undone").
 //
 // "serve" confirms count entries, prints "ready" and runs the event loop until
 // something ends it; "closed" follows once the windows are gone.
@@ -28,16 +34,17 @@
 // Every box the program shows is answered with its default (OK, or the default
 // text); an error display prints "error: <text>" and ends the process with 2.
 
-#include "gui/main/Startup.h"
-#include "gui/main/MainWindow.h"
 #include "core/ledger/MonthView.h"
-#include "gui/entry/EntryDialog.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
+#include "core/util/SqlQuery.h"
+#include "gui/entry/EntryDialog.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/Startup.h"
 #include "gui/widgets/Dialogs.h"
-#include "gui/widgets/Guard.h"
-#include "gui/settings/CategoryListsDialog.h"
 #include "gui/recurring/OfferDialog.h"
+#include "gui/settings/CategoryListsDialog.h"
+#include "gui/widgets/Guard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,8 +56,8 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -144,6 +151,30 @@ void saveLists(MainWindow &form, int count)
     }
 }
 
+void editEntry(MainWindow &form, const QString &summary, const QString &replacement, bool undo)
+{
+    MonthView &view = form.monthView();
+    std::optional<Entry> row;
+    for (int r = 0; r < view.listing().rowCount() && !row; ++r) {
+        view.setCurrentRow(r);
+        if (const auto current = view.currentEntry(); current && current->summary == summary)
+            row = current;
+    }
+    if (!row) {
+        say(QStringLiteral("error: no entry ") + summary);
+        std::_Exit(2);
+    }
+    EntryDialog dialog(view, &form);
+    dialog.prepareEdit(*row);
+    child<QLineEdit>(&dialog, "summaryEdit")->setText(replacement);
+    runGuarded([&] { dialog.confirm(); });
+    say(QStringLiteral("edited"));
+    if (undo) {
+        runGuarded([&] { form.undo(); });
+        say(QStringLiteral("undone"));
+    }
+}
+
 [[noreturn]] void commitAndWait(const QString &dir, const QDate &date, const QString &summary)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("committer"));
@@ -215,6 +246,8 @@ int main(int argc, char **argv)
     say(QStringLiteral("started at %1").arg(clock.elapsed()));
     if (mode == QStringLiteral("entries") && args.size() >= 6)
         confirmEntries(*form, args[4], args[5].toInt());
+    else if (mode == QStringLiteral("edit") && args.size() >= 6)
+        editEntry(*form, args[4], args[5], args.size() >= 7 && args[6] == QStringLiteral("undo"));
     else if (mode == QStringLiteral("lists") && args.size() >= 5)
         saveLists(*form, args[4].toInt());
     else if (mode == QStringLiteral("serve") && args.size() >= 5) {
@@ -224,8 +257,7 @@ int main(int argc, char **argv)
         form.reset();
         say(QStringLiteral("closed"));
         return 0;
-    }
-    else if (mode == QStringLiteral("offer")) {
+    } else if (mode == QStringLiteral("offer")) {
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [] {
@@ -241,8 +273,7 @@ int main(int argc, char **argv)
         while (form->statusBar()->currentMessage().isEmpty() && wait.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         say(QStringLiteral("status: ") + form->statusBar()->currentMessage());
-    }
-    else if (mode != QStringLiteral("start")) {
+    } else if (mode != QStringLiteral("start")) {
         say(QStringLiteral("error: unknown mode ") + mode);
         return 1;
     }

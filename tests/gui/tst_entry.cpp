@@ -875,7 +875,7 @@ private slots:
         QTest::mouseClick(child<QToolButton>(form, "deleteButton"), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("刪除資料"));
-        QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"));
+        QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("你確定要刪除這筆資料嗎?\r\n刪除後，在程式關閉前都可以按 Ctrl+Z 把這筆資料救回來。"));
         QCOMPARE(entries(f).size(), 4);
         QCOMPARE(gridRows(form).size(), 4);
         QCOMPARE(form->monthView().listing().sql(), sql);

@@ -280,7 +280,7 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
         const QStringList strokeOrder = { "加油", "早餐", "書籍", "晚餐", "統一發票", "薪水" };
-        for (const QString &text : { "薪水", "晚餐", "加油", "統一發票", "書籍", "早餐" })
+        for (const QString &text : QStringList { "薪水", "晚餐", "加油", "統一發票", "書籍", "早餐" })
             f.addEntry("200510", "2005-10-01", "支出", text, "現金", 10, 1, text);
         MainWindow *form = f.start();
         clickRadio(form, radio);
@@ -302,7 +302,7 @@ private slots:
     {
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
-        for (const QString &method : { "匯款", "現金", "信用卡", "現金" })
+        for (const QString &method : QStringList { "匯款", "現金", "信用卡", "現金" })
             f.addEntry("200510", "2005-10-01", "支出", "早餐", method, 10);
         MainWindow *form = f.start();
         clickRadio(form, "sortByMethod");

@@ -652,7 +652,7 @@ void TestReliability::entryOnlyInTheLogOfAKilledCopy()
     }
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
     const QStringList made = QDir(f.path(QStringLiteral("backups")))
-                                 .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-????????-??????.db")
+                                 .entryList({ copy == QStringLiteral("daily") ? QStringLiteral("Default-???????\?-??????.db")
                                                                               : QStringLiteral("*-%1.db").arg(copy) });
     QCOMPARE(made.size(), 1);
     QCOMPARE(f.rows(QStringLiteral("SELECT 摘要 FROM \"200510\" ORDER BY ID"), QStringLiteral("backups/") + made[0].chopped(3)),
@@ -977,8 +977,8 @@ struct EntryCase {
     QString amount = QStringLiteral("35");
     QString quantity = QStringLiteral("1");
     QString summary = QStringLiteral("摘要");
-    QString name; // the only expense item name in the list file
-    QString method; // the only expense method in the list file
+    QString name {}; // the only expense item name in the list file
+    QString method {}; // the only expense method in the list file
 };
 }
 Q_DECLARE_METATYPE(EntryCase)
@@ -1195,7 +1195,7 @@ void TestReliability::settingsDialogInput()
     QFETCH(QString, message);
 
     Fixture f;
-    firstRun(f);
+    MainWindow *form = firstRun(f);
     const auto before = snapshot(f.dir());
     CategoryListsDialog *dialog = settingsDialog();
     QVERIFY(dialog);
@@ -1235,7 +1235,7 @@ void TestReliability::settingsDialogInput()
     QCOMPARE(after[QStringLiteral("Default.db")], before[QStringLiteral("Default.db")]);
 
     // A fresh dialog, as at the next start, reads back exactly what was saved.
-    CategoryListsDialog again;
+    CategoryListsDialog again(form->document());
     runGuarded([&] { again.loadLists(); });
     auto *box = child<QListWidget>(&again, methods ? "expenseMethodList" : "expenseNameList");
     QStringList items;
@@ -1247,13 +1247,13 @@ void TestReliability::settingsDialogInput()
 void TestReliability::settingsKeepListFilesTheyCouldNotRead()
 {
     Fixture f;
-    firstRun(f);
+    MainWindow *form = firstRun(f);
     // Read second: the lists after it in the load order are not read either.
     const QByteArray unreadable("\x80\xFF\xFF\x80\r\n", 6);
     f.writeFile(ListFiles::NameIn, unreadable);
     const auto before = snapshot(f.dir());
     f.dialogs.shown.clear();
-    CategoryListsDialog dialog;
+    CategoryListsDialog dialog(form->document());
     runGuarded([&] { dialog.loadLists(); });
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")).size(), 1);
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(ListFiles::NameIn));

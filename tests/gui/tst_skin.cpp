@@ -527,18 +527,18 @@ private slots:
             }
             const QByteArray at = "step " + QByteArray::number(n);
             if (step.face < 0) {
-                QVERIFY2(s.sub->buffer() == before, at);
+                QVERIFY2(s.sub->buffer() == before, at.constData());
             } else {
-                QVERIFY2(faceAt(s.sub->buffer()) == step.face, at);
-                QVERIFY2(frameAt(s.sub->buffer()) == step.frame, at);
+                QVERIFY2(faceAt(s.sub->buffer()) == step.face, at.constData());
+                QVERIFY2(frameAt(s.sub->buffer()) == step.frame, at.constData());
             }
-            QVERIFY2(s.sub->isHot() == step.hot, at);
-            QVERIFY2(s.sub->isDown() == step.down, at);
+            QVERIFY2(s.sub->isHot() == step.hot, at.constData());
+            QVERIFY2(s.sub->isDown() == step.down, at.constData());
             QApplication::processEvents();
             const QImage shown = s.button->grab().toImage();
-            QVERIFY2(faceAt(shown) == step.screen, at);
+            QVERIFY2(faceAt(shown) == step.screen, at.constData());
             // Pressed, or hot after a key: the frame stays in sight.
-            QVERIFY2(frameAt(shown) == (step.screen == 2 || (step.screen == 1 && step.frame)), at);
+            QVERIFY2(frameAt(shown) == (step.screen == 2 || (step.screen == 1 && step.frame)), at.constData());
         }
         QCOMPARE(clicked.size(), clicks);
     }

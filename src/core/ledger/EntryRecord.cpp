@@ -2,25 +2,23 @@
 #include "core/ledger/EntryRecord.h"
 
 #include "core/store/LedgerDatabase.h"
+#include "core/store/MonthTable.h"
 #include "core/util/Exception.h"
 #include "core/util/Numbers.h"
 #include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/UserText.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 namespace EntryRecord {
 
 using LedgerDatabase::quoted;
+using Column = MonthTable::Column;
 
 namespace {
-const QString kColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
 // A number of the entry: thousands separators and full-width digits as in
 // the import; a fraction is refused, since the columns hold whole dollars
 // and nothing is rounded without the user seeing it.
@@ -57,17 +55,11 @@ void checkWidth(const QString &text, const QString &field, int width)
                             .arg(length));
 }
 
-QVariantList binds(const Values &v)
-{
-    return { v.name, v.date, v.type, v.method, v.amount, v.quantity, v.total, v.summary };
-}
-
 // Runs a statement meant for one entry in a transaction that is kept only
 // when it touched no more than that one.
 int changeOne(const QString &connection, const QString &sql, const QVariantList &values, qint64 id)
 {
-    execStatement(connection, QStringLiteral("BEGIN IMMEDIATE"));
-    auto rollback = qScopeGuard([&] { QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("ROLLBACK")); });
+    WriteTransaction transaction(connection);
     const int rows = execStatement(connection, sql, values);
     if (rows > 1)
         throw Exception(QCoreApplication::translate("EntryRecord",
@@ -75,26 +67,16 @@ int changeOne(const QString &connection, const QString &sql, const QVariantList 
             "這個資料表可能是在本程式以外建立的。")
                             .arg(rows)
                             .arg(id));
-    execStatement(connection, QStringLiteral("COMMIT"));
-    rollback.dismiss();
+    transaction.commit();
     return rows;
 }
 }
 
-std::optional<Row> currentRow(const SqlQuery &query)
+std::optional<Entry> currentRow(const SqlQuery &query)
 {
     if (!query.isActive() || query.fieldIndex(QStringLiteral("ID")) < 0 || query.atEnd())
         return std::nullopt;
-    Row row;
-    row.id = query.fieldValue(QStringLiteral("ID")).toLongLong();
-    row.date = query.fieldValue(QStringLiteral("日期")).toString();
-    row.type = query.fieldValue(QStringLiteral("帳目類型")).toString();
-    row.name = query.fieldValue(QStringLiteral("帳目名稱")).toString();
-    row.method = query.fieldValue(QStringLiteral("結帳方式")).toString();
-    row.amount = query.fieldValue(QStringLiteral("金額")).toString();
-    row.quantity = query.fieldValue(QStringLiteral("數量")).toString();
-    row.summary = query.fieldValue(QStringLiteral("摘要")).toString();
-    return row;
+    return EntryReader(query).at(query.currentRow());
 }
 
 QString missingField(const Input &input)
@@ -118,10 +100,9 @@ Values check(const Input &input, int summaryWidth)
                                   .arg(QString::number(total), Numbers::grouped(std::numeric_limits<int>::max()),
                                       Numbers::grouped(std::numeric_limits<int>::min())));
     v.total = int(total);
-    checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
-    checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);
-    checkWidth(input.method, QStringLiteral("結帳方式"), LedgerDatabase::kMethodWidth);
-    checkWidth(input.summary, QStringLiteral("摘要"), summaryWidth);
+    for (const auto &[column, text] : { std::pair { Column::Name, input.name }, { Column::Type, input.type },
+             { Column::Method, input.method }, { Column::Summary, input.summary } })
+        checkWidth(text, MonthTable::name(column), MonthTable::width(column, summaryWidth));
     v.name = input.name;
     v.date = input.date;
     v.type = input.type;
@@ -132,46 +113,55 @@ Values check(const Input &input, int summaryWidth)
 
 qint64 insert(const QString &connection, const QString &monthTable, const Values &values)
 {
-    execStatement(connection,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns),
-        binds(values));
-    // The connection's own last insert: no other statement ran on it in between.
-    QSqlQuery id(QSqlDatabase::database(connection, false));
-    return id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next() ? id.value(0).toLongLong() : -1;
+    return Inserter(connection, monthTable).insert(values);
 }
 
 Inserter::Inserter(const QString &connection, const QString &monthTable)
-    : m_query(std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false)))
+    : m_query(std::make_unique<SqlQuery>())
 {
-    if (!m_query->prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns)))
-        throw DatabaseError(databaseMessage(m_query->lastError()));
+    m_query->setConnectionName(connection);
+    const QStringList marks(MonthTable::stored().size(), QStringLiteral("?"));
+    m_query->setSql(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quoted(monthTable), MonthTable::list(MonthTable::stored()), marks.join(QStringLiteral(", "))));
+    m_query->keepPrepared();
 }
 
 Inserter::~Inserter() = default;
 
 qint64 Inserter::insert(const Values &values)
 {
-    const QVariantList all = binds(values);
-    for (int i = 0; i < all.size(); ++i)
-        m_query->bindValue(i, all[i]);
-    if (!m_query->exec())
-        throw DatabaseError(databaseMessage(m_query->lastError()));
-    return m_query->lastInsertId().toLongLong();
+    m_query->setBindValues(values.storedValues());
+    m_query->execute();
+    return m_query->lastInsertId();
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
 {
+    const QString assignments = MonthTable::names(MonthTable::stored()).join(QStringLiteral(" = ?, "));
     return changeOne(connection,
-        QStringLiteral("UPDATE %1 SET 帳目名稱 = ?, 日期 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, "
-                       "總計 = ?, 摘要 = ? WHERE ID = ?")
-            .arg(quoted(monthTable)),
-        binds(values) << id, id);
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(quoted(monthTable), assignments),
+        values.storedValues() << id, id);
 }
 
 int remove(const QString &connection, const QString &monthTable, qint64 id)
 {
     return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
+}
+
+std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id)
+{
+    if (!LedgerDatabase::tableExists(connection, monthTable))
+        return std::nullopt;
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
+                 .arg(MonthTable::list(MonthTable::stored()), quoted(monthTable)));
+    q.addBindValue(id);
+    q.open();
+    if (q.rowCount() != 1)
+        return std::nullopt;
+    return EntryReader(q).at(0);
 }
 
 }

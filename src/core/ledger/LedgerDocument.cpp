@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/LedgerDocument.h"
 
+#include "core/categories/CategoryLists.h"
 #include "core/csv/CsvImport.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -54,7 +57,8 @@ void LedgerDocument::backUpInBackground()
             QMutexLocker locker(&m_backgroundMutex);
             m_backgroundProblem = problem;
         }
-        QMetaObject::invokeMethod(this, [this] { reportBackground(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { reportBackground(); }, Qt::QueuedConnection);
     });
 }
 
@@ -80,7 +84,6 @@ QStringList LedgerDocument::monthTables() const
     return LedgerDatabase::monthTables(LedgerDatabase::tableList(connectionName()));
 }
 
-
 bool LedgerDocument::written(const QString &monthTable, int rows)
 {
     if (rows > 0) {
@@ -101,8 +104,8 @@ void LedgerDocument::backUpOncePerDay()
     try {
         m_file.dailyBackup();
     } catch (const Exception &e) {
-        emit problemAfterWrite(QCoreApplication::translate("Ledger", "資料已經存入帳簿，但今天的備份沒有做成：%1")
-                                   .arg(e.message()));
+        emit problemAfterWrite(
+            QCoreApplication::translate("Ledger", "資料已經存入帳簿，但今天的備份沒有做成：%1").arg(e.message()));
     }
 }
 
@@ -151,6 +154,7 @@ qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Va
     if (newMonth)
         emit monthTablesChanged();
     written(monthTable, 1);
+    emit stepDone(UndoStep::ofEntry(UndoStep::Kind::New, { monthTable, id, std::nullopt, values }));
     tellIfOver(check);
     return id;
 }
@@ -158,7 +162,10 @@ qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Va
 bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values)
 {
     const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
+    const auto before = EntryRecord::read(connectionName(), monthTable, id);
     const bool done = written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
+    if (done && before && !(*before == values))
+        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Edit, { monthTable, id, before, values }));
     if (done)
         tellIfOver(check);
     return done;
@@ -172,31 +179,44 @@ void LedgerDocument::tellIfOver(const Budgets::OverBudgetCheck &check)
 
 bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
 {
-    return written(monthTable, EntryRecord::remove(connectionName(), monthTable, id));
+    const auto before = EntryRecord::read(connectionName(), monthTable, id);
+    const bool done = written(monthTable, EntryRecord::remove(connectionName(), monthTable, id));
+    if (done && before)
+        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Delete, { monthTable, id, before, std::nullopt }));
+    return done;
 }
 
-int LedgerDocument::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
+int LedgerDocument::importEntries(
+    const CsvImport::Plan &plan, bool withDuplicates, const std::function<bool(qint64, qint64)> &progress)
 {
     const qsizetype tablesBefore = monthTables().size();
     // A copy first: an import writes many entries at once.
     try {
         Backups::copy(connectionName(), Backups::Kind::BeforeImport);
     } catch (const Exception &e) {
-        throw FileCreateError(QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1")
-                                  .arg(e.message()));
+        throw FileCreateError(
+            QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1").arg(e.message()));
     }
-    const int imported = CsvImport::apply(connectionName(), plan, withDuplicates);
+    // The step is made as the entries are written: a million need not be held twice.
+    UndoStep step;
+    step.kind = UndoStep::Kind::CsvImport;
+    step.entries.reserve(
+        plan.count(CsvImport::Outcome::Add) + (withDuplicates ? plan.count(CsvImport::Outcome::Duplicate) : 0));
+    const int imported = CsvImport::write(connectionName(), plan, withDuplicates, progress, [&](CsvImport::Written &&w) {
+        if (!w.invoice.isEmpty()) {
+            step.kind = UndoStep::Kind::InvoiceImport;
+            step.invoices << UndoStep::Invoice { w.invoice, w.monthTable, w.importedAt, int(step.entries.size()) };
+        }
+        step.entries << UndoStep::Entry { std::move(w.monthTable), w.id, std::nullopt, std::move(w.values) };
+    });
     settle();
     backUpOncePerDay();
     if (monthTables().size() != tablesBefore)
         emit monthTablesChanged();
-    QStringList months;
-    for (const CsvImport::Line &line : plan.lines)
-        if (line.outcome != CsvImport::Outcome::Refused
-            && (line.outcome == CsvImport::Outcome::Add || withDuplicates) && !months.contains(line.monthTable))
-            months << line.monthTable;
-    for (const QString &month : months)
+    for (const QString &month : plan.months(withDuplicates))
         emit entriesChanged(month);
+    if (!step.entries.isEmpty())
+        emit stepDone(step);
     return imported;
 }
 
@@ -225,8 +245,8 @@ void LedgerDocument::plansWritten()
     backUpOncePerDay();
 }
 
-qint64 LedgerDocument::addRecurring(const RecurringEntries::Series &series,
-    const std::optional<RecurringEntries::Source> &source)
+qint64 LedgerDocument::addRecurring(
+    const RecurringEntries::Series &series, const std::optional<RecurringEntries::Source> &source)
 {
     const qint64 id = RecurringEntries::add(connectionName(), series, source);
     plansWritten();
@@ -267,7 +287,96 @@ RecurringEntries::Settled LedgerDocument::settleRecurring(const QList<RecurringE
         emit monthTablesChanged();
     for (const QString &month : settled.monthTablesWritten)
         emit entriesChanged(month);
+    if (!settled.handled.isEmpty()) {
+        UndoStep step;
+        step.kind = UndoStep::Kind::Recurring;
+        for (const RecurringEntries::Handled &h : settled.handled) {
+            int entry = -1;
+            if (h.written) {
+                entry = int(step.entries.size());
+                step.entries << UndoStep::Entry { h.monthTable, h.entryId, std::nullopt, h.values };
+            }
+            step.occurrences << UndoStep::Occurrence { h.series, Schedule::monthName(h.month),
+                RecurringEntries::outcomeName(h.written), entry };
+        }
+        emit stepDone(step);
+    }
     return settled;
+}
+
+namespace {
+// A list as its file holds it; a missing file holds none.
+QStringList listOnDisk(int list)
+{
+    const QString file = CategoryLists::fileOf(CategoryLists::List(list));
+    return QFileInfo::exists(ListFiles::path(file)) ? ListFiles::load(file) : QStringList();
+}
+}
+
+QList<int> LedgerDocument::saveCategoryLists(CategoryLists &lists)
+{
+    UndoStep step;
+    step.kind = UndoStep::Kind::CategoryLists;
+    // A file that cannot be read is left alone by the save; the step then is not offered.
+    bool known = true;
+    try {
+        for (int i = 0; i < CategoryLists::kCount; ++i)
+            step.listsBefore[i] = listOnDisk(i);
+    } catch (const Exception &) {
+        known = false;
+    }
+    QList<int> merged;
+    for (const CategoryLists::List list : lists.save())
+        merged << int(list);
+    for (int i = 0; i < CategoryLists::kCount; ++i)
+        step.listsAfter[i] = lists.items(CategoryLists::List(i));
+    if (known && step.listsBefore != step.listsAfter)
+        emit stepDone(step);
+    return merged;
+}
+
+void LedgerDocument::undo(UndoStep &step)
+{
+    applyStep(step, true);
+}
+
+void LedgerDocument::redo(UndoStep &step)
+{
+    applyStep(step, false);
+}
+
+void LedgerDocument::applyStep(UndoStep &step, bool undo)
+{
+    if (step.kind == UndoStep::Kind::CategoryLists) {
+        const auto &expected = undo ? step.listsAfter : step.listsBefore;
+        const auto &target = undo ? step.listsBefore : step.listsAfter;
+        for (int i = 0; i < CategoryLists::kCount; ++i)
+            if (listOnDisk(i) != expected[i])
+                throw Exception(UndoSteps::refused(step, undo,
+                    QCoreApplication::translate("Ledger", "清單檔 %1 在那之後已被另一個執行中的個人記帳簿改過")
+                        .arg(CategoryLists::fileOf(CategoryLists::List(i)))));
+        for (int i = 0; i < CategoryLists::kCount; ++i)
+            if (expected[i] != target[i])
+                ListFiles::save(CategoryLists::fileOf(CategoryLists::List(i)), target[i]);
+        return;
+    }
+    const qsizetype tablesBefore = monthTables().size();
+    if (undo)
+        UndoSteps::undo(connectionName(), step);
+    else
+        UndoSteps::redo(connectionName(), step);
+    settle();
+    backUpOncePerDay();
+    if (monthTables().size() != tablesBefore)
+        emit monthTablesChanged();
+    if (!step.occurrences.isEmpty())
+        emit recurringChanged();
+    QStringList months;
+    for (const UndoStep::Entry &e : step.entries)
+        if (!months.contains(e.monthTable))
+            months << e.monthTable;
+    for (const QString &month : months)
+        emit entriesChanged(month);
 }
 
 void LedgerDocument::setBudgets(const QList<Budgets::Setting> &changes)

@@ -3,6 +3,7 @@
 
 #include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/ledger/UndoStep.h"
 #include "core/recurring/RecurringEntries.h"
 #include "core/rules/Rules.h"
 #include "core/store/LedgerFile.h"
@@ -14,12 +15,14 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <functional>
 
 class QTimer;
 
 namespace CsvImport {
 struct Plan;
 }
+class CategoryLists;
 
 // The open ledger as a document: its database file (through its one owner),
 // its reads and every write. Each write is committed and in the database file
@@ -53,7 +56,9 @@ public:
     bool updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values);
     bool removeEntry(const QString &monthTable, qint64 id);
     // Writes an import in one transaction; returns the number of entries written.
-    int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
+    // Throws CsvImport::Cancelled, nothing written, when progress stops it.
+    int importEntries(const CsvImport::Plan &plan, bool withDuplicates,
+        const std::function<bool(qint64, qint64)> &progress = {});
     // Puts a backup in place of the database file at databasePath, open or
     // not (one that could not be opened is restored too; see LedgerFile::restore),
     // then makes monthTable if the backup lacks it. Every connection is closed
@@ -70,6 +75,17 @@ public:
     // Writes the occurrences ticked and skips the others, in one transaction.
     RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
     void setBudgets(const QList<Budgets::Setting> &changes);
+    // Saves the category lists to their files (see CategoryLists::save);
+    // returns the lists merged with another copy's changes.
+    QList<int> saveCategoryLists(CategoryLists &lists);
+
+    // Takes back or makes again a step said by stepDone, in one transaction
+    // that first checks every row still holds what the step expects; throws,
+    // nothing changed, when another window or copy changed one since. The
+    // step keeps an entry's new ID when its own was taken.
+    void undo(UndoStep &step);
+    void redo(UndoStep &step);
+
     // The rules that name imported lines: all replaced at once, or one added
     // (replacing the one with the same text).
     void saveRules(const QList<Rules::Rule> &rules);
@@ -103,6 +119,9 @@ signals:
     void recurringChanged();
     void budgetsChanged();
     void rulesChanged();
+    // A change that can be taken back was committed: new, edit, delete, an
+    // import, repeating entries settled, the category lists saved.
+    void stepDone(const UndoStep &step);
     // A confirmed entry took its item over the month's budget.
     void overBudget(const QString &item, qint64 by);
     // A change was committed, but something after it failed: moving it from
@@ -126,6 +145,7 @@ private:
     void backUpOncePerDay();
     // Says what the backup in the background left, once.
     void reportBackground();
+    void applyStep(UndoStep &step, bool undo);
 
     LedgerFile m_file;
     QTimer *m_retry;

@@ -71,6 +71,11 @@ void check(const Series &series)
 }
 }
 
+QString outcomeName(bool written)
+{
+    return written ? kWritten : kSkipped;
+}
+
 QString seriesError(const Series &series)
 {
     if (const QString error = Schedule::ruleError(series.rule); !error.isEmpty())
@@ -272,6 +277,7 @@ Settled settle(const QString &connection, const QList<Decision> &decisions)
             }
             if (!d.write) {
                 ++settled.skipped;
+                settled.handled << Handled { o.series, o.month, false, QString(), 0, o.values };
                 continue;
             }
             const QDate date = QDate::fromString(o.values.date, Qt::ISODate);
@@ -290,6 +296,7 @@ Settled settle(const QString &connection, const QList<Decision> &decisions)
                 QStringLiteral("UPDATE %1 SET 月份資料表 = ?, 帳目ID = ? WHERE 重複帳目 = ? AND 月份 = ?")
                     .arg(quoted(kRecordTable)),
                 { table, entryId, o.series, Schedule::monthName(o.month) });
+            settled.handled << Handled { o.series, o.month, true, table, entryId, o.values };
             if (!settled.monthTablesWritten.contains(table))
                 settled.monthTablesWritten << table;
             ++settled.written;

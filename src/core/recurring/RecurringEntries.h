@@ -46,6 +46,8 @@ struct Source {
 QString seriesError(const Series &series);
 
 void ensureTables(const QString &connection);
+// The outcome a record stores for an occurrence written or skipped.
+QString outcomeName(bool written);
 QList<Series> list(const QString &connection);
 // The months of each series already written or skipped.
 QHash<qint64, QSet<int>> handledMonths(const QString &connection);
@@ -70,7 +72,18 @@ struct Decision {
     bool write = false; // false: skipped for good
 };
 
+// An occurrence settled: its record, and the entry it wrote (no month table for a skip).
+struct Handled {
+    qint64 series = 0;
+    int month = 0;
+    bool written = false;
+    QString monthTable;
+    qint64 entryId = 0;
+    EntryRecord::Values values;
+};
+
 struct Settled {
+    QList<Handled> handled;
     int written = 0;
     int skipped = 0;
     // Handled by another copy of the program meanwhile, or its series deleted.

@@ -5,10 +5,6 @@
 #include "core/util/SqlQuery.h"
 #include "core/store/LedgerDatabase.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace Search {
 
 bool Criteria::isEmpty() const
@@ -58,9 +54,8 @@ Statement statement(const QStringList &monthTables, const Criteria &c)
     Statement s;
     QStringList selects;
     for (const QString &table : monthTables) {
-        selects << QStringLiteral(
-            "SELECT '%1' AS 月份, ID, 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %2%3")
-                       .arg(table, LedgerDatabase::quoted(table), where);
+        selects << QStringLiteral("SELECT '%1' AS 月份, ID, %2 FROM %3%4")
+                       .arg(table, MonthTable::list(MonthTable::shown()), LedgerDatabase::quoted(table), where);
         s.binds << binds;
     }
     if (selects.isEmpty())
@@ -77,28 +72,14 @@ QList<Hit> run(const QString &connection, const Criteria &criteria, QStringList 
     QList<Hit> hits;
     if (s.sql.isEmpty())
         return hits;
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(s.sql))
-        throw DatabaseError(databaseMessage(q.lastError()));
-    for (const QVariant &v : s.binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()));
-    while (q.next()) {
-        Hit h;
-        h.monthTable = q.value(0).toString();
-        h.id = q.value(1).toLongLong();
-        h.date = q.value(2).toString();
-        h.name = q.value(3).toString();
-        h.type = q.value(4).toString();
-        h.method = q.value(5).toString();
-        h.amount = q.value(6).toLongLong();
-        h.quantity = q.value(7).toLongLong();
-        h.total = q.value(8).toLongLong();
-        h.summary = q.value(9).toString();
-        hits << std::move(h);
-    }
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(s.sql);
+    q.setBindValues(s.binds);
+    q.open();
+    const EntryReader reader(q);
+    for (int r = 0; r < q.rowCount(); ++r)
+        hits << reader.at(r);
     return hits;
 }
 

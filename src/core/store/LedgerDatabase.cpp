@@ -8,10 +8,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSet>
-#include <QSqlQuery>
-#include <algorithm>
 
 namespace LedgerDatabase {
 
@@ -47,18 +44,6 @@ QString nameError(const QString &name)
     return {};
 }
 
-namespace {
-QString integerColumn(const QString &name)
-{
-    return QStringLiteral("%1 INTEGER CONSTRAINT %1 CHECK(%1 BETWEEN -2147483648 AND 2147483647)").arg(name);
-}
-
-QString textColumn(const QString &name, int width)
-{
-    return QStringLiteral("%1 TEXT CONSTRAINT %1 CHECK(length(%1) <= %2)").arg(name).arg(width);
-}
-}
-
 qsizetype textLength(const QString &text)
 {
     return text.toUcs4().size();
@@ -74,12 +59,7 @@ void ensureMonthTable(const QString &connection, const QString &table, int summa
     if (tableExists(connection, table))
         return;
     // Another copy starting in the same new month may create it between the check and here.
-    const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, %2, 日期 TEXT, %3, %4, %5, %6, %7, %8)")
-                            .arg(quoted(table), textColumn(QStringLiteral("帳目名稱"), kNameWidth),
-                                 textColumn(QStringLiteral("帳目類型"), kTypeWidth),
-                                 textColumn(QStringLiteral("結帳方式"), kMethodWidth), integerColumn(QStringLiteral("金額")),
-                                 integerColumn(QStringLiteral("數量")), integerColumn(QStringLiteral("總計")),
-                                 textColumn(QStringLiteral("摘要"), summaryWidth));
+    const QString sql = MonthTable::createStatement(table, summaryWidth);
     execStatement(connection, sql);
 }
 
@@ -95,31 +75,27 @@ QStringList monthTables(const QStringList &tables)
 
 QStringList entryTables(const QString &connection, const QStringList &monthTables, QStringList *skipped)
 {
-    static const QStringList needed = { QStringLiteral("ID"), QStringLiteral("帳目名稱"), QStringLiteral("日期"),
-        QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"),
-        QStringLiteral("總計"), QStringLiteral("摘要") };
-    // One statement over the whole schema: a statement per table costs more
-    // than the search itself in a ledger of many years.
+    static const QStringList needed = QStringList { QStringLiteral("ID") } + MonthTable::names(MonthTable::stored());
     if (monthTables.isEmpty())
         return {};
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
+    // One statement over the schema: a statement per table costs more than
+    // the search itself in a ledger of many years.
     const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); };
-    if (!q.prepare(QStringLiteral("SELECT t.name FROM sqlite_master AS t JOIN pragma_table_info(t.name) AS c "
-                                  "WHERE t.type = 'table' AND t.name IN (%1) AND c.name IN (%2) "
-                                  "GROUP BY t.name HAVING count(*) = %3")
-                       .arg(marks(monthTables.size()), marks(needed.size()))
-                       .arg(needed.size())))
-        throw DatabaseError(databaseMessage(q.lastError()));
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT t.name FROM sqlite_master AS t JOIN pragma_table_info(t.name) AS c "
+                            "WHERE t.type = 'table' AND t.name IN (%1) AND c.name IN (%2) "
+                            "GROUP BY t.name HAVING count(*) = %3")
+                 .arg(marks(monthTables.size()), marks(needed.size()))
+                 .arg(needed.size()));
     for (const QString &table : monthTables)
         q.addBindValue(table);
     for (const QString &column : needed)
         q.addBindValue(column);
-    if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()));
+    q.open();
     QSet<QString> whole;
-    while (q.next())
-        whole.insert(q.value(0).toString());
+    for (q.first(); !q.atEnd(); q.next())
+        whole.insert(q.fieldValue(QStringLiteral("name")).toString());
     QStringList out;
     for (const QString &table : monthTables) {
         if (whole.contains(table))
@@ -154,15 +130,15 @@ QStringList tableList(const QString &connection)
 
 int summaryWidth(const QString &connection, const QString &table)
 {
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"));
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"));
     q.addBindValue(table);
-    if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()));
-    if (!q.next())
+    q.open();
+    if (q.atEnd())
         return 0;
     static const QRegularExpression limit(QStringLiteral("length\\(摘要\\)\\s*<=\\s*(\\d+)"));
-    const auto m = limit.match(q.value(0).toString());
+    const auto m = limit.match(q.fieldValue(QStringLiteral("sql")).toString());
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 

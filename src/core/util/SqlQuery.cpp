@@ -10,11 +10,17 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 constexpr int kSqliteConstraintCheck = 275;
 
-QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &binds)
+[[noreturn]] void fail(const QSqlQuery &q)
+{
+    throw DatabaseError(databaseMessage(q.lastError()), q.lastError().nativeErrorCode().toInt());
+}
+
+QSqlQuery prepared(const QString &connection, const QString &sql)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
@@ -22,11 +28,22 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DatabaseError(databaseMessage(q.lastError()), q.lastError().nativeErrorCode().toInt());
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
+        fail(q);
+    return q;
+}
+
+void exec(QSqlQuery &q, const QVariantList &binds)
+{
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
     if (!q.exec())
-        throw DatabaseError(databaseMessage(q.lastError()), q.lastError().nativeErrorCode().toInt());
+        fail(q);
+}
+
+QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = prepared(connection, sql);
+    exec(q, binds);
     return q;
 }
 }
@@ -90,10 +107,13 @@ QString databaseMessage(const QSqlError &error)
 
 SqlQuery::SqlQuery(QObject *parent) : QObject(parent) { }
 
+SqlQuery::~SqlQuery() = default;
+
 void SqlQuery::setSql(const QString &text)
 {
     m_sql = text;
     m_binds.clear();
+    m_prepared.reset();
 }
 
 void SqlQuery::open()
@@ -163,13 +183,29 @@ void SqlQuery::fetchAll() const
         fetchMore();
 }
 
-void SqlQuery::execute()
+int SqlQuery::execute()
 {
-    close();
-    run(m_connection, m_sql, m_binds);
+    clearRows();
+    std::optional<QSqlQuery> once;
+    if (!m_prepared)
+        once.emplace(prepared(m_connection, m_sql));
+    QSqlQuery &statement = m_prepared ? *m_prepared : *once;
+    exec(statement, m_binds);
+    const QVariant id = statement.lastInsertId();
+    m_lastInsertId = id.isValid() ? id.toLongLong() : -1;
+    const int rows = statement.numRowsAffected();
+    if (m_keepPrepared && once)
+        m_prepared = std::make_unique<QSqlQuery>(std::move(*once));
+    return rows;
 }
 
 void SqlQuery::close()
+{
+    m_prepared.reset();
+    clearRows();
+}
+
+void SqlQuery::clearRows()
 {
     const bool wasActive = m_active;
     m_active = false;
@@ -204,5 +240,9 @@ QVariant SqlQuery::fieldValue(const QString &name) const
 
 int execStatement(const QString &connection, const QString &sql, const QVariantList &binds)
 {
-    return run(connection, sql, binds).numRowsAffected();
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(sql);
+    q.setBindValues(binds);
+    return q.execute();
 }

@@ -5,14 +5,19 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
-// The shared query: a statement text, open (rows read into memory at once, so
-// the database is never left with an open statement), execute, close, and a
-// current row. Failures throw DatabaseError with the database's own text.
+class QSqlQuery;
+
+// The one path of every statement: a statement text, open (rows read into
+// memory at once, so the database is never left with an open statement),
+// execute, close, and a current row. Failures throw DatabaseError with the
+// database's own text.
 class SqlQuery : public QObject {
     Q_OBJECT
 public:
     explicit SqlQuery(QObject *parent = nullptr);
+    ~SqlQuery() override;
 
     void setConnectionName(const QString &name) { m_connection = name; }
     QString connectionName() const { return m_connection; }
@@ -21,6 +26,7 @@ public:
     QString sql() const { return m_sql; }
     // Positional values for the '?' placeholders of the statement.
     void addBindValue(const QVariant &value) { m_binds << value; }
+    void setBindValues(const QVariantList &values) { m_binds = values; }
 
     // With a page size, open reads only the first page and the rest is read
     // as asked for (fetchMore), each page by a statement of its own: nothing
@@ -35,7 +41,13 @@ public:
     void fetchMore() const;
     // Reads every row not read yet.
     void fetchAll() const;
-    void execute();
+    // Runs a statement without rows; returns the rows it changed. After
+    // keepPrepared() the statement is prepared once and run again with each
+    // new set of values (many inserts), until setSql or close.
+    int execute();
+    void keepPrepared() { m_keepPrepared = true; }
+    // The row ID the last execute inserted on this connection.
+    qint64 lastInsertId() const { return m_lastInsertId; }
     void close();
     bool isActive() const { return m_active; }
 
@@ -63,8 +75,12 @@ private:
     QString m_connection;
     QString m_sql;
     QVariantList m_binds;
+    bool m_keepPrepared = false;
+    std::unique_ptr<QSqlQuery> m_prepared;
+    qint64 m_lastInsertId = -1;
     // Reads the rows from offset on, a page of them when paged.
     void read(int offset) const;
+    void clearRows();
 
     bool m_active = false;
     int m_pageSize = 0;
@@ -74,8 +90,8 @@ private:
     int m_currentRow = 0;
 };
 
-// Runs one statement without rows on a connection, with positional values;
-// returns the number of rows it changed.
+// Runs one statement without rows on a connection, with positional values,
+// through a SqlQuery; returns the number of rows it changed.
 int execStatement(const QString &connection, const QString &sql, const QVariantList &binds = {});
 // Turns a failed statement into a user-facing message (CHECK failures name the field and its limit).
 QString databaseMessage(const class QSqlError &error);

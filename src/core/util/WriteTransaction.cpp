@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/util/WriteTransaction.h"
 
+#include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
-
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 WriteTransaction::WriteTransaction(const QString &connection) : m_connection(connection)
 {
@@ -13,8 +11,15 @@ WriteTransaction::WriteTransaction(const QString &connection) : m_connection(con
 
 WriteTransaction::~WriteTransaction()
 {
-    if (m_open)
-        QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("ROLLBACK"));
+    if (!m_open)
+        return;
+    // A destructor may not throw. A rollback that fails has nothing left to
+    // undo (SQLite rolled back itself, or the connection is gone), and the
+    // error that left the transaction open is the one the user is shown.
+    try {
+        execStatement(m_connection, QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError &) {
+    }
 }
 
 void WriteTransaction::commit()

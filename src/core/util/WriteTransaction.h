@@ -3,9 +3,10 @@
 
 #include <QString>
 
-// A write transaction that takes the write lock at once (BEGIN IMMEDIATE), so
-// that a second copy of the program waits for it instead of failing half-way.
-// Rolled back unless commit() was reached.
+// The one way a transaction is begun and ended: a write transaction that takes
+// the write lock at once (BEGIN IMMEDIATE), so that a second copy of the
+// program waits for it instead of failing half-way. Rolled back unless
+// commit() was reached.
 class WriteTransaction {
 public:
     explicit WriteTransaction(const QString &connection);

@@ -22,7 +22,7 @@ QString noEntry()
 }
 
 // The entry under the grid's cursor; with none the user is told to choose one.
-std::optional<EntryRecord::Row> chosenEntry(const MonthView &view)
+std::optional<Entry> chosenEntry(const MonthView &view)
 {
     auto row = view.currentEntry();
     if (!row)
@@ -114,7 +114,7 @@ void deleteEntry(MonthView &view)
     if (!row)
         return;
     if (Dialogs::instance().messageBox(
-            QCoreApplication::translate("EntryCommands", "你確定要刪除這筆資料嗎?\r\n注意!!資料刪除後將無法復原!!"),
+            QCoreApplication::translate("EntryCommands", "你確定要刪除這筆資料嗎?\r\n刪除後，在程式關閉前都可以按 Ctrl+Z 把這筆資料救回來。"),
             QCoreApplication::translate("EntryCommands", "刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
         != Dialogs::IdOk)
         return;

@@ -1,66 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/main/MainWindow.h"
 
-#include "gui/main/About.h"
-#include "gui/main/TotalsStrip.h"
-#include "gui/main/TrayIcon.h"
-#include "gui/widgets/WindowLayout.h"
+#include "core/budget/Budgets.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/ListingModel.h"
+#include "core/ledger/MonthView.h"
+#include "core/ledger/Period.h"
+#include "core/recurring/Schedule.h"
+#include "core/reports/Statistics.h"
+#include "core/store/Backups.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/MonthTable.h"
+#include "core/util/Clock.h"
+#include "core/util/DataDir.h"
+#include "core/util/Exception.h"
+#include "core/util/IniFile.h"
+#include "core/util/ShownText.h"
+#include "core/util/UserText.h"
+#include "gui/budget/BudgetDialog.h"
 #include "gui/entry/CsvCommands.h"
 #include "gui/entry/EInvoiceImportDialog.h"
-#include "gui/entry/RulesDialog.h"
 #include "gui/entry/EntryCommands.h"
-#include "core/ledger/LedgerDocument.h"
-#include "core/ledger/MonthView.h"
-#include "core/ledger/ListingModel.h"
-#include "gui/widgets/AccessibleNames.h"
-#include "core/util/Clock.h"
-#include "gui/widgets/Colours.h"
-#include "core/util/DataDir.h"
-#include "gui/widgets/Dialogs.h"
-#include "core/util/Exception.h"
-#include "gui/widgets/Guard.h"
-#include "core/util/IniFile.h"
-#include "gui/widgets/UserInput.h"
+#include "gui/entry/RulesDialog.h"
+#include "gui/main/About.h"
+#include "gui/main/RecurringOffers.h"
+#include "gui/main/TotalsStrip.h"
+#include "gui/main/TrayIcon.h"
+#include "gui/main/UndoHistory.h"
+#include "gui/recurring/RecurringEntriesDialog.h"
+#include "gui/recurring/SeriesDialog.h"
 #include "gui/reports/CalendarPage.h"
 #include "gui/reports/ChartPage.h"
 #include "gui/reports/SearchDialog.h"
-#include "core/reports/Statistics.h"
 #include "gui/reports/StatisticsChart.h"
 #include "gui/reports/YearReportDialog.h"
-#include "gui/budget/BudgetDialog.h"
-#include "gui/main/RecurringOffers.h"
-#include "gui/recurring/RecurringEntriesDialog.h"
-#include "gui/recurring/SeriesDialog.h"
-#include "core/budget/Budgets.h"
-#include "core/recurring/Schedule.h"
-#include "core/util/ShownText.h"
-#include "core/util/UserText.h"
 #include "gui/settings/CategoryListsDialog.h"
-#include "core/store/Backups.h"
-#include "core/store/LedgerDatabase.h"
+#include "gui/widgets/AccessibleNames.h"
+#include "gui/widgets/Colours.h"
+#include "gui/widgets/Dialogs.h"
+#include "gui/widgets/Guard.h"
+#include "gui/widgets/UserInput.h"
+#include "gui/widgets/WindowLayout.h"
 #include "ui_MainWindow.h"
-#include "core/ledger/Period.h"
 
 #include <QButtonGroup>
-#include <QLabel>
-#include <QStatusBar>
-#include <QTimer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
 namespace {
-const QStringList kGridColumns
-    = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
-          QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+const QStringList kGridColumns = MonthTable::names(MonthTable::shown());
 const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
 
 // The caption rule works on the Chinese caption; the window shows it in the interface language.
@@ -77,7 +77,8 @@ QString shownCaption(const QString &caption)
 }
 
 MainWindow::MainWindow(QWidget *owner)
-    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_document(new LedgerDocument(this)), m_view(new MonthView(*m_document, this))
+    : QMainWindow(owner), ui(std::make_unique<Ui::MainWindow>()), m_document(new LedgerDocument(this)),
+      m_view(new MonthView(*m_document, this))
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
@@ -172,6 +173,13 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->importAction, &QAction::triggered, this, guarded([this] { importCsv(); }));
     connect(ui->importInvoicesAction, &QAction::triggered, this, guarded([this] { importInvoices(); }));
     connect(ui->rulesAction, &QAction::triggered, this, guarded([this] { editRules(); }));
+    m_history = new UndoHistory(*m_document, this);
+    // Ctrl+Y as well, as many programs redo with it; in the notes editor these keys stay the editor's.
+    ui->redoAction->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    connect(ui->undoAction, &QAction::triggered, this, guarded([this] { undo(); }));
+    connect(ui->redoAction, &QAction::triggered, this, guarded([this] { redo(); }));
+    connect(m_history, &UndoHistory::changed, this, &MainWindow::showUndoState);
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
     // What another window or copy wrote shows when the user comes back here.
@@ -310,7 +318,7 @@ void MainWindow::startDailyBackup()
 void MainWindow::createDialogs()
 {
     // The entry dialog is not among them: each entry command builds its own when used.
-    m_categoryLists = new CategoryListsDialog(this);
+    m_categoryLists = new CategoryListsDialog(*m_document, this);
     // A list it cannot read is reported and the dialog still opens.
     runGuarded([this] { m_categoryLists->loadLists(); });
 }
@@ -639,8 +647,7 @@ void MainWindow::makeRecurring()
         return showMessage(tr("請先選擇一筆資料"));
     const QDate date = QDate::fromString(row->date, Qt::ISODate);
     RecurringEntries::Series series;
-    series.values = { row->name, QString(), row->type, row->method, row->amount.toInt(), row->quantity.toInt(), 0,
-        row->summary };
+    series.values = { row->name, QString(), row->type, row->method, row->amount, row->quantity, 0, row->summary };
     series.rule.day = date.isValid() ? date.day() : 1;
     series.rule.firstMonth = Schedule::monthIndex(m_view->monthTable());
     SeriesDialog dialog(this);
@@ -661,6 +668,60 @@ void MainWindow::editBudgets()
     BudgetDialog dialog(*m_document, this);
     dialog.showMonth(Schedule::monthIndex(m_view->monthTable()));
     dialog.exec();
+}
+
+const UndoStep &MainWindow::historyStep(const std::function<const UndoStep &()> &take)
+{
+    try {
+        return take();
+    } catch (const Exception &) {
+        // Refused because another copy changed the rows: the grid shows what it did.
+        m_document->lookForOutsideChanges();
+        throw;
+    }
+}
+
+void MainWindow::undo()
+{
+    if (!m_history->canUndo())
+        return;
+    const QString what = m_history->undoText();
+    showStep(historyStep([this]() -> const UndoStep & { return m_history->undo(); }), true);
+    statusBar()->showMessage(tr("已復原：%1").arg(what));
+}
+
+void MainWindow::redo()
+{
+    if (!m_history->canRedo())
+        return;
+    const QString what = m_history->redoText();
+    showStep(historyStep([this]() -> const UndoStep & { return m_history->redo(); }), false);
+    statusBar()->showMessage(tr("已重做：%1").arg(what));
+}
+
+void MainWindow::showStep(const UndoStep &step, bool undone)
+{
+    if (step.entries.size() != 1)
+        return;
+    const UndoStep::Entry &e = step.entries.first();
+    if (!(undone ? e.before : e.after))
+        return;
+    if (e.monthTable == m_view->monthTable())
+        m_view->chooseEntry(e.id);
+    else
+        m_view->showEntry(e.monthTable, e.id);
+}
+
+void MainWindow::showUndoState()
+{
+    // An item's own '&' is no mnemonic.
+    const auto menuText = [](QString text) { return text.replace(u'&', QStringLiteral("&&")); };
+    ui->undoAction->setEnabled(m_history->canUndo());
+    ui->undoAction->setText(
+        m_history->canUndo() ? tr("復原%1(&U)").arg(menuText(m_history->undoText())) : tr("復原(&U)"));
+    ui->redoAction->setEnabled(m_history->canRedo());
+    ui->redoAction->setText(
+        m_history->canRedo() ? tr("重做%1(&R)").arg(menuText(m_history->redoText())) : tr("重做(&R)"));
 }
 
 void MainWindow::showBudgetLeft()

@@ -4,6 +4,7 @@
 #include "core/store/LedgerSetup.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -25,7 +26,8 @@ class SearchDialog;
 class YearReportDialog;
 class RecurringEntriesDialog;
 class RecurringOffers;
-class QLabel;
+class UndoHistory;
+struct UndoStep;
 
 // The main window: the month's entries, totals and pages. It owns the ledger
 // document and its own view of it, and follows the document's signals.
@@ -88,6 +90,10 @@ public:
     void makeRecurring();
     void showRecurringEntries();
     void editBudgets();
+    // Takes back the last change of this run, or makes the last one taken back again.
+    void undo();
+    void redo();
+    UndoHistory &undoHistory() const { return *m_history; }
     // What is left of the month's budget, in the status bar.
     void showBudgetLeft();
     RecurringOffers &recurringOffers() const { return *m_offers; }
@@ -135,6 +141,12 @@ private:
     void followEntries(const QString &monthTable);
     // The file was replaced (or a restore failed): everything is read anew.
     void followReplaced();
+    // The edit menu names what undo and redo would do.
+    void showUndoState();
+    // After an undo or redo, the entry it brought back or changed is chosen.
+    void showStep(const UndoStep &step, bool undone);
+    // Runs an undo or redo of the history; a refusal shows what the other copy changed, then is passed on.
+    const UndoStep &historyStep(const std::function<const UndoStep &()> &take);
 
     std::unique_ptr<Ui::MainWindow> ui;
     LedgerDocument *m_document;
@@ -159,4 +171,5 @@ private:
     bool m_shownOnce = false;
     bool m_opened = false;
     QLabel *m_notice = nullptr;
+    UndoHistory *m_history = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -26,6 +27,36 @@ NotesPage::NotesPage(
     // Typed texts are applied, not added to the lists of the boxes.
     m_name->setInsertPolicy(QComboBox::NoInsert);
     m_size->setInsertPolicy(QComboBox::NoInsert);
+    m_editor->installEventFilter(this);
+}
+
+namespace {
+bool isUndoKey(const QKeyEvent *key)
+{
+    const QKeyCombination combination = key->keyCombination();
+    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)
+        || combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
+        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+}
+
+bool NotesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (!isUndoKey(key))
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    // Whatever the platform binds, the same three keys as in the window.
+    if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z))
+        m_editor->undo();
+    else
+        m_editor->redo();
+    return true;
 }
 
 QString NotesPage::designFont()

@@ -40,6 +40,10 @@ public:
     // No day of a month is shown in bold.
     void clearBoldDays(int year, int month);
 
+protected:
+    // Undo and redo keys in the editor are its own, never the window's.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QCalendarWidget *m_calendar;
     QComboBox *m_name;

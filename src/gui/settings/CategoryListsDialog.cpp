@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/settings/CategoryListsDialog.h"
 
+#include "core/ledger/LedgerDocument.h"
 #include "gui/widgets/Dialogs.h"
 #include "core/util/ShownText.h"
 #include "core/util/UserText.h"
@@ -14,7 +15,8 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 
-CategoryListsDialog::CategoryListsDialog(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::CategoryListsDialog>())
+CategoryListsDialog::CategoryListsDialog(LedgerDocument &document, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::CategoryListsDialog>()), m_document(document)
 {
     ui->setupUi(this);
     setColour(this, { QPalette::Window }, kWindowColour);
@@ -174,13 +176,13 @@ void CategoryListsDialog::removeIncomeMethod()
 
 void CategoryListsDialog::saveLists()
 {
-    const QList<CategoryLists::List> merged = m_lists.save();
+    const QList<int> merged = m_document.saveCategoryLists(m_lists);
     if (merged.isEmpty())
         return;
     showLists();
     QStringList files;
-    for (const CategoryLists::List list : merged)
-        files << CategoryLists::fileOf(list);
+    for (const int list : merged)
+        files << CategoryLists::fileOf(CategoryLists::List(list));
     Dialogs::instance().messageBox(
         tr("清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。").arg(files.join(tr("、"))),
         windowTitle(), Dialogs::Ok, Dialogs::Information);

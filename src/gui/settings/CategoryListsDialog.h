@@ -10,12 +10,14 @@ namespace Ui {
 class CategoryListsDialog;
 }
 class QListWidget;
+class LedgerDocument;
 
 // The settings dialog: edits the four category lists.
 class CategoryListsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CategoryListsDialog(QWidget *owner = nullptr);
+    // The lists are saved through the document, which can take a save back.
+    explicit CategoryListsDialog(LedgerDocument &document, QWidget *owner = nullptr);
     ~CategoryListsDialog() override;
 
     // Loads the lists from their files.
@@ -49,5 +51,6 @@ private:
     void saveLists();
 
     std::unique_ptr<Ui::CategoryListsDialog> ui;
+    LedgerDocument &m_document;
     CategoryLists m_lists;
 };

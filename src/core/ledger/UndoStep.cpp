@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/ledger/UndoStep.h"
+
+#include "core/csv/CsvImport.h"
+#include "core/recurring/RecurringEntries.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/util/Exception.h"
+#include "core/util/ShownText.h"
+#include "core/util/SqlQuery.h"
+#include "core/util/WriteTransaction.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHash>
+#include <map>
+
+namespace {
+
+QString entryLabel(const EntryRecord::Values &values)
+{
+    return QStringLiteral("%1 %2").arg(shownText(values.name)).arg(values.total);
+}
+
+QString entryClause(const EntryRecord::Values &values)
+{
+    const QDate date = QDate::fromString(values.date, Qt::ISODate);
+    return QCoreApplication::translate(
+        "UndoStep", "%1 年 %2 月 %3 日的「%4」在那之後已在另一個視窗或執行中的個人記帳簿被修改或刪除")
+        .arg(date.year())
+        .arg(date.month())
+        .arg(date.day())
+        .arg(entryLabel(values));
+}
+
+// One statement prepared once and run for many rows.
+class Statement {
+public:
+    Statement(const QString &connection, const QString &sql)
+    {
+        m_query.setConnectionName(connection);
+        m_query.setSql(sql);
+        m_query.keepPrepared();
+    }
+    void run(const QVariantList &values)
+    {
+        m_query.setBindValues(values);
+        m_query.execute();
+    }
+    QVariant lastId() const { return m_query.lastInsertId(); }
+
+private:
+    SqlQuery m_query;
+};
+
+// The entries of a month table by ID; an ID held twice (a table made outside
+// the program) counts as changed.
+QHash<qint64, std::optional<EntryRecord::Values>> entriesOf(const QString &connection, const QString &monthTable)
+{
+    QHash<qint64, std::optional<EntryRecord::Values>> rows;
+    if (!LedgerDatabase::tableExists(connection, monthTable))
+        return rows;
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT ID, %1 FROM %2")
+                 .arg(MonthTable::list(MonthTable::stored()), LedgerDatabase::quoted(monthTable)));
+    q.open();
+    const EntryReader reader(q);
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const ::Entry entry = reader.at(r);
+        if (rows.contains(entry.id))
+            rows[entry.id] = std::nullopt;
+        else
+            rows.insert(entry.id, entry);
+    }
+    return rows;
+}
+
+// The outcome recorded for an occurrence, or an empty text.
+QString recordedOutcome(const QString &connection, const UndoStep::Occurrence &o)
+{
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(QStringLiteral("SELECT 處理 FROM %1 WHERE 重複帳目 = ? AND 月份 = ?")
+                 .arg(LedgerDatabase::quoted(RecurringEntries::kRecordTable)));
+    q.addBindValue(o.series);
+    q.addBindValue(o.month);
+    q.open();
+    return q.atEnd() ? QString() : q.fieldValue(QStringLiteral("處理")).toString();
+}
+
+bool invoiceRecorded(const QString &connection, const QString &number)
+{
+    SqlQuery q;
+    q.setConnectionName(connection);
+    q.setSql(
+        QStringLiteral("SELECT 1 FROM %1 WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(CsvImport::kInvoiceTable)));
+    q.addBindValue(number);
+    q.open();
+    return !q.atEnd();
+}
+
+void apply(const QString &connection, UndoStep &step, bool forward)
+{
+    const bool undo = !forward;
+    const auto expectedOf = [&](const UndoStep::Entry &e) -> const std::optional<EntryRecord::Values> & {
+        return forward ? e.before : e.after;
+    };
+    const auto targetOf = [&](const UndoStep::Entry &e) -> const std::optional<EntryRecord::Values> & {
+        return forward ? e.after : e.before;
+    };
+    WriteTransaction transaction(connection);
+
+    // Everything is checked before anything is written.
+    std::map<QString, QHash<qint64, std::optional<EntryRecord::Values>>> tables;
+    for (const UndoStep::Entry &e : step.entries)
+        if (!tables.contains(e.monthTable))
+            tables.emplace(e.monthTable, entriesOf(connection, e.monthTable));
+    for (const UndoStep::Entry &e : step.entries) {
+        const auto &expected = expectedOf(e);
+        if (!expected)
+            continue;
+        const auto &rows = tables[e.monthTable];
+        const auto it = rows.constFind(e.id);
+        if (it == rows.constEnd() || !*it || !(**it == *expected))
+            throw Exception(UndoSteps::refused(step, undo, entryClause(*expected)));
+    }
+    if (!step.occurrences.isEmpty())
+        RecurringEntries::ensureTables(connection);
+    for (const UndoStep::Occurrence &o : step.occurrences) {
+        const QString outcome = recordedOutcome(connection, o);
+        if (undo ? outcome != o.outcome : !outcome.isEmpty())
+            throw Exception(UndoSteps::refused(step, undo,
+                QCoreApplication::translate(
+                    "UndoStep", "重複帳目在 %1 年 %2 月的那一次在那之後已在另一個視窗或執行中的個人記帳簿被處理或取消")
+                    .arg(o.month.left(4), o.month.mid(4))));
+    }
+    if (!step.invoices.isEmpty())
+        CsvImport::ensureInvoiceTable(connection);
+    if (forward)
+        for (const UndoStep::Invoice &i : step.invoices)
+            if (invoiceRecorded(connection, i.number))
+                throw Exception(UndoSteps::refused(step, undo,
+                    QCoreApplication::translate("UndoStep", "發票 %1 在那之後已由另一個視窗或執行中的個人記帳簿匯入")
+                        .arg(i.number)));
+
+    QList<qint64> ids;
+    for (const UndoStep::Entry &e : step.entries)
+        ids << e.id;
+    std::map<QString, Statement> removers;
+    std::map<QString, Statement> inserters;
+    for (const UndoStep::Entry &e : step.entries) {
+        if (!expectedOf(e))
+            continue;
+        auto it = removers.find(e.monthTable);
+        if (it == removers.end())
+            it = removers
+                     .try_emplace(e.monthTable, connection,
+                         QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(LedgerDatabase::quoted(e.monthTable)))
+                     .first;
+        it->second.run({ e.id });
+        tables[e.monthTable].remove(e.id);
+    }
+    for (qsizetype n = 0; n < step.entries.size(); ++n) {
+        const UndoStep::Entry &e = step.entries[n];
+        const auto &target = targetOf(e);
+        if (!target)
+            continue;
+        auto &rows = tables[e.monthTable];
+        // An ID another entry holds meanwhile: the entry comes back under a new one.
+        const bool free = !rows.contains(e.id);
+        auto it = inserters.find(e.monthTable);
+        if (it == inserters.end()) {
+            LedgerDatabase::ensureMonthTable(connection, e.monthTable, LedgerDatabase::kLaterSummaryWidth);
+            it = inserters
+                     .try_emplace(e.monthTable, connection,
+                         QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(LedgerDatabase::quoted(e.monthTable), MonthTable::list(MonthTable::stored())))
+                     .first;
+        }
+        it->second.run(
+            QVariantList { free ? QVariant(e.id) : QVariant(QMetaType::fromType<qint64>()) } + target->storedValues());
+        ids[n] = free ? e.id : it->second.lastId().toLongLong();
+        rows.insert(ids[n], *target);
+    }
+
+    const QString invoiceTable = LedgerDatabase::quoted(CsvImport::kInvoiceTable);
+    for (const UndoStep::Invoice &i : step.invoices) {
+        if (undo)
+            execStatement(
+                connection, QStringLiteral("DELETE FROM %1 WHERE 發票號碼 = ?").arg(invoiceTable), { i.number });
+        else
+            execStatement(connection,
+                QStringLiteral("INSERT INTO %1 (發票號碼, 月份, ID, 匯入時間) VALUES (?, ?, ?, ?)").arg(invoiceTable),
+                { i.number, i.monthTable, i.entry >= 0 ? QVariant(ids[i.entry]) : QVariant(), i.importedAt });
+    }
+    const QString recordTable = LedgerDatabase::quoted(RecurringEntries::kRecordTable);
+    for (const UndoStep::Occurrence &o : step.occurrences) {
+        if (undo)
+            execStatement(connection, QStringLiteral("DELETE FROM %1 WHERE 重複帳目 = ? AND 月份 = ?").arg(recordTable),
+                { o.series, o.month });
+        else
+            execStatement(connection,
+                QStringLiteral("INSERT INTO %1 (重複帳目, 月份, 處理, 月份資料表, 帳目ID) VALUES (?, ?, ?, ?, ?)")
+                    .arg(recordTable),
+                { o.series, o.month, o.outcome,
+                    o.entry >= 0 ? QVariant(step.entries[o.entry].monthTable) : QVariant(QString()),
+                    o.entry >= 0 ? QVariant(ids[o.entry]) : QVariant() });
+    }
+    removers.clear();
+    inserters.clear();
+    transaction.commit();
+    for (qsizetype n = 0; n < step.entries.size(); ++n)
+        step.entries[n].id = ids[n];
+}
+
+}
+
+UndoStep UndoStep::ofEntry(Kind kind, Entry entry)
+{
+    UndoStep step;
+    step.kind = kind;
+    step.entries << std::move(entry);
+    return step;
+}
+
+QString UndoStep::description() const
+{
+    switch (kind) {
+    case Kind::New:
+    case Kind::Edit:
+    case Kind::Delete: {
+        const Entry &e = entries.value(0);
+        const auto &values = e.after ? e.after : e.before;
+        const QString label = values ? entryLabel(*values) : QString();
+        if (kind == Kind::New)
+            return QCoreApplication::translate("UndoStep", "新增 %1").arg(label);
+        if (kind == Kind::Edit)
+            return QCoreApplication::translate("UndoStep", "修改 %1").arg(label);
+        return QCoreApplication::translate("UndoStep", "刪除 %1").arg(label);
+    }
+    case Kind::CsvImport:
+        return QCoreApplication::translate("UndoStep", "匯入 CSV %1 筆").arg(entries.size());
+    case Kind::InvoiceImport:
+        return QCoreApplication::translate("UndoStep", "匯入電子發票 %1 筆").arg(entries.size());
+    case Kind::Recurring:
+        return entries.isEmpty() ? QCoreApplication::translate("UndoStep", "略過重複帳目 %1 筆").arg(occurrences.size())
+                                 : QCoreApplication::translate("UndoStep", "寫入重複帳目 %1 筆").arg(entries.size());
+    case Kind::CategoryLists:
+        return QCoreApplication::translate("UndoStep", "變更類別清單");
+    }
+    return {};
+}
+
+namespace UndoSteps {
+
+void undo(const QString &connection, UndoStep &step)
+{
+    apply(connection, step, false);
+}
+
+void redo(const QString &connection, UndoStep &step)
+{
+    apply(connection, step, true);
+}
+
+QString refused(const UndoStep &step, bool undo, const QString &what)
+{
+    return QCoreApplication::translate("UndoStep", "無法%1「%2」：%3。為免蓋掉那邊的變更，沒有變更任何資料。")
+        .arg(undo ? QCoreApplication::translate("UndoStep", "復原") : QCoreApplication::translate("UndoStep", "重做"),
+            step.description(), what);
+}
+
+}

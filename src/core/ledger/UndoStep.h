@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/ledger/EntryRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// One change the user made, as it can be taken back and made again: each
+// entry before and after it (absent: no entry), with the invoice numbers and
+// repeating-entry records written together with the entries, or the category
+// lists before and after. No widgets here; the history is the window's.
+struct UndoStep {
+    enum class Kind { New, Edit, Delete, CsvImport, InvoiceImport, Recurring, CategoryLists };
+
+    struct Entry {
+        QString monthTable;
+        qint64 id = 0;
+        std::optional<EntryRecord::Values> before;
+        std::optional<EntryRecord::Values> after;
+    };
+    // A row of the imported invoices or of the repeating entries' record that
+    // the step wrote; entry indexes entries (-1: none), whose ID may change.
+    struct Invoice {
+        QString number;
+        QString monthTable;
+        QString importedAt;
+        int entry = -1;
+    };
+    struct Occurrence {
+        qint64 series = 0;
+        QString month; // as the record stores it, "yyyymm"
+        QString outcome;
+        int entry = -1;
+    };
+
+    Kind kind = Kind::New;
+    QList<Entry> entries;
+    QList<Invoice> invoices;
+    QList<Occurrence> occurrences;
+    std::array<QStringList, 4> listsBefore;
+    std::array<QStringList, 4> listsAfter;
+
+    // A new, edit or delete step of one entry.
+    static UndoStep ofEntry(Kind kind, Entry entry);
+
+    // What the step did, for the menu: 「刪除 早餐 80」, 「匯入 CSV 12 筆」.
+    QString description() const;
+};
+
+namespace UndoSteps {
+
+// Takes a step back (undo) or makes it again (redo) in one write transaction,
+// after checking in it that every row still holds what the step left (undo)
+// or found (redo); otherwise throws Exception saying which row another window
+// or copy changed, and nothing changes. An entry comes back with its own ID
+// when that ID is free, else with a new one, which the step then keeps.
+// Category lists are not rows: see LedgerDocument.
+void undo(const QString &connection, UndoStep &step);
+void redo(const QString &connection, UndoStep &step);
+
+// The message for a step refused because something changed since.
+QString refused(const UndoStep &step, bool undo, const QString &what);
+
+}
