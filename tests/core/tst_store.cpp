@@ -8,6 +8,7 @@
 #include "core/util/Numbers.h"
 #include "core/util/UserText.h"
 #include "core/util/TextCodec.h"
+#include "core/ledger/EntryRecord.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/store/LedgerSetup.h"
@@ -255,6 +256,38 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, execStatement("t", insert, {QString(11, u'字'), "", 1}));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, execStatement("t", insert, {"早餐", "", Q_INT64_C(2147483648)}));
+        file.close();
+    }
+
+    // An entry is read by its fields' names, in whatever order a statement lists them.
+    void entryReadBackWhateverTheColumnOrder_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addRow("the table's order") << QStringLiteral("SELECT * FROM \"200510\"");
+        QTest::addRow("the order shown, with the table")
+            << QStringLiteral("SELECT '200510' AS 月份, ID, 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 "
+                              "FROM \"200510\"");
+        QTest::addRow("reversed") << QStringLiteral(
+            "SELECT 摘要, 總計, 數量, 金額, 結帳方式, 帳目類型, 日期, 帳目名稱, ID FROM \"200510\"");
+    }
+    void entryReadBackWhateverTheColumnOrder()
+    {
+        QFETCH(QString, select);
+        DataFixture f;
+        f.makeLedger(QStringLiteral("Default"), {"200510"}, "200510");
+        LedgerFile file("t");
+        file.open(LedgerDatabase::filePath("Default"), false);
+        const Entry written {"早餐", "2005-10-03", "支出", "信用卡", 95, 2, 190, "蛋餅"};
+        const qint64 id = EntryRecord::insert("t", "200510", written);
+        SqlQuery q;
+        q.setConnectionName("t");
+        q.setSql(select);
+        q.open();
+        QCOMPARE(q.rowCount(), 1);
+        const Entry read = EntryReader(q).at(0);
+        QCOMPARE(read, written);
+        QCOMPARE(read.id, id);
+        QCOMPARE(read.monthTable, select.contains("月份") ? QStringLiteral("200510") : QString());
         file.close();
     }
 

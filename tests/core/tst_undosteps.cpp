@@ -137,8 +137,8 @@ void otherCopy(Other other, const UndoStep &step)
     case Other::TakesTheId:
         execStatement(b,
             QStringLiteral("INSERT INTO \"200510\" (ID, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(EntryRecord::columnNames()),
-            QVariantList { last.id } + EntryRecord::bindValues(entry(QStringLiteral("別人的"), 7)));
+                .arg(MonthTable::list(MonthTable::stored())),
+            QVariantList { last.id } + entry(QStringLiteral("別人的"), 7).storedValues());
         return;
     case Other::RemovesSeries:
         QVERIFY(RecurringEntries::remove(b, step.occurrences.first().series));

@@ -154,7 +154,7 @@ void saveLists(MainWindow &form, int count)
 void editEntry(MainWindow &form, const QString &summary, const QString &replacement, bool undo)
 {
     MonthView &view = form.monthView();
-    std::optional<EntryRecord::Row> row;
+    std::optional<Entry> row;
     for (int r = 0; r < view.listing().rowCount() && !row; ++r) {
         view.setCurrentRow(r);
         if (const auto current = view.currentEntry(); current && current->summary == summary)

@@ -1,27 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/csv/CsvExport.h"
 
+#include "core/csv/Csv.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/MonthTable.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/TextCodec.h"
-#include "core/csv/Csv.h"
-#include "core/store/LedgerDatabase.h"
 
 namespace CsvExport {
 
 const QStringList &columns()
 {
-    static const QStringList names
-        = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
-              QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+    static const QStringList names = MonthTable::names(MonthTable::shown());
     return names;
-}
-
-namespace {
-bool isNumberColumn(int column)
-{
-    return column >= 4 && column <= 6;
-}
 }
 
 QStringList tablesBetween(const QStringList &tables, const QString &from, const QString &to)
@@ -40,14 +32,18 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
     for (const QString &table : monthTables) {
         SqlQuery q;
         q.setConnectionName(connection);
-        q.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(columns().join(u','), LedgerDatabase::quoted(table)));
+        q.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
+                     .arg(MonthTable::list(MonthTable::shown()), LedgerDatabase::quoted(table)));
         q.open();
+        const EntryReader reader(q);
         QStringList fields;
         for (int r = 0; r < q.rowCount(); ++r) {
+            const Entry entry = reader.at(r);
             fields.clear();
             // Amounts stay plain numbers, a minus sign included; texts are guarded.
-            for (int i = 0; i < columns().size(); ++i)
-                fields << (isNumberColumn(i) ? q.value(r, i).toString() : Csv::guardCell(q.value(r, i).toString()));
+            for (MonthTable::Column c : MonthTable::shown())
+                fields << (MonthTable::isNumber(c) ? entry.value(c).toString()
+                                                   : Csv::guardCell(entry.value(c).toString()));
             out += Csv::record(fields);
             ++count;
         }

@@ -43,22 +43,13 @@ QHash<QString, int> entryCounts(const QString &connection, const QString &table)
 {
     SqlQuery q;
     q.setConnectionName(connection);
-    q.setSql(QStringLiteral("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %1")
-                 .arg(LedgerDatabase::quoted(table)));
+    q.setSql(
+        QStringLiteral("SELECT %1 FROM %2").arg(MonthTable::list(MonthTable::stored()), LedgerDatabase::quoted(table)));
     q.open();
     QHash<QString, int> counts;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        EntryRecord::Values v;
-        v.name = q.value(r, 0).toString();
-        v.date = q.value(r, 1).toString();
-        v.type = q.value(r, 2).toString();
-        v.method = q.value(r, 3).toString();
-        v.amount = q.value(r, 4).toInt();
-        v.quantity = q.value(r, 5).toInt();
-        v.total = q.value(r, 6).toInt();
-        v.summary = q.value(r, 7).toString();
-        ++counts[key(v)];
-    }
+    const EntryReader reader(q);
+    for (int r = 0; r < q.rowCount(); ++r)
+        ++counts[key(reader.at(r))];
     return counts;
 }
 

@@ -2,6 +2,7 @@
 #include "core/ledger/EntryRecord.h"
 
 #include "core/store/LedgerDatabase.h"
+#include "core/store/MonthTable.h"
 #include "core/util/Exception.h"
 #include "core/util/Numbers.h"
 #include "core/util/ShownText.h"
@@ -15,9 +16,9 @@
 namespace EntryRecord {
 
 using LedgerDatabase::quoted;
+using Column = MonthTable::Column;
 
 namespace {
-const QString kColumns = QStringLiteral("帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要");
 // A number of the entry: thousands separators and full-width digits as in
 // the import; a fraction is refused, since the columns hold whole dollars
 // and nothing is rounded without the user seeing it.
@@ -54,11 +55,6 @@ void checkWidth(const QString &text, const QString &field, int width)
                             .arg(length));
 }
 
-QVariantList binds(const Values &v)
-{
-    return { v.name, v.date, v.type, v.method, v.amount, v.quantity, v.total, v.summary };
-}
-
 // Runs a statement meant for one entry in a transaction that is kept only
 // when it touched no more than that one.
 int changeOne(const QString &connection, const QString &sql, const QVariantList &values, qint64 id)
@@ -76,20 +72,11 @@ int changeOne(const QString &connection, const QString &sql, const QVariantList 
 }
 }
 
-std::optional<Row> currentRow(const SqlQuery &query)
+std::optional<Entry> currentRow(const SqlQuery &query)
 {
     if (!query.isActive() || query.fieldIndex(QStringLiteral("ID")) < 0 || query.atEnd())
         return std::nullopt;
-    Row row;
-    row.id = query.fieldValue(QStringLiteral("ID")).toLongLong();
-    row.date = query.fieldValue(QStringLiteral("日期")).toString();
-    row.type = query.fieldValue(QStringLiteral("帳目類型")).toString();
-    row.name = query.fieldValue(QStringLiteral("帳目名稱")).toString();
-    row.method = query.fieldValue(QStringLiteral("結帳方式")).toString();
-    row.amount = query.fieldValue(QStringLiteral("金額")).toString();
-    row.quantity = query.fieldValue(QStringLiteral("數量")).toString();
-    row.summary = query.fieldValue(QStringLiteral("摘要")).toString();
-    return row;
+    return EntryReader(query).at(query.currentRow());
 }
 
 QString missingField(const Input &input)
@@ -113,10 +100,9 @@ Values check(const Input &input, int summaryWidth)
                                   .arg(QString::number(total), Numbers::grouped(std::numeric_limits<int>::max()),
                                       Numbers::grouped(std::numeric_limits<int>::min())));
     v.total = int(total);
-    checkWidth(input.name, QStringLiteral("帳目名稱"), LedgerDatabase::kNameWidth);
-    checkWidth(input.type, QStringLiteral("帳目類型"), LedgerDatabase::kTypeWidth);
-    checkWidth(input.method, QStringLiteral("結帳方式"), LedgerDatabase::kMethodWidth);
-    checkWidth(input.summary, QStringLiteral("摘要"), summaryWidth);
+    for (const auto &[column, text] : { std::pair { Column::Name, input.name }, { Column::Type, input.type },
+             { Column::Method, input.method }, { Column::Summary, input.summary } })
+        checkWidth(text, MonthTable::name(column), MonthTable::width(column, summaryWidth));
     v.name = input.name;
     v.date = input.date;
     v.type = input.type;
@@ -134,7 +120,10 @@ Inserter::Inserter(const QString &connection, const QString &monthTable)
     : m_query(std::make_unique<SqlQuery>())
 {
     m_query->setConnectionName(connection);
-    m_query->setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(quoted(monthTable), kColumns));
+    const QStringList marks(MonthTable::stored().size(), QStringLiteral("?"));
+    m_query->setSql(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quoted(monthTable), MonthTable::list(MonthTable::stored()), marks.join(QStringLiteral(", "))));
     m_query->keepPrepared();
 }
 
@@ -142,18 +131,17 @@ Inserter::~Inserter() = default;
 
 qint64 Inserter::insert(const Values &values)
 {
-    m_query->setBindValues(binds(values));
+    m_query->setBindValues(values.storedValues());
     m_query->execute();
     return m_query->lastInsertId();
 }
 
 int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
 {
+    const QString assignments = MonthTable::names(MonthTable::stored()).join(QStringLiteral(" = ?, "));
     return changeOne(connection,
-        QStringLiteral("UPDATE %1 SET 帳目名稱 = ?, 日期 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, "
-                       "總計 = ?, 摘要 = ? WHERE ID = ?")
-            .arg(quoted(monthTable)),
-        binds(values) << id, id);
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(quoted(monthTable), assignments),
+        values.storedValues() << id, id);
 }
 
 int remove(const QString &connection, const QString &monthTable, qint64 id)
@@ -167,37 +155,13 @@ std::optional<Values> read(const QString &connection, const QString &monthTable,
         return std::nullopt;
     SqlQuery q;
     q.setConnectionName(connection);
-    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(kColumns, quoted(monthTable)));
+    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
+                 .arg(MonthTable::list(MonthTable::stored()), quoted(monthTable)));
     q.addBindValue(id);
     q.open();
     if (q.rowCount() != 1)
         return std::nullopt;
-    QVariantList fields;
-    for (int field = 0; field < 8; ++field)
-        fields << q.value(0, field);
-    return fromFields(fields);
-}
-
-QString columnNames()
-{
-    return kColumns;
-}
-
-QVariantList bindValues(const Values &values)
-{
-    return binds(values);
-}
-
-Values fromFields(const QVariantList &f)
-{
-    return Values { f.value(0).toString(), f.value(1).toString(), f.value(2).toString(), f.value(3).toString(),
-        f.value(4).toInt(), f.value(5).toInt(), f.value(6).toInt(), f.value(7).toString() };
-}
-
-bool operator==(const Values &a, const Values &b)
-{
-    return a.name == b.name && a.date == b.date && a.type == b.type && a.method == b.method && a.amount == b.amount
-        && a.quantity == b.quantity && a.total == b.total && a.summary == b.summary;
+    return EntryReader(q).at(0);
 }
 
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/store/MonthTable.h"
+
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -15,21 +17,9 @@ namespace EntryRecord {
 // What the user is told when the entry chosen is no longer in its table.
 QString entryGone();
 
-// The entry at the query's current row, its numbers as plain decimal text.
-struct Row {
-    qint64 id = 0;
-    QString date; // as stored: ISO yyyy-MM-dd
-    QString type;
-    QString name;
-    QString method;
-    QString amount;
-    QString quantity;
-    QString summary;
-};
-
 // The current row of a listing, or nothing when there is no chosen entry: the
 // query is closed, has no rows, or holds something other than entries.
-std::optional<Row> currentRow(const SqlQuery &query);
+std::optional<Entry> currentRow(const SqlQuery &query);
 
 // What the entry dialog gathered, unchecked.
 struct Input {
@@ -42,17 +32,8 @@ struct Input {
     QString summary;
 };
 
-// The eight values of a row, ready to write.
-struct Values {
-    QString name;
-    QString date;
-    QString type;
-    QString method;
-    int amount = 0;
-    int quantity = 0;
-    int total = 0;
-    QString summary;
-};
+// An entry checked and ready to write.
+using Values = Entry;
 
 // The message for the first required field left empty, or an empty text.
 QString missingField(const Input &input);
@@ -72,12 +53,6 @@ int update(const QString &connection, const QString &monthTable, qint64 id, cons
 int remove(const QString &connection, const QString &monthTable, qint64 id);
 // The entry with the ID, or nothing when the table or the entry is not there.
 std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id);
-bool operator==(const Values &a, const Values &b);
-// The eight columns of the values in statement order, their values in that
-// order, and the values from a row read in that order.
-QString columnNames();
-QVariantList bindValues(const Values &values);
-Values fromFields(const QVariantList &fields);
 
 // Many inserts into one table through one prepared statement (an import):
 // each throws DatabaseError as insert does; the caller holds the transaction.

@@ -13,9 +13,10 @@ using LedgerDatabase::quoted;
 namespace {
 bool isTextColumn(const QString &column)
 {
-    static const QStringList texts = { QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
-        QStringLiteral("摘要") };
-    return texts.contains(column);
+    for (MonthTable::Column c : MonthTable::stored())
+        if (MonthTable::name(c) == column)
+            return c != MonthTable::Column::Date && !MonthTable::isNumber(c);
+    return false;
 }
 }
 

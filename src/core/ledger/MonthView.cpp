@@ -144,7 +144,7 @@ void MonthView::setCurrentRow(int row)
     m_listing->setCurrentRow(row);
 }
 
-std::optional<EntryRecord::Row> MonthView::currentEntry() const
+std::optional<Entry> MonthView::currentEntry() const
 {
     return EntryRecord::currentRow(*m_listing);
 }

@@ -63,7 +63,7 @@ public:
     const MonthTotals &totals() const { return m_totals; }
     void setCurrentRow(int row);
     // The entry at the listing's current row, if the listing holds entries.
-    std::optional<EntryRecord::Row> currentEntry() const;
+    std::optional<Entry> currentEntry() const;
 
     // The summary width of the month shown (0: no limit).
     int summaryWidth() const;

@@ -61,18 +61,16 @@ QHash<qint64, std::optional<EntryRecord::Values>> entriesOf(const QString &conne
         return rows;
     SqlQuery q;
     q.setConnectionName(connection);
-    q.setSql(
-        QStringLiteral("SELECT ID, %1 FROM %2").arg(EntryRecord::columnNames(), LedgerDatabase::quoted(monthTable)));
+    q.setSql(QStringLiteral("SELECT ID, %1 FROM %2")
+                 .arg(MonthTable::list(MonthTable::stored()), LedgerDatabase::quoted(monthTable)));
     q.open();
+    const EntryReader reader(q);
     for (int r = 0; r < q.rowCount(); ++r) {
-        QVariantList fields;
-        for (int f = 1; f <= 8; ++f)
-            fields << q.value(r, f);
-        const qint64 id = q.value(r, 0).toLongLong();
-        if (rows.contains(id))
-            rows[id] = std::nullopt;
+        const ::Entry entry = reader.at(r);
+        if (rows.contains(entry.id))
+            rows[entry.id] = std::nullopt;
         else
-            rows.insert(id, EntryRecord::fromFields(fields));
+            rows.insert(entry.id, entry);
     }
     return rows;
 }
@@ -176,11 +174,11 @@ void apply(const QString &connection, UndoStep &step, bool forward)
             it = inserters
                      .try_emplace(e.monthTable, connection,
                          QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(LedgerDatabase::quoted(e.monthTable), EntryRecord::columnNames()))
+                             .arg(LedgerDatabase::quoted(e.monthTable), MonthTable::list(MonthTable::stored())))
                      .first;
         }
-        it->second.run(QVariantList { free ? QVariant(e.id) : QVariant(QMetaType::fromType<qint64>()) }
-            + EntryRecord::bindValues(*target));
+        it->second.run(
+            QVariantList { free ? QVariant(e.id) : QVariant(QMetaType::fromType<qint64>()) } + target->storedValues());
         ids[n] = free ? e.id : it->second.lastId().toLongLong();
         rows.insert(ids[n], *target);
     }

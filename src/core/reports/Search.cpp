@@ -54,9 +54,8 @@ Statement statement(const QStringList &monthTables, const Criteria &c)
     Statement s;
     QStringList selects;
     for (const QString &table : monthTables) {
-        selects << QStringLiteral(
-            "SELECT '%1' AS 月份, ID, 日期, 帳目名稱, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM %2%3")
-                       .arg(table, LedgerDatabase::quoted(table), where);
+        selects << QStringLiteral("SELECT '%1' AS 月份, ID, %2 FROM %3%4")
+                       .arg(table, MonthTable::list(MonthTable::shown()), LedgerDatabase::quoted(table), where);
         s.binds << binds;
     }
     if (selects.isEmpty())
@@ -78,20 +77,9 @@ QList<Hit> run(const QString &connection, const Criteria &criteria, QStringList 
     q.setSql(s.sql);
     q.setBindValues(s.binds);
     q.open();
-    for (int r = 0; r < q.rowCount(); ++r) {
-        Hit h;
-        h.monthTable = q.value(r, 0).toString();
-        h.id = q.value(r, 1).toLongLong();
-        h.date = q.value(r, 2).toString();
-        h.name = q.value(r, 3).toString();
-        h.type = q.value(r, 4).toString();
-        h.method = q.value(r, 5).toString();
-        h.amount = q.value(r, 6).toLongLong();
-        h.quantity = q.value(r, 7).toLongLong();
-        h.total = q.value(r, 8).toLongLong();
-        h.summary = q.value(r, 9).toString();
-        hits << std::move(h);
-    }
+    const EntryReader reader(q);
+    for (int r = 0; r < q.rowCount(); ++r)
+        hits << reader.at(r);
     return hits;
 }
 

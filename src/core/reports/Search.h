@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/store/MonthTable.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,18 +27,8 @@ struct Criteria {
     bool isEmpty() const;
 };
 
-struct Hit {
-    QString monthTable;
-    qint64 id = 0;
-    QString date; // ISO yyyy-MM-dd
-    QString name;
-    QString type;
-    QString method;
-    qint64 amount = 0;
-    qint64 quantity = 0;
-    qint64 total = 0;
-    QString summary;
-};
+// An entry found, with its month table and ID.
+using Hit = Entry;
 
 struct Summary {
     int count = 0;

@@ -8,35 +8,23 @@
 #include <algorithm>
 
 namespace {
-const QStringList kHeaders
-    = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
-          QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+// The model's columns are the entry's columns in the order shown.
+MonthTable::Column columnAt(int section)
+{
+    return MonthTable::shown().at(section);
+}
 
 // Negative, zero or positive as a sorts before, with or after b in a column.
-int compare(const Search::Hit &a, const Search::Hit &b, int column)
+int compare(const Search::Hit &a, const Search::Hit &b, int section)
 {
-    using C = SearchResultsModel::Column;
-    const auto numbers = [](qint64 x, qint64 y) { return x < y ? -1 : (x > y ? 1 : 0); };
-    switch (column) {
-    case C::Date:
-        return a.date.compare(b.date);
-    case C::Name:
-        return a.name.localeAwareCompare(b.name);
-    case C::Type:
-        return a.type.localeAwareCompare(b.type);
-    case C::Method:
-        return a.method.localeAwareCompare(b.method);
-    case C::Amount:
-        return numbers(a.amount, b.amount);
-    case C::Quantity:
-        return numbers(a.quantity, b.quantity);
-    case C::Total:
-        return numbers(a.total, b.total);
-    case C::Summary:
-        return a.summary.localeAwareCompare(b.summary);
-    default:
-        return 0;
-    }
+    const MonthTable::Column column = columnAt(section);
+    const QVariant x = a.value(column);
+    const QVariant y = b.value(column);
+    if (MonthTable::isNumber(column))
+        return x.toLongLong() < y.toLongLong() ? -1 : (x.toLongLong() > y.toLongLong() ? 1 : 0);
+    if (column == MonthTable::Column::Date)
+        return x.toString().compare(y.toString());
+    return x.toString().localeAwareCompare(y.toString());
 }
 }
 
@@ -67,39 +55,25 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return {};
     const Search::Hit &h = m_hits[index.row()];
     if (role == Qt::TextAlignmentRole)
-        return int(index.column() >= Amount && index.column() <= Total ? Qt::AlignRight | Qt::AlignVCenter
-                                                                       : Qt::AlignLeft | Qt::AlignVCenter);
+        return int(MonthTable::isNumber(columnAt(index.column())) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Date)
         return QCoreApplication::translate("Search", "%1 年 %2 月的帳")
             .arg(h.monthTable.left(4), h.monthTable.mid(4, 2));
     if (role != Qt::DisplayRole)
         return {};
-    switch (index.column()) {
-    case Date:
+    const MonthTable::Column column = columnAt(index.column());
+    if (column == MonthTable::Column::Date)
         return Listing::shortDate(QDate::fromString(h.date, Qt::ISODate));
-    case Name:
-        return h.name;
-    case Type:
+    if (column == MonthTable::Column::Type)
         return shownText(h.type);
-    case Method:
-        return h.method;
-    case Amount:
-        return QString::number(h.amount);
-    case Quantity:
-        return QString::number(h.quantity);
-    case Total:
-        return QString::number(h.total);
-    case Summary:
-        return h.summary;
-    default:
-        return {};
-    }
+    return h.value(column).toString();
 }
 
 QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return shownText(kHeaders.value(section));
+        return section >= 0 && section < ColumnCount ? shownText(MonthTable::name(columnAt(section))) : QString();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

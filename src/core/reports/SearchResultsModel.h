@@ -9,6 +9,7 @@
 class SearchResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The entry's columns in the order MonthTable::shown() gives.
     enum Column { Date, Name, Type, Method, Amount, Quantity, Total, Summary, ColumnCount };
 
     explicit SearchResultsModel(QObject *parent = nullptr);

@@ -44,18 +44,6 @@ QString nameError(const QString &name)
     return {};
 }
 
-namespace {
-QString integerColumn(const QString &name)
-{
-    return QStringLiteral("%1 INTEGER CONSTRAINT %1 CHECK(%1 BETWEEN -2147483648 AND 2147483647)").arg(name);
-}
-
-QString textColumn(const QString &name, int width)
-{
-    return QStringLiteral("%1 TEXT CONSTRAINT %1 CHECK(length(%1) <= %2)").arg(name).arg(width);
-}
-}
-
 qsizetype textLength(const QString &text)
 {
     return text.toUcs4().size();
@@ -71,12 +59,7 @@ void ensureMonthTable(const QString &connection, const QString &table, int summa
     if (tableExists(connection, table))
         return;
     // Another copy starting in the same new month may create it between the check and here.
-    const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, %2, 日期 TEXT, %3, %4, %5, %6, %7, %8)")
-                            .arg(quoted(table), textColumn(QStringLiteral("帳目名稱"), kNameWidth),
-                                 textColumn(QStringLiteral("帳目類型"), kTypeWidth),
-                                 textColumn(QStringLiteral("結帳方式"), kMethodWidth), integerColumn(QStringLiteral("金額")),
-                                 integerColumn(QStringLiteral("數量")), integerColumn(QStringLiteral("總計")),
-                                 textColumn(QStringLiteral("摘要"), summaryWidth));
+    const QString sql = MonthTable::createStatement(table, summaryWidth);
     execStatement(connection, sql);
 }
 
@@ -92,9 +75,7 @@ QStringList monthTables(const QStringList &tables)
 
 QStringList entryTables(const QString &connection, const QStringList &monthTables, QStringList *skipped)
 {
-    static const QStringList needed = { QStringLiteral("ID"), QStringLiteral("帳目名稱"), QStringLiteral("日期"),
-        QStringLiteral("帳目類型"), QStringLiteral("結帳方式"), QStringLiteral("金額"), QStringLiteral("數量"),
-        QStringLiteral("總計"), QStringLiteral("摘要") };
+    static const QStringList needed = QStringList { QStringLiteral("ID") } + MonthTable::names(MonthTable::stored());
     QStringList out;
     for (const QString &table : monthTables) {
         SqlQuery q;

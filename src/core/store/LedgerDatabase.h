@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/store/MonthTable.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,12 +21,12 @@ QString filePath(const QString &databaseName);
 // Empty when the name can be a database (and file) name, else why not.
 QString nameError(const QString &databaseName);
 
-// Widths of the text columns; the summary width differs between the first table and later ones.
-constexpr int kNameWidth = 10;
-constexpr int kTypeWidth = 2;
-constexpr int kMethodWidth = 3;
-constexpr int kFirstSummaryWidth = 40;
-constexpr int kLaterSummaryWidth = 100;
+// The widths of the text columns, as the month table's description gives them.
+using MonthTable::kFirstSummaryWidth;
+using MonthTable::kLaterSummaryWidth;
+using MonthTable::kMethodWidth;
+using MonthTable::kNameWidth;
+using MonthTable::kTypeWidth;
 
 // A text's length as the database counts it against a column's width: in
 // characters, not UTF-16 units.

@@ -22,7 +22,7 @@ QString noEntry()
 }
 
 // The entry under the grid's cursor; with none the user is told to choose one.
-std::optional<EntryRecord::Row> chosenEntry(const MonthView &view)
+std::optional<Entry> chosenEntry(const MonthView &view)
 {
     auto row = view.currentEntry();
     if (!row)

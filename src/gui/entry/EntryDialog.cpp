@@ -57,7 +57,7 @@ void EntryDialog::prepareNew(const QDate &today)
     ui->datePicker->setDate(Period::newEntryDate(m_view.monthTable(), today));
 }
 
-void EntryDialog::prepareEdit(const EntryRecord::Row &row)
+void EntryDialog::prepareEdit(const Entry &row)
 {
     const bool income = row.type != QStringLiteral("支出");
     ui->typeBox->setCurrentIndex(income ? 1 : 0);
@@ -66,8 +66,8 @@ void EntryDialog::prepareEdit(const EntryRecord::Row &row)
     loadLists(income);
     choose(ui->nameBox, m_name, row.name);
     choose(ui->methodBox, m_method, row.method);
-    ui->unitPriceEdit->setText(row.amount);
-    ui->quantityEdit->setText(row.quantity);
+    ui->unitPriceEdit->setText(QString::number(row.amount));
+    ui->quantityEdit->setText(QString::number(row.quantity));
     ui->summaryEdit->setText(row.summary);
     ui->clearButton->setEnabled(false);
     setWindowTitle(tr("更新資料"));

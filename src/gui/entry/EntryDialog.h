@@ -27,7 +27,7 @@ public:
     // ahead may be chosen, and the entry goes into its own month.
     void prepareNew(const QDate &today);
     // Edit mode for an entry: its values, the date and 清除 disabled, caption "更新資料".
-    void prepareEdit(const EntryRecord::Row &row);
+    void prepareEdit(const Entry &row);
 
     bool isEditMode() const;
     // The user left with 離開: a series of new entries ends.

@@ -10,9 +10,9 @@
 #include "core/reports/Statistics.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/MonthTable.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/ShownText.h"
@@ -37,6 +37,7 @@
 #include "gui/settings/CategoryListsDialog.h"
 #include "gui/widgets/AccessibleNames.h"
 #include "gui/widgets/Colours.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/UserInput.h"
 #include "gui/widgets/WindowLayout.h"
@@ -59,9 +60,7 @@
 #include <cmath>
 
 namespace {
-const QStringList kGridColumns
-    = { QStringLiteral("日期"), QStringLiteral("帳目名稱"), QStringLiteral("帳目類型"), QStringLiteral("結帳方式"),
-          QStringLiteral("金額"), QStringLiteral("數量"), QStringLiteral("總計"), QStringLiteral("摘要") };
+const QStringList kGridColumns = MonthTable::names(MonthTable::shown());
 const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
 
 // The caption rule works on the Chinese caption; the window shows it in the interface language.
@@ -648,8 +647,7 @@ void MainWindow::makeRecurring()
         return showMessage(tr("請先選擇一筆資料"));
     const QDate date = QDate::fromString(row->date, Qt::ISODate);
     RecurringEntries::Series series;
-    series.values
-        = { row->name, QString(), row->type, row->method, row->amount.toInt(), row->quantity.toInt(), 0, row->summary };
+    series.values = { row->name, QString(), row->type, row->method, row->amount, row->quantity, 0, row->summary };
     series.rule.day = date.isValid() ? date.day() : 1;
     series.rule.firstMonth = Schedule::monthIndex(m_view->monthTable());
     SeriesDialog dialog(this);
