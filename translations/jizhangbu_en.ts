@@ -522,6 +522,14 @@ double-click to delete</translation>
         <translation>Please choose the column that holds “%1”.</translation>
     </message>
     <message>
+        <source>已停止檢查檔案。</source>
+        <translation>Checking the file was stopped.</translation>
+    </message>
+    <message>
+        <source>已取消匯入，沒有寫入任何資料。</source>
+        <translation>The import was cancelled; nothing was written.</translation>
+    </message>
+    <message>
         <source>支出金額「%1」和存入金額「%2」都有數字，無法判斷是支出還是收入。</source>
         <translation>Both the withdrawal “%1” and the deposit “%2” hold an amount, so it is not clear whether this is an expense or income.</translation>
     </message>
@@ -683,6 +691,18 @@ double-click to delete</translation>
     <message>
         <source>已匯入 %1 筆資料。</source>
         <translation>Imported %1 entries.</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>正在檢查檔案的每一行…</source>
+        <translation>Checking every line of the file…</translation>
+    </message>
+    <message>
+        <source>正在匯入…</source>
+        <translation>Importing…</translation>
     </message>
     <message>
         <source>分類規則(&amp;L)…</source>

@@ -114,8 +114,9 @@ bool atUnderDir(int dirfd, const char *path, char *out, size_t size)
     char dir[PATH_MAX];
     if (!pathOfFd(dirfd, dir, sizeof dir))
         return false;
-    std::snprintf(out, size, "%s/%s", dir, path);
-    return underDir(out);
+    // A name too long for the buffer cannot be one of the test's files.
+    const int length = std::snprintf(out, size, "%s/%s", dir, path);
+    return length >= 0 && size_t(length) < size && underDir(out);
 }
 
 // True when the call is to fail (errno set); kills the process when asked.

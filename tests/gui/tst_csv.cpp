@@ -19,10 +19,16 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace {
 const QString kConnection = QStringLiteral("csv");
@@ -272,10 +278,12 @@ private slots:
         QVERIFY2(got[6].startsWith("8:支出金額「10」和存入金額「20」都有數字"), qPrintable(got[6]));
         QVERIFY2(got[7].startsWith("9:支出金額和存入金額都是空的"), qPrintable(got[7]));
         QStringList entries;
-        for (const CsvImport::Line &l : plan.lines.mid(0, 6))
+        for (int i = 0; i < 6; ++i) {
+            const CsvImport::Line l = plan.lines[i];
             entries << QStringList { l.values.name, l.values.type, QString::number(l.values.amount),
                 QString::number(l.values.total), l.values.summary }
                            .join(u'|');
+        }
         QCOMPARE(entries,
             QStringList({ "早餐店|支出|85|85|", "薪資|收入|52000|52000|一月", "超商|支出|16|16|原金額 15.50",
                 "利息|收入|2|2|原金額 2.49", "退款|收入|120|120|", "手續費|支出|16|16|跨行；原金額 -15.5" }));
@@ -644,15 +652,133 @@ private slots:
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         Open db;
-        CsvImport::Plan plan = CsvImport::plan(kConnection,
-            Csv::parse(QStringLiteral("2025-01-06,午餐,支出,現金,90,1,90,\n2025-02-07,晚餐,支出,現金,120,1,120,\n")),
+        // The first insert makes a new month; the table of the second refuses it, as a fault would.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(kConnection))
+                    .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"202501\" "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const CsvImport::Plan plan = CsvImport::plan(kConnection,
+            Csv::parse(QStringLiteral("2025-02-07,晚餐,支出,現金,120,1,120,\n2025-01-06,午餐,支出,現金,90,1,90,\n")),
             { *CsvImport::ownColumns(CsvExport::columns()), false });
         QCOMPARE(plan.count(CsvImport::Outcome::Add), 2);
-        // Past the checks, as a fault would let it: the table refuses it.
-        plan.lines[1].values.name = QStringLiteral("一二三四五六七八九十十一");
         QVERIFY_THROWS_EXCEPTION(DatabaseError, CsvImport::apply(kConnection, plan, false));
         QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202501\" ORDER BY ID"), QStringList({ "早餐" }));
         QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202501" }));
+    }
+
+    // A long file reports its progress to the end, both while it is checked
+    // and while it is written; stopped half-way, nothing is written.
+    void longImportReportsProgressAndStops()
+    {
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text += QStringLiteral("2025-%1-10,午餐,支出,現金,%2,1,%2,第 %3 行\r\n").arg(1 + i % 2, 2, 10, QChar(u'0')).arg(90 + i % 7).arg(i);
+        Open db;
+        CsvImport::Options o;
+        o.columns = *CsvImport::ownColumns(CsvExport::columns());
+        o.hasHeader = false;
+        QList<std::pair<qint64, qint64>> calls;
+        const auto record = [&](qint64 done, qint64 total) {
+            calls.append({ done, total });
+            return true;
+        };
+        const CsvImport::Plan plan = CsvImport::plan(kConnection, text, o, record);
+        QCOMPARE(plan.count(CsvImport::Outcome::Add), 5000);
+        QVERIFY(calls.size() > 2);
+        QCOMPARE(calls.last(), std::make_pair(qint64(text.size()), qint64(text.size())));
+        for (qsizetype i = 1; i < calls.size(); ++i)
+            QVERIFY(calls[i].first >= calls[i - 1].first);
+
+        // Stopped at its second report, the write leaves the ledger and its months as they were.
+        for (const char *when : { "while checking", "while writing" }) {
+            int reports = 0;
+            const auto stopSecond = [&](qint64, qint64) { return ++reports < 2; };
+            const bool checking = QByteArray(when) == "while checking";
+            QVERIFY_THROWS_EXCEPTION(CsvImport::Cancelled,
+                checking ? CsvImport::plan(kConnection, text, o, stopSecond)
+                         : (CsvImport::apply(kConnection, plan, false, stopSecond), CsvImport::Plan()));
+            QCOMPARE(reports, 2);
+            QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202501\""), QStringList({ "早餐" }));
+            QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202501" }));
+        }
+
+        calls.clear();
+        QCOMPARE(CsvImport::apply(kConnection, plan, false, record), 5000);
+        QCOMPARE(calls.last(), std::make_pair(qint64(5000), qint64(5000)));
+        QVERIFY(calls.size() > 2);
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202502\"").value(0), "2500");
+    }
+
+    // The dialog shows a progress bar and a stop button while it checks and
+    // writes, and the window answers meanwhile; a stopped import writes
+    // nothing, says so and can be made again; closing the window stops too.
+    void importDialogShowsProgressAndStops()
+    {
+        Fixture f(QDate(2025, 1, 20));
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        QString text = QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n");
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("2025-01-%1,午餐,支出,現金,90,1,90,第 %2 行\r\n").arg(1 + i % 28, 2, 10, QChar(u'0')).arg(i);
+        f.writeFile("long.csv", text.toUtf8());
+        MainWindow *form = f.startShown();
+        CsvImportDialog dialog(form->document(), form);
+        dialog.show();
+        auto *bar = child<QProgressBar>(&dialog, "progressBar");
+        auto *stop = child<QPushButton>(&dialog, "stopButton");
+        auto *importButton = child<QPushButton>(&dialog, "importButton");
+        QVERIFY(!bar->isVisible() && !stop->isVisible());
+
+        // What the window shows each time it answers during the work.
+        QStringList seen;
+        std::function<void()> during;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!bar->isVisible())
+                return;
+            seen << QStringLiteral("%1%2%3").arg(bar->value()).arg(stop->isVisible() ? " stop" : "").arg(
+                importButton->isEnabled() || child<QComboBox>(&dialog, "dateColumnBox")->isEnabled() ? " open" : "");
+            if (during)
+                std::exchange(during, nullptr)();
+        });
+        watch.start(0);
+
+        dialog.loadFile(f.path("long.csv"));
+        QVERIFY2(seen.size() >= 2, qPrintable(seen.join(u'/')));
+        QCOMPARE(seen.first(), "0 stop");
+        QCOMPARE(seen.last(), "1000 stop");
+        QVERIFY(!bar->isVisible() && !stop->isVisible());
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(), "將新增 3000 筆；重複 0 筆（略過）；拒絕 0 筆（原因見「說明」欄）。");
+
+        seen.clear();
+        during = [&] { QTest::mouseClick(stop, Qt::LeftButton); };
+        QTest::mouseClick(importButton, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("message"), QStringList({ "已取消匯入，沒有寫入任何資料。" }));
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(), "已取消匯入，沒有寫入任何資料。");
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "1");
+        QVERIFY(dialog.isVisible());
+        QVERIFY(importButton->isEnabled());
+        QVERIFY(!bar->isVisible());
+
+        seen.clear();
+        QTest::mouseClick(importButton, Qt::LeftButton);
+        QCOMPARE(seen.last(), "1000 stop");
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯入 3000 筆資料。");
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "3001");
+
+        // Closed during the check: stopped, and closed once it has.
+        CsvImportDialog again(form->document(), form);
+        again.show();
+        bar = child<QProgressBar>(&again, "progressBar");
+        stop = child<QPushButton>(&again, "stopButton");
+        importButton = child<QPushButton>(&again, "importButton");
+        during = [&] { again.close(); };
+        again.loadFile(f.path("long.csv"));
+        QVERIFY(!again.isVisible());
+        QCOMPARE(again.result(), int(QDialog::Rejected));
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "3001");
     }
 
     void exportCommands()

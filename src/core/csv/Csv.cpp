@@ -30,63 +30,86 @@ QString record(const QStringList &fields)
 QList<Record> parse(const QString &text)
 {
     QList<Record> records;
-    Record current;
+    Reader reader(text);
+    Record record;
+    while (reader.next(record))
+        records << std::move(record);
+    return records;
+}
+
+Reader::Reader(const QString &text, qsizetype from, int line) : m_text(text), m_pos(from), m_line(line) { }
+
+bool Reader::next(Record &record)
+{
+    record = Record();
     QString value;
     bool quoted = false;
     // Whether the record has anything yet: a blank line is no record.
     bool started = false;
-    int line = 1;
     int quoteLine = 0;
-    const auto endRecord = [&] {
-        if (started || !value.isEmpty()) {
-            current.fields << value;
-            records << current;
+    const QChar *t = m_text.constData();
+    const qsizetype n = m_text.size();
+    const auto breaksLine
+        = [&](qsizetype i) { return t[i] == u'\n' || (t[i] == u'\r' && !(i + 1 < n && t[i + 1] == u'\n')); };
+    while (m_pos < n) {
+        const qsizetype i = m_pos;
+        const QChar c = t[i];
+        if (!started && record.fields.isEmpty() && value.isEmpty()) {
+            record.line = m_line;
+            record.offset = i;
         }
-        current = Record();
-        value.clear();
-        started = false;
-    };
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (!started && current.fields.isEmpty() && value.isEmpty())
-            current.line = line;
         if (quoted) {
             if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
+                if (i + 1 < n && t[i + 1] == u'"') {
                     value += u'"';
-                    ++i;
+                    m_pos += 2;
                 } else {
                     quoted = false;
+                    ++m_pos;
                 }
                 continue;
             }
-            if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
-                ++line;
-            value += c;
+            // Up to the next quote at once: character by character is slow for a million lines.
+            qsizetype j = i;
+            for (; j < n && t[j] != u'"'; ++j)
+                if (breaksLine(j))
+                    ++m_line;
+            value.append(t + i, j - i);
+            m_pos = j;
             continue;
         }
         if (c == u'"' && value.isEmpty()) {
             quoted = true;
             started = true;
-            quoteLine = line;
+            quoteLine = m_line;
+            ++m_pos;
         } else if (c == u',') {
-            current.fields << value;
+            record.fields << value;
             value.clear();
             started = true;
+            ++m_pos;
         } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            endRecord();
-            ++line;
+            m_pos += c == u'\r' && i + 1 < n && t[i + 1] == u'\n' ? 2 : 1;
+            ++m_line;
+            if (started || !value.isEmpty()) {
+                record.fields << value;
+                return true;
+            }
         } else {
-            value += c;
+            qsizetype j = i + 1;
+            while (j < n && t[j] != u'"' && t[j] != u',' && t[j] != u'\r' && t[j] != u'\n')
+                ++j;
+            value.append(t + i, j - i);
+            m_pos = j;
         }
     }
     if (quoted)
         throw Exception(QCoreApplication::translate("Csv", "第 %1 行的引號沒有結束，檔案可能不完整。").arg(quoteLine));
-    endRecord();
-    return records;
+    if (started || !value.isEmpty()) {
+        record.fields << value;
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -190,7 +213,7 @@ void checkClean(const QString &text, bool hadErrors, const QString &encodingName
     }
 }
 
-QString decodeWith(const QByteArray &bytes, QStringConverter::Encoding encoding, const QString &name)
+QString decodeWith(QByteArrayView bytes, QStringConverter::Encoding encoding, const QString &name)
 {
     QStringDecoder decoder(encoding);
     const QString text = decoder.decode(bytes);
@@ -206,14 +229,15 @@ QString decode(const QByteArray &bytes, Encoding encoding)
     if (encoding == Encoding::Automatic) {
         if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
             const bool little = bytes.startsWith("\xFF\xFE");
-            return decodeWith(
-                bytes.mid(2), little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringLiteral("UTF-16"));
+            return decodeWith(QByteArrayView(bytes).sliced(2), little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                QStringLiteral("UTF-16"));
         }
         encoding = bytes.startsWith(kUtf8Bom) || looksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Big5;
     }
     if (encoding == Encoding::Utf8)
-        return decodeWith(
-            bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes, QStringConverter::Utf8, utf8);
+        // A view, not a copy: the file may be tens of megabytes.
+        return decodeWith(QByteArrayView(bytes).sliced(bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0),
+            QStringConverter::Utf8, utf8);
     // Big5 has no replacement character of its own: one in the text marks bytes it could not read.
     QStringDecoder decoder("cp950");
     const QString text = decoder.decode(bytes);

@@ -15,11 +15,28 @@ QString record(const QStringList &fields);
 
 struct Record {
     int line = 0; // the line the record starts on, from 1
+    qsizetype offset = 0; // where it starts in the text
     QStringList fields;
 };
 // Every record of a text; blank lines are no records. A quoted field may hold
 // line breaks. Throws Exception naming the line where a quote is never closed.
 QList<Record> parse(const QString &text);
+
+// The records of a text one at a time, as parse reads them: a file of a
+// million lines need not be held as records.
+class Reader {
+public:
+    // Reads from the position from on, which begins the line numbered line.
+    explicit Reader(const QString &text, qsizetype from = 0, int line = 1);
+    // The next record; false at the end of the text. Throws as parse does.
+    bool next(Record &record);
+    qsizetype position() const { return m_pos; }
+
+private:
+    QString m_text;
+    qsizetype m_pos;
+    int m_line;
+};
 
 enum class Encoding { Automatic, Utf8, Big5 };
 // Automatic: a byte-order mark, else UTF-8 when most lines with other than

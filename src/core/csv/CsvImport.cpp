@@ -74,8 +74,9 @@ QString wholeQuantity(const QString &text)
 }
 
 // The checked values of one record; throws Exception with the reason it is refused.
+// The rule fields go into line when one is given.
 EntryRecord::Values checkRecord(const QStringList &fields, const Options &options,
-    const std::function<int(const QString &)> &summaryWidthOf, Line &line)
+    const std::function<int(const QString &)> &summaryWidthOf, Line *line)
 {
     const Columns &col = options.columns;
     int needed = std::max(options.withdrawalColumn, options.depositColumn) + 1;
@@ -99,14 +100,21 @@ EntryRecord::Values checkRecord(const QStringList &fields, const Options &option
     input.name = Csv::unguardCell(value(Name));
     input.method = Csv::unguardCell(value(Method, options.method));
     // A name the file carries stands; rules name the rest.
-    line.ruleSubject = fields.join(u' ');
-    line.ruleHint = value(Summary).trimmed().isEmpty() ? value(Name).trimmed() : value(Summary).trimmed();
-    const Rules::Rule *rule = input.name.trimmed().isEmpty() ? Rules::match(options.rules, line.ruleSubject) : nullptr;
+    const bool named = !input.name.trimmed().isEmpty();
+    QString subject;
+    if (line || (!named && !options.rules.isEmpty()))
+        subject = fields.join(u' ');
+    if (line) {
+        line->ruleSubject = subject;
+        line->ruleHint = value(Summary).trimmed().isEmpty() ? value(Name).trimmed() : value(Summary).trimmed();
+    }
+    const Rules::Rule *rule = named ? nullptr : Rules::match(options.rules, subject);
     if (rule) {
         input.name = rule->name;
         if (col[Method] < 0 && !rule->method.isEmpty())
             input.method = rule->method;
-        line.rule = Rules::label(*rule);
+        if (line)
+            line->rule = Rules::label(*rule);
     }
     input.quantity = wholeQuantity(value(Quantity, QStringLiteral("1")));
     input.summary = Csv::unguardCell(value(Summary));
@@ -223,16 +231,10 @@ QString typeRuleWarning(const Plan &plan, const Options &options)
     if (options.columns[Type] >= 0 || options.withdrawalColumn >= 0 || options.depositColumn >= 0
         || options.typeRule != TypeRule::BySign)
         return {};
-    QSet<QString> types;
-    int lines = 0;
-    for (const Line &l : plan.lines)
-        if (l.outcome != Outcome::Refused) {
-            types << l.values.type;
-            ++lines;
-        }
-    if (lines < 2 || types.size() != 1)
+    const int lines = plan.count(Outcome::Add) + plan.count(Outcome::Duplicate);
+    if (lines < 2 || plan.types.size() != 1)
         return {};
-    return *types.begin() == kIncome
+    return *plan.types.begin() == kIncome
         ? QCoreApplication::translate("CsvImport", "注意：依「負數為支出」的規則，每一筆都成為收入。如果檔案裡的支出沒有負號，"
              "請改選「全部為支出」，或指定支出金額欄和存入金額欄。")
         : QCoreApplication::translate("CsvImport", "注意：依「負數為支出」的規則，每一筆都成為支出。如果這不對，"
@@ -252,59 +254,160 @@ std::function<int(const QString &)> summaryWidths(const QString &connection, con
     };
 }
 
-int Plan::count(Outcome outcome) const
+QStringList Plan::months(bool withDuplicates) const
 {
-    return int(std::count_if(lines.begin(), lines.end(), [&](const Line &l) { return l.outcome == outcome; }));
+    QSet<QString> months = addMonths;
+    if (withDuplicates)
+        months.unite(duplicateMonths);
+    QStringList sorted(months.begin(), months.end());
+    sorted.sort();
+    return sorted;
 }
 
-Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options)
+void Plan::add(Line line)
+{
+    Q_ASSERT(lines.m_marks.isEmpty());
+    ++counts[int(line.outcome)];
+    if (line.outcome == Outcome::Add || line.outcome == Outcome::Duplicate) {
+        if (!line.monthTable.isEmpty())
+            (line.outcome == Outcome::Add ? addMonths : duplicateMonths).insert(line.monthTable);
+        if (!line.values.type.isEmpty())
+            types.insert(line.values.type);
+    }
+    lines.m_whole << std::move(line);
+}
+
+// Lines are made here; a line's values are read again from the text by Lines.
+class PlanMaker {
+public:
+    static Plan make(const QString &connection, const QString &text, const Options &options,
+        const Progress &progress, const QList<int> &recordLines);
+    static Line line(const Lines &lines, qsizetype index);
+};
+
+namespace {
+// How many lines between two calls of the progress function.
+constexpr int kProgressStep = 1024;
+}
+
+Plan PlanMaker::make(const QString &connection, const QString &text, const Options &options,
+    const Progress &progress, const QList<int> &recordLines)
 {
     if (const QString missing = missingColumn(options); !missing.isEmpty())
         throw Exception(missing);
 
-    const QStringList tables = LedgerDatabase::tableList(connection);
-    const auto summaryWidthOf = summaryWidths(connection, tables);
-    QHash<QString, QHash<QString, int>> existing;
-    // The same few names, types, methods, dates and months on most lines: kept once.
-    QSet<QString> pool;
-    const auto shared = [&pool](QString &text) {
-        const auto it = pool.constFind(text);
-        if (it == pool.constEnd())
-            pool.insert(text);
-        else
-            text = *it;
-    };
-
     Plan p;
-    p.lines.reserve(records.size());
-    for (qsizetype i = options.hasHeader ? 1 : 0; i < records.size(); ++i) {
-        Line line;
-        line.line = records[i].line;
-        line.source = records[i].fields;
+    Lines &lines = p.lines;
+    lines.m_text = text;
+    lines.m_options = options;
+    const QStringList tables = LedgerDatabase::tableList(connection);
+    QHash<QString, int> &widths = lines.m_summaryWidths;
+    const auto summaryWidthOf = [&](const QString &table) {
+        auto it = widths.find(table);
+        if (it == widths.end())
+            // A month the import creates gets the width of every table after the first.
+            it = widths.insert(table,
+                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
+                                       : LedgerDatabase::kLaterSummaryWidth);
+        return *it;
+    };
+    QHash<QString, QHash<QString, int>> existing;
+
+    const auto goOn = [&](qint64 done) {
+        if (progress && !progress(done, text.size()))
+            throw Cancelled(QCoreApplication::translate("CsvImport", "已停止檢查檔案。"));
+    };
+    goOn(0);
+    Csv::Reader reader(text);
+    Csv::Record record;
+    for (qsizetype index = 0; reader.next(record); ++index) {
+        if (index > 0 && index % kProgressStep == 0)
+            goOn(reader.position());
+        if (index == 0 && options.hasHeader)
+            continue;
+        Lines::Mark mark { record.offset, recordLines.isEmpty() ? record.line : recordLines.value(index),
+            Outcome::Refused };
+        EntryRecord::Values values;
         try {
-            line.values = checkRecord(records[i].fields, options, summaryWidthOf, line);
-        } catch (const Exception &e) {
-            line.reason = e.message();
-            p.lines << std::move(line);
+            values = checkRecord(record.fields, options, summaryWidthOf, nullptr);
+        } catch (const Exception &) {
+            lines.m_marks << mark;
+            ++p.counts[int(Outcome::Refused)];
             continue;
         }
-        line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
-        for (QString *text : { &line.monthTable, &line.values.name, &line.values.type, &line.values.method, &line.values.date })
-            shared(*text);
-        line.outcome = Outcome::Add;
-        if (tables.contains(line.monthTable)) {
-            auto it = existing.find(line.monthTable);
+        const QString monthTable = LedgerDatabase::monthTableName(QDate::fromString(values.date, Qt::ISODate));
+        mark.outcome = Outcome::Add;
+        if (tables.contains(monthTable)) {
+            auto it = existing.find(monthTable);
             if (it == existing.end())
-                it = existing.insert(line.monthTable, entryCounts(connection, line.monthTable));
-            int &left = (*it)[key(line.values)];
-            if (left > 0) {
-                --left;
-                line.outcome = Outcome::Duplicate;
+                it = existing.insert(monthTable, entryCounts(connection, monthTable));
+            // Looked up, not inserted: a million new lines would each leave a key behind.
+            const auto left = it->find(key(values));
+            if (left != it->end() && *left > 0) {
+                --*left;
+                mark.outcome = Outcome::Duplicate;
             }
         }
-        p.lines << std::move(line);
+        (mark.outcome == Outcome::Add ? p.addMonths : p.duplicateMonths).insert(monthTable);
+        p.types.insert(values.type);
+        ++p.counts[int(mark.outcome)];
+        lines.m_marks << mark;
     }
+    if (progress)
+        progress(text.size(), text.size());
     return p;
+}
+
+Line PlanMaker::line(const Lines &lines, qsizetype index)
+{
+    const Lines::Mark &mark = lines.m_marks[index];
+    Csv::Reader reader(lines.m_text, mark.offset, mark.line);
+    Csv::Record record;
+    reader.next(record);
+    Line line;
+    line.line = mark.line;
+    line.outcome = mark.outcome;
+    line.source = record.fields;
+    const auto summaryWidthOf = [&](const QString &table) {
+        return lines.m_summaryWidths.value(table, LedgerDatabase::kLaterSummaryWidth);
+    };
+    try {
+        line.values = checkRecord(record.fields, lines.m_options, summaryWidthOf, &line);
+        line.monthTable = LedgerDatabase::monthTableName(QDate::fromString(line.values.date, Qt::ISODate));
+    } catch (const Exception &e) {
+        line.reason = e.message();
+    }
+    return line;
+}
+
+Line Lines::operator[](qsizetype index) const
+{
+    if (index < m_whole.size())
+        return m_whole[index];
+    return PlanMaker::line(*this, index - m_whole.size());
+}
+
+Outcome Lines::outcome(qsizetype index) const
+{
+    return index < m_whole.size() ? m_whole[index].outcome : m_marks[index - m_whole.size()].outcome;
+}
+
+Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress)
+{
+    return PlanMaker::make(connection, text, options, progress, {});
+}
+
+Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options)
+{
+    QString text;
+    QList<int> recordLines;
+    for (const Csv::Record &record : records) {
+        // One empty field would be written as a blank line, which is no record.
+        text += record.fields.size() == 1 && record.fields[0].isEmpty() ? QStringLiteral("\"\"\r\n")
+                                                                         : Csv::record(record.fields);
+        recordLines << record.line;
+    }
+    return PlanMaker::make(connection, text, options, {}, recordLines);
 }
 
 void ensureInvoiceTable(const QString &connection)
@@ -330,24 +433,40 @@ QSet<QString> importedInvoices(const QString &connection)
     return numbers;
 }
 
-int apply(const QString &connection, const Plan &plan, bool withDuplicates)
+int write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+    const std::function<void(Written &&)> &each)
 {
-    return int(write(connection, plan, withDuplicates).size());
-}
-
-QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates)
-{
+    const int total = plan.count(Outcome::Add) + (withDuplicates ? plan.count(Outcome::Duplicate) : 0);
+    const auto goOn = [&](int done) {
+        if (progress && !progress(done, total))
+            throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
+    };
+    // What is kept of each entry written holds the same few names, types,
+    // methods, dates and months on most lines: each kept once.
+    QSet<QString> pool;
+    const auto shared = [&pool](QString &text) {
+        const auto it = pool.constFind(text);
+        if (it == pool.constEnd())
+            pool.insert(text);
+        else
+            text = *it;
+    };
     WriteTransaction transaction(connection);
-    QList<Written> written;
+    int written = 0;
+    int looked = 0;
     {
         // One prepared statement per month: a million lines write in seconds.
         std::map<QString, std::unique_ptr<EntryRecord::Inserter>> inserters;
         bool invoiceTableReady = false;
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-        for (const Line &line : plan.lines) {
-            if (line.outcome == Outcome::Refused || line.outcome == Outcome::Skipped
-                || (line.outcome == Outcome::Duplicate && !withDuplicates))
+        for (qsizetype i = 0; i < plan.lines.size(); ++i) {
+            const Outcome outcome = plan.lines.outcome(i);
+            if (outcome == Outcome::Refused || outcome == Outcome::Skipped
+                || (outcome == Outcome::Duplicate && !withDuplicates))
                 continue;
+            if (looked++ % kProgressStep == 0)
+                goOn(written);
+            const Line line = plan.lines[i];
             if (!line.invoice.isEmpty()) {
                 if (!invoiceTableReady) {
                     ensureInvoiceTable(connection);
@@ -361,6 +480,9 @@ QList<Written> write(const QString &connection, const Plan &plan, bool withDupli
                     == 0)
                     continue;
             }
+            if (line.monthTable.isEmpty())
+                // A line read again from the same text fails the same checks again: never.
+                throw Exception(line.reason);
             auto it = inserters.find(line.monthTable);
             if (it == inserters.end()) {
                 LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
@@ -372,11 +494,30 @@ QList<Written> write(const QString &connection, const Plan &plan, bool withDupli
                 execStatement(connection,
                     QStringLiteral("UPDATE %1 SET ID = ? WHERE 發票號碼 = ?").arg(LedgerDatabase::quoted(kInvoiceTable)),
                     { id, line.invoice });
-            written << Written { line.monthTable, id, line.values, line.invoice, line.invoice.isEmpty() ? QString() : now };
+            ++written;
+            if (each) {
+                Written w { line.monthTable, id, line.values, line.invoice, line.invoice.isEmpty() ? QString() : now };
+                for (QString *text : { &w.monthTable, &w.values.name, &w.values.type, &w.values.method, &w.values.date })
+                    shared(*text);
+                each(std::move(w));
+            }
         }
     }
+    goOn(total);
     transaction.commit();
     return written;
+}
+
+QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+{
+    QList<Written> written;
+    write(connection, plan, withDuplicates, progress, [&](Written &&w) { written << std::move(w); });
+    return written;
+}
+
+int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+{
+    return write(connection, plan, withDuplicates, progress, {});
 }
 
 }

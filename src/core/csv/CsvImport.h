@@ -5,12 +5,16 @@
 #include "core/csv/Csv.h"
 #include "core/rules/Rules.h"
 
+#include "core/util/Exception.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 // Entries in from a CSV file: the program's own export or a bank's file whose
@@ -77,14 +81,94 @@ struct Line {
 // gets the width the import creates it with.
 std::function<int(const QString &)> summaryWidths(const QString &connection, const QStringList &tables);
 
+class PlanMaker;
+
+// The lines of a plan, held one of two ways. Lines made whole (an e-invoice
+// file's) are kept as they are. A CSV text's lines keep only where each starts
+// in the text and its outcome; the rest, the rule fields included, is read and
+// checked again when a line is asked for, so a million lines take a few
+// megabytes beside the text.
+class Lines {
+public:
+    qsizetype size() const { return m_whole.size() + m_marks.size(); }
+    bool isEmpty() const { return size() == 0; }
+    Line operator[](qsizetype index) const;
+    Outcome outcome(qsizetype index) const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Line;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = Line;
+        const_iterator(const Lines *lines, qsizetype index) : m_lines(lines), m_index(index) { }
+        Line operator*() const { return (*m_lines)[m_index]; }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        const Lines *m_lines;
+        qsizetype m_index;
+    };
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, size() }; }
+
+private:
+    friend class PlanMaker;
+    friend struct Plan;
+    struct Mark {
+        qsizetype offset;
+        int line;
+        Outcome outcome;
+    };
+    QList<Line> m_whole;
+    QString m_text;
+    Options m_options;
+    QHash<QString, int> m_summaryWidths;
+    QList<Mark> m_marks;
+};
+
 struct Plan {
-    QList<Line> lines;
-    int count(Outcome outcome) const;
+    Lines lines;
+    int count(Outcome outcome) const { return counts[int(outcome)]; }
+    // The month tables the import writes to.
+    QStringList months(bool withDuplicates) const;
+    // Adds a line made whole, after those added before.
+    void add(Line line);
+
+    std::array<int, 4> counts {};
+    QSet<QString> addMonths;
+    QSet<QString> duplicateMonths;
+    // The types of the lines not refused.
+    QSet<QString> types;
+};
+
+// Called now and then while a plan is made or written, with how far the work
+// is of how much there is, and once at the end; false stops it.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Thrown when Progress stopped the work: nothing was written.
+class Cancelled : public Exception {
+public:
+    using Exception::Exception;
 };
 
 // Checks every record as the entry dialog checks what is typed. A record equal
 // in every value to an entry of its month is a duplicate (as many times as
-// the month holds it). Throws Exception when a required column is not chosen.
+// the month holds it). Throws Exception when a required column is not chosen
+// and Cancelled when progress stops it.
+Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress = {});
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
 
 struct Written {
@@ -102,10 +186,16 @@ QString typeRuleWarning(const Plan &plan, const Options &options);
 
 // Writes the lines to add, and the duplicates when asked, in one transaction,
 // creating the month tables that are missing; returns what was written. An
-// invoice another copy recorded meanwhile is left out.
-QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates);
-// The same, returning the number of entries written.
-int apply(const QString &connection, const Plan &plan, bool withDuplicates);
+// invoice another copy recorded meanwhile is left out. When progress stops
+// it, the transaction is rolled back and Cancelled thrown.
+QList<Written> write(
+    const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
+// The same, handing each written entry to each as it is written; returns
+// how many were written.
+int write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+    const std::function<void(Written &&)> &each);
+// The same, returning only the number of entries written.
+int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
 
 // The invoices imported so far, in a table of their own (made on first use).
 inline const QString kInvoiceTable = QStringLiteral("已匯入發票");

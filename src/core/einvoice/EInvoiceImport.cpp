@@ -41,8 +41,8 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
     auto summaryWidthOf = CsvImport::summaryWidths(connection, tables);
     QSet<QString> seen;
 
-    CsvImport::Plan p;
-    p.lines.reserve(content.invoices.size() + content.orphans.size());
+    QList<CsvImport::Line> lines;
+    lines.reserve(content.invoices.size() + content.orphans.size());
     for (const EInvoiceFile::Invoice &inv : content.invoices) {
         CsvImport::Line line;
         line.line = inv.line;
@@ -106,17 +106,20 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
                 refuse(e.message());
             }
         }
-        p.lines << std::move(line);
+        lines << std::move(line);
     }
     for (const EInvoiceFile::Orphan &o : content.orphans) {
         CsvImport::Line line;
         line.line = o.line;
         line.source = o.source;
         line.reason = o.reason;
-        p.lines << std::move(line);
+        lines << std::move(line);
     }
-    std::stable_sort(p.lines.begin(), p.lines.end(),
+    std::stable_sort(lines.begin(), lines.end(),
         [](const CsvImport::Line &a, const CsvImport::Line &b) { return a.line < b.line; });
+    CsvImport::Plan p;
+    for (CsvImport::Line &line : lines)
+        p.add(std::move(line));
     return p;
 }
 

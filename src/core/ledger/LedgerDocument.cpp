@@ -186,7 +186,8 @@ bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
     return done;
 }
 
-int LedgerDocument::importEntries(const CsvImport::Plan &plan, bool withDuplicates)
+int LedgerDocument::importEntries(
+    const CsvImport::Plan &plan, bool withDuplicates, const std::function<bool(qint64, qint64)> &progress)
 {
     const qsizetype tablesBefore = monthTables().size();
     // A copy first: an import writes many entries at once.
@@ -196,31 +197,27 @@ int LedgerDocument::importEntries(const CsvImport::Plan &plan, bool withDuplicat
         throw FileCreateError(
             QCoreApplication::translate("Ledger", "匯入前無法先備份資料庫，所以沒有匯入任何資料：%1").arg(e.message()));
     }
-    const QList<CsvImport::Written> entries = CsvImport::write(connectionName(), plan, withDuplicates);
+    // The step is made as the entries are written: a million need not be held twice.
+    UndoStep step;
+    step.kind = UndoStep::Kind::CsvImport;
+    step.entries.reserve(
+        plan.count(CsvImport::Outcome::Add) + (withDuplicates ? plan.count(CsvImport::Outcome::Duplicate) : 0));
+    const int imported = CsvImport::write(connectionName(), plan, withDuplicates, progress, [&](CsvImport::Written &&w) {
+        if (!w.invoice.isEmpty()) {
+            step.kind = UndoStep::Kind::InvoiceImport;
+            step.invoices << UndoStep::Invoice { w.invoice, w.monthTable, w.importedAt, int(step.entries.size()) };
+        }
+        step.entries << UndoStep::Entry { std::move(w.monthTable), w.id, std::nullopt, std::move(w.values) };
+    });
     settle();
     backUpOncePerDay();
     if (monthTables().size() != tablesBefore)
         emit monthTablesChanged();
-    QStringList months;
-    for (const CsvImport::Line &line : plan.lines)
-        if (line.outcome != CsvImport::Outcome::Refused && (line.outcome == CsvImport::Outcome::Add || withDuplicates)
-            && !months.contains(line.monthTable))
-            months << line.monthTable;
-    for (const QString &month : months)
+    for (const QString &month : plan.months(withDuplicates))
         emit entriesChanged(month);
-    if (!entries.isEmpty()) {
-        UndoStep step;
-        step.kind = UndoStep::Kind::CsvImport;
-        for (const CsvImport::Written &w : entries) {
-            if (!w.invoice.isEmpty()) {
-                step.kind = UndoStep::Kind::InvoiceImport;
-                step.invoices << UndoStep::Invoice { w.invoice, w.monthTable, w.importedAt, int(step.entries.size()) };
-            }
-            step.entries << UndoStep::Entry { w.monthTable, w.id, std::nullopt, w.values };
-        }
+    if (!step.entries.isEmpty())
         emit stepDone(step);
-    }
-    return int(entries.size());
+    return imported;
 }
 
 QString LedgerDocument::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <functional>
 
 class QTimer;
 
@@ -55,7 +56,9 @@ public:
     bool updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values);
     bool removeEntry(const QString &monthTable, qint64 id);
     // Writes an import in one transaction; returns the number of entries written.
-    int importEntries(const CsvImport::Plan &plan, bool withDuplicates);
+    // Throws CsvImport::Cancelled, nothing written, when progress stops it.
+    int importEntries(const CsvImport::Plan &plan, bool withDuplicates,
+        const std::function<bool(qint64, qint64)> &progress = {});
     // Puts a backup in place of the database file at databasePath, open or
     // not (one that could not be opened is restored too; see LedgerFile::restore),
     // then makes monthTable if the backup lacks it. Every connection is closed

@@ -14,11 +14,48 @@
 #include "core/csv/ImportLayouts.h"
 #include "ui_CsvImportDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QProgressBar>
 
 using CsvImport::Field;
+
+// While a file is checked or written: the progress bar and the stop button
+// shown, every other control still until it ends.
+class CsvImportDialog::Busy {
+public:
+    explicit Busy(CsvImportDialog &dialog) : m_dialog(dialog)
+    {
+        Ui::CsvImportDialog &ui = *dialog.ui;
+        for (QWidget *w : std::initializer_list<QWidget *> { ui.browseButton, ui.encodingBox, ui.headerCheck,
+                 ui.columnsGroup, ui.rulesButton, ui.addRuleButton, ui.duplicatesCheck, ui.importButton })
+            if (w->isEnabled()) {
+                w->setEnabled(false);
+                m_stilled << w;
+            }
+        dialog.m_busy = true;
+        dialog.m_stopped = false;
+        dialog.m_closeWhenStopped = false;
+        dialog.m_progressBar->setValue(0);
+        dialog.m_progressBar->show();
+        dialog.m_stopButton->show();
+        dialog.m_sinceProgress.invalidate();
+    }
+    ~Busy()
+    {
+        for (QWidget *w : m_stilled)
+            w->setEnabled(true);
+        m_dialog.m_progressBar->hide();
+        m_dialog.m_stopButton->hide();
+        m_dialog.m_busy = false;
+    }
+
+private:
+    CsvImportDialog &m_dialog;
+    QList<QWidget *> m_stilled;
+};
 
 CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::CsvImportDialog>()), m_document(document),
@@ -27,11 +64,23 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     ui->setupUi(this);
     ui->previewGrid->setModel(m_preview);
     ui->previewGrid->verticalHeader()->setDefaultSectionSize(ui->previewGrid->fontMetrics().height() + 6);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setRange(0, 1000);
+    m_stopButton = new QPushButton(tr("停止"), this);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(m_stopButton);
+    ui->importLayout->insertLayout(ui->importLayout->count() - 1, progressRow);
+    m_progressBar->hide();
+    m_stopButton->hide();
     // Each box shows its column's name whole; a bank's headers are long.
     for (QComboBox *box : columnBoxes())
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fillColumnBoxes();
 
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { stop(); });
     connect(ui->browseButton, &QPushButton::clicked, this, guarded([this] { chooseFile(); }));
     connect(ui->encodingBox, &QComboBox::activated, this, guarded([this] { parseFile(); }));
     connect(ui->headerCheck, &QCheckBox::clicked, this, guarded([this] {
@@ -96,28 +145,36 @@ void CsvImportDialog::loadFile(const QString &path)
         throw FileOpenError(tr("找不到檔案 %1。").arg(path));
     if (info.size() > kMaxFileBytes)
         throw FileOpenError(tr("檔案 %1 太大（超過 %2 MB），沒有匯入。").arg(path).arg(kMaxFileBytes >> 20));
-    m_bytes = readFileBytes(path, kMaxFileBytes);
+    m_path = path;
     ui->fileEdit->setText(QDir::toNativeSeparators(path));
     parseFile();
 }
 
 void CsvImportDialog::parseFile()
 {
-    m_records.clear();
+    m_head.clear();
+    m_text.clear();
     m_plan = {};
     m_preview->setPlan(nullptr);
+    if (m_path.isEmpty())
+        return;
     const auto encoding = Csv::Encoding(ui->encodingBox->currentIndex());
-    m_records = Csv::parse(Csv::decode(m_bytes, encoding));
+    // The bytes are read again for another encoding rather than kept beside the text.
+    m_text = Csv::decode(readFileBytes(m_path, kMaxFileBytes), encoding);
+    Csv::Reader reader(m_text);
+    Csv::Record record;
+    while (m_head.size() < 100 && reader.next(record))
+        m_head << record;
     fillColumnBoxes();
     // A header that names the columns as the export does chooses them.
-    if (ui->headerCheck->isChecked() && !m_records.isEmpty()) {
-        const QStringList &header = m_records.first().fields;
+    if (ui->headerCheck->isChecked() && !m_head.isEmpty()) {
+        const QStringList &header = m_head.first().fields;
         for (int f = 0; f < CsvImport::FieldCount; ++f)
             chooseColumn(columnBox(Field(f)), int(header.indexOf(CsvImport::fieldName(Field(f)))));
     }
     // A layout imported before gets the choice made then.
-    if (!m_records.isEmpty())
-        if (const auto remembered = ImportLayouts::recall(m_records.first().fields))
+    if (!m_head.isEmpty())
+        if (const auto remembered = ImportLayouts::recall(m_head.first().fields))
             showOptions(*remembered);
     replan();
 }
@@ -144,15 +201,15 @@ void CsvImportDialog::showOptions(const CsvImport::Options &o)
 void CsvImportDialog::fillColumnBoxes()
 {
     qsizetype columns = 0;
-    for (qsizetype i = 0; i < std::min<qsizetype>(m_records.size(), 100); ++i)
-        columns = std::max(columns, m_records[i].fields.size());
-    const bool header = ui->headerCheck->isChecked() && !m_records.isEmpty();
+    for (const Csv::Record &record : m_head)
+        columns = std::max(columns, record.fields.size());
+    const bool header = ui->headerCheck->isChecked() && !m_head.isEmpty();
     for (QComboBox *box : columnBoxes()) {
         const int chosen = box->currentData().isValid() ? box->currentData().toInt() : -1;
         box->clear();
         box->addItem(tr("（無）"), -1);
         for (int c = 0; c < columns; ++c) {
-            const QString name = header ? m_records.first().fields.value(c) : QString();
+            const QString name = header ? m_head.first().fields.value(c) : QString();
             box->addItem(name.isEmpty() ? tr("第 %1 欄").arg(c + 1) : tr("第 %1 欄：%2").arg(c + 1).arg(name), c);
         }
         chooseColumn(box, chosen);
@@ -183,13 +240,34 @@ void CsvImportDialog::replan()
     ui->typeWarningLabel->clear();
     const CsvImport::Options o = options();
     const QString missing = CsvImport::missingColumn(o);
-    if (m_records.isEmpty() || !missing.isEmpty()) {
-        ui->outcomeLabel->setText(m_records.isEmpty() ? tr("請選擇要匯入的 CSV 檔案。") : missing);
+    if (m_head.isEmpty() || !missing.isEmpty()) {
+        ui->outcomeLabel->setText(m_head.isEmpty() ? tr("請選擇要匯入的 CSV 檔案。") : missing);
         ui->importButton->setEnabled(false);
         return;
     }
     const int chosen = ui->previewGrid->currentIndex().row();
-    m_plan = CsvImport::plan(m_document.connectionName(), m_records, o);
+    ui->importButton->setEnabled(false);
+    bool stopped = false;
+    {
+        Busy busy(*this);
+        ui->outcomeLabel->setText(tr("正在檢查檔案的每一行…"));
+        try {
+            m_plan = CsvImport::plan(m_document.connectionName(), m_text, o,
+                [this](qint64 done, qint64 total) { return progress(done, total); });
+        } catch (const CsvImport::Cancelled &e) {
+            ui->outcomeLabel->setText(e.message());
+            stopped = true;
+        } catch (const Exception &e) {
+            ui->outcomeLabel->setText(e.message());
+            throw;
+        }
+    }
+    if (m_closeWhenStopped) {
+        QDialog::reject();
+        return;
+    }
+    if (stopped)
+        return;
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
     if (chosen >= 0 && chosen < m_plan.lines.size())
@@ -215,21 +293,70 @@ void CsvImportDialog::showOutcome()
 
 void CsvImportDialog::confirm()
 {
-    const int written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked());
+    int written = 0;
+    bool stopped = false;
+    {
+        Busy busy(*this);
+        ui->outcomeLabel->setText(tr("正在匯入…"));
+        try {
+            written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked(),
+                [this](qint64 done, qint64 total) { return progress(done, total); });
+        } catch (const CsvImport::Cancelled &e) {
+            ui->outcomeLabel->setText(e.message());
+            showMessage(e.message());
+            stopped = true;
+        } catch (const Exception &) {
+            showOutcome();
+            throw;
+        }
+    }
+    if (m_closeWhenStopped) {
+        QDialog::reject();
+        return;
+    }
+    if (stopped)
+        return;
     // The entries are in; a choice that cannot be kept only costs choosing again next time.
-    runGuarded([this] { ImportLayouts::remember(m_records.first().fields, options()); });
+    runGuarded([this] { ImportLayouts::remember(m_head.first().fields, options()); });
     showMessage(tr("已匯入 %1 筆資料。").arg(written));
     accept();
+}
+
+bool CsvImportDialog::progress(qint64 done, qint64 total)
+{
+    // At the start, the end and every tenth of a second: more would slow the work down.
+    if (!m_sinceProgress.isValid() || m_sinceProgress.elapsed() >= 100 || done == total) {
+        m_progressBar->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+        QCoreApplication::processEvents();
+        m_sinceProgress.start();
+    }
+    return !m_stopped;
+}
+
+void CsvImportDialog::stop()
+{
+    m_stopped = m_busy;
+}
+
+void CsvImportDialog::reject()
+{
+    // Closed while a file is checked or written: stopped first, closed when it has ended.
+    if (m_busy) {
+        m_stopped = true;
+        m_closeWhenStopped = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void CsvImportDialog::addRuleFromRow()
 {
     const int row = ui->previewGrid->currentIndex().row();
-    if (row < 0 || row >= m_plan.lines.size() || m_plan.lines[row].outcome == CsvImport::Outcome::Refused) {
+    if (row < 0 || row >= m_plan.lines.size() || m_plan.lines.outcome(row) == CsvImport::Outcome::Refused) {
         showMessage(tr("請先在預覽中選一行要匯入的資料。"));
         return;
     }
-    const CsvImport::Line &line = m_plan.lines[row];
+    const CsvImport::Line line = m_plan.lines[row];
     CategoryLists lists;
     runGuarded([&] { lists.load(); });
     const bool income = line.values.type == QStringLiteral("收入");

@@ -4,6 +4,7 @@
 #include "core/csv/CsvImport.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
 
 namespace Ui {
@@ -12,10 +13,13 @@ class CsvImportDialog;
 class ImportPreviewModel;
 class LedgerDocument;
 class QComboBox;
+class QProgressBar;
+class QPushButton;
 
 // Imports a CSV file: the user picks the file, its encoding and which column
 // holds what, sees every line's outcome, and nothing is written until the
-// import is confirmed.
+// import is confirmed. Checking and writing a long file show their progress
+// and can be stopped; the window keeps answering meanwhile.
 class CsvImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,14 +34,22 @@ public:
     void loadFile(const QString &path);
     // Plans the import again with what the controls show.
     void replan();
-    // Writes the plan through the ledger document and closes.
+    // Writes the plan through the ledger document and closes; a stopped
+    // import writes nothing, says so and leaves the dialog open.
     void confirm();
+    // Stops the check or the import under way.
+    void stop();
     // Asks for a rule made from the chosen preview row, stores it and plans again.
     void addRuleFromRow();
     void editRules();
     const CsvImport::Plan &plan() const { return m_plan; }
 
+    void reject() override;
+
 private:
+    class Busy;
+    // Shows how far the work is and lets the window answer; false once stopped.
+    bool progress(qint64 done, qint64 total);
     // Decodes and splits the file, then offers its columns in the boxes.
     void parseFile();
     void fillColumnBoxes();
@@ -51,8 +63,16 @@ private:
 
     std::unique_ptr<Ui::CsvImportDialog> ui;
     LedgerDocument &m_document;
-    QByteArray m_bytes;
-    QList<Csv::Record> m_records;
+    QString m_path;
+    QString m_text;
+    // The first records: the columns the boxes offer and the header's names.
+    QList<Csv::Record> m_head;
     CsvImport::Plan m_plan;
     ImportPreviewModel *m_preview;
+    QProgressBar *m_progressBar;
+    QPushButton *m_stopButton;
+    QElapsedTimer m_sinceProgress;
+    bool m_busy = false;
+    bool m_stopped = false;
+    bool m_closeWhenStopped = false;
 };

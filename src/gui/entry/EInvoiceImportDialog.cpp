@@ -118,15 +118,17 @@ void EInvoiceImportDialog::showOutcome()
     ui->importButton->setEnabled(add > 0);
 }
 
-const CsvImport::Line *EInvoiceImportDialog::chosenLine() const
+std::optional<CsvImport::Line> EInvoiceImportDialog::chosenLine() const
 {
     const int row = ui->previewGrid->currentIndex().row();
-    return row >= 0 && row < m_plan.lines.size() ? &m_plan.lines[row] : nullptr;
+    if (row < 0 || row >= m_plan.lines.size())
+        return std::nullopt;
+    return m_plan.lines[row];
 }
 
 void EInvoiceImportDialog::addRuleFromRow()
 {
-    const CsvImport::Line *line = chosenLine();
+    const std::optional<CsvImport::Line> line = chosenLine();
     if (!line || line->outcome == CsvImport::Outcome::Refused || line->outcome == CsvImport::Outcome::Skipped) {
         showMessage(tr("請先在預覽中選一張要匯入的發票。"));
         return;

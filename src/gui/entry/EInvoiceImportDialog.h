@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class EInvoiceImportDialog;
@@ -35,7 +36,7 @@ public:
 private:
     void parseFile();
     void showOutcome();
-    const CsvImport::Line *chosenLine() const;
+    std::optional<CsvImport::Line> chosenLine() const;
 
     std::unique_ptr<Ui::EInvoiceImportDialog> ui;
     LedgerDocument &m_document;

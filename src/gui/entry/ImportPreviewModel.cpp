@@ -12,7 +12,18 @@ void ImportPreviewModel::setPlan(const CsvImport::Plan *plan)
 {
     beginResetModel();
     m_plan = plan;
+    m_cachedRow = -1;
+    m_cached = {};
     endResetModel();
+}
+
+const CsvImport::Line &ImportPreviewModel::line(int row) const
+{
+    if (row != m_cachedRow) {
+        m_cached = m_plan->lines[row];
+        m_cachedRow = row;
+    }
+    return m_cached;
 }
 
 int ImportPreviewModel::rowCount(const QModelIndex &parent) const
@@ -29,7 +40,7 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_plan || index.row() >= m_plan->lines.size())
         return {};
-    const CsvImport::Line &line = m_plan->lines[index.row()];
+    const CsvImport::Line &line = this->line(index.row());
     using O = CsvImport::Outcome;
     if (role == Qt::ForegroundRole) {
         if (line.outcome == O::Refused)

@@ -21,5 +21,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A line is read again from the file's text when asked for: the one
+    // asked for last is kept, as a row's cells are asked for one by one.
+    const CsvImport::Line &line(int row) const;
+
     const CsvImport::Plan *m_plan = nullptr;
+    mutable int m_cachedRow = -1;
+    mutable CsvImport::Line m_cached;
 };
