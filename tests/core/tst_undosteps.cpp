@@ -3,6 +3,7 @@
 // (another copy of the program) changes the same rows: refused as a whole,
 // nothing changed, or done with the other copy's rows kept.
 #include "Fixture.h"
+#include "Snapshot.h"
 
 #include "core/csv/CsvImport.h"
 #include "core/einvoice/EInvoiceImport.h"
@@ -148,20 +149,6 @@ void otherCopy(Other other, const UndoStep &step)
     }
 }
 
-// Every table with rows, as the file holds them: a table a step made stays, empty, when it is taken back.
-QStringList snapshot(DataFixture &f)
-{
-    QStringList out;
-    for (const QString &table :
-        f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                              "ORDER BY name"))) {
-        const QStringList rows = f.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(table));
-        if (!rows.isEmpty())
-            out << QStringLiteral("[%1]").arg(table) << rows;
-    }
-    return out;
-}
-
 }
 
 Q_DECLARE_METATYPE(Made)
@@ -210,15 +197,15 @@ void TestUndoSteps::anotherCopyBetween()
     LedgerDatabase::open(QStringLiteral("a"), LedgerDatabase::filePath(QStringLiteral("Default")), false);
     LedgerDatabase::open(QStringLiteral("b"), LedgerDatabase::filePath(QStringLiteral("Default")), false);
     prepare(made);
-    const QStringList start = snapshot(f);
+    const QStringList start = tablesWithRows(f);
     UndoStep step = make(made);
-    const QStringList done = snapshot(f);
+    const QStringList done = tablesWithRows(f);
     if (redo) {
         UndoSteps::undo(QStringLiteral("a"), step);
-        QCOMPARE(snapshot(f), start);
+        QCOMPARE(tablesWithRows(f), start);
     }
     otherCopy(other, step);
-    const QStringList between = snapshot(f);
+    const QStringList between = tablesWithRows(f);
     const UndoStep copy = step;
     const auto act = [&] {
         if (redo)
@@ -234,11 +221,11 @@ void TestUndoSteps::anotherCopyBetween()
             QVERIFY2(e.message().contains(QStringLiteral("沒有變更任何資料")), qPrintable(e.message()));
         }
         // Nothing at all changed: no entry of the step, no record, no invoice number.
-        QCOMPARE(snapshot(f), between);
+        QCOMPARE(tablesWithRows(f), between);
     } else {
         act();
         if (other == Other::Nothing)
-            QCOMPARE(snapshot(f), redo ? done : start);
+            QCOMPARE(tablesWithRows(f), redo ? done : start);
         // Each entry of the step as the side it went to; the other copy's entries stay.
         for (const UndoStep::Entry &e : step.entries)
             QCOMPARE(EntryRecord::read(QStringLiteral("a"), e.monthTable, e.id), redo ? e.after : e.before);
@@ -249,7 +236,7 @@ void TestUndoSteps::anotherCopyBetween()
             // Back under a new ID, which the step keeps: a redo deletes it, not the other copy's entry.
             QVERIFY(step.entries.first().id != copy.entries.first().id);
             UndoSteps::redo(QStringLiteral("a"), step);
-            QCOMPARE(snapshot(f), between);
+            QCOMPARE(tablesWithRows(f), between);
         }
         if (made == Made::Recurring)
             QCOMPARE(RecurringEntries::due(QStringLiteral("a"), QDate(2005, 10, 15)).size(), 2);

@@ -4,6 +4,7 @@
 // program changing what a step wrote, and the notes editor's own keys.
 #include "Gui.h"
 #include "GuiFixture.h"
+#include "Snapshot.h"
 
 #include "core/categories/CategoryLists.h"
 #include "core/csv/CsvImport.h"
@@ -41,18 +42,10 @@ MainWindow *startLedger(Fixture &f)
     return form;
 }
 
-// Every table with rows and every list file: an empty table counts as none,
-// since a month an undone change made stays as an empty month.
+// The database and the four list files.
 QStringList snapshot(Fixture &f)
 {
-    QStringList out;
-    for (const QString &table :
-        f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                              "ORDER BY name"))) {
-        const QStringList rows = f.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(table));
-        if (!rows.isEmpty())
-            out << QStringLiteral("[%1]").arg(table) << rows;
-    }
+    QStringList out = tablesWithRows(f);
     for (const QString &list : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut })
         out << QStringLiteral("<%1> %2").arg(list, QString::fromUtf8(f.readFile(list).toHex()));
     return out;

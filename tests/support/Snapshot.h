@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+
+class DataFixture;
+
+// The ledger database as the file holds it: each table with rows, its name
+// then its rows in key order. An empty table counts as none, as a month that
+// an undone change made stays behind empty.
+QStringList tablesWithRows(const DataFixture &f);
