@@ -14,6 +14,7 @@
 #include "core/util/SqlQuery.h"
 
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -61,7 +62,7 @@ UndoStep imported(const QList<CsvImport::Written> &written, UndoStep::Kind kind)
     for (const CsvImport::Written &w : written) {
         if (!w.invoice.isEmpty())
             step.invoices << UndoStep::Invoice { w.invoice, w.monthTable, w.importedAt, int(step.entries.size()) };
-        step.entries << UndoStep::Entry { w.monthTable, w.id, std::nullopt, w.values };
+        step.add(w.monthTable, w.id, std::nullopt, w.values);
     }
     return step;
 }
@@ -88,12 +89,12 @@ UndoStep make(Made made)
         const auto before = EntryRecord::read(a, month, 1);
         EntryRecord::update(a, month, 1, entry(QStringLiteral("早餐"), 95, QStringLiteral("加蛋")));
         return UndoStep::ofEntry(
-            UndoStep::Kind::Edit, { month, 1, before, entry(QStringLiteral("早餐"), 95, QStringLiteral("加蛋")) });
+            UndoStep::Kind::Edit, month, 1, before, entry(QStringLiteral("早餐"), 95, QStringLiteral("加蛋")));
     }
     case Made::Delete: {
         const auto before = EntryRecord::read(a, month, 1);
         EntryRecord::remove(a, month, 1);
-        return UndoStep::ofEntry(UndoStep::Kind::Delete, { month, 1, before, std::nullopt });
+        return UndoStep::ofEntry(UndoStep::Kind::Delete, month, 1, before, std::nullopt);
     }
     case Made::CsvImport:
         return imported(CsvImport::write(a, csvPlan(a), false), UndoStep::Kind::CsvImport);
@@ -109,7 +110,7 @@ UndoStep make(Made made)
         for (const RecurringEntries::Handled &h : RecurringEntries::settle(a, decisions).handled) {
             step.occurrences << UndoStep::Occurrence { h.series, Schedule::monthName(h.month),
                 RecurringEntries::outcomeName(true), int(step.entries.size()) };
-            step.entries << UndoStep::Entry { h.monthTable, h.entryId, std::nullopt, h.values };
+            step.add(h.monthTable, h.entryId, std::nullopt, h.values);
         }
         return step;
     }
@@ -153,12 +154,15 @@ void otherCopy(Other other, const UndoStep &step)
 
 Q_DECLARE_METATYPE(Made)
 Q_DECLARE_METATYPE(Other)
+Q_DECLARE_METATYPE(EntryRecord::Values)
 
 class TestUndoSteps : public QObject {
     Q_OBJECT
 private slots:
     void anotherCopyBetween_data();
     void anotherCopyBetween();
+    void packedValuesComeBackExactly_data();
+    void packedValuesComeBackExactly();
 };
 
 void TestUndoSteps::anotherCopyBetween_data()
@@ -228,7 +232,7 @@ void TestUndoSteps::anotherCopyBetween()
             QCOMPARE(tablesWithRows(f), redo ? done : start);
         // Each entry of the step as the side it went to; the other copy's entries stay.
         for (const UndoStep::Entry &e : step.entries)
-            QCOMPARE(EntryRecord::read(QStringLiteral("a"), e.monthTable, e.id), redo ? e.after : e.before);
+            QCOMPARE(EntryRecord::read(QStringLiteral("a"), e.monthTable, e.id), redo ? step.after(e) : step.before(e));
         if (other == Other::AddsEntries)
             QCOMPARE(f.rows(QStringLiteral("SELECT ID, 帳目名稱 FROM \"200510\" ORDER BY ID")),
                 (QStringList { QStringLiteral("1|早餐"), QStringLiteral("2|午餐"), QStringLiteral("3|晚餐") }));
@@ -243,6 +247,41 @@ void TestUndoSteps::anotherCopyBetween()
     }
     LedgerDatabase::close(QStringLiteral("a"));
     LedgerDatabase::close(QStringLiteral("b"));
+}
+
+void TestUndoSteps::packedValuesComeBackExactly_data()
+{
+    QTest::addColumn<EntryRecord::Values>("values");
+    QTest::newRow("an ordinary entry") << entry(QStringLiteral("早餐"), 80, QStringLiteral("加蛋"));
+    // A null text is written as NULL, an empty one as '': a restored row keeps which.
+    QTest::newRow("null and empty texts") << EntryRecord::Values { QString(), QStringLiteral(""),
+        QStringLiteral("支出"), QString(), 0, 0, 0, QStringLiteral("") };
+    QTest::newRow("numbers at their limits") << EntryRecord::Values { QStringLiteral("a"), QStringLiteral("2005-10-07"),
+        QStringLiteral("收入"), QStringLiteral("匯款"), std::numeric_limits<qint64>::min(),
+        std::numeric_limits<qint64>::max(), -1, QStringLiteral("b") };
+    QTest::newRow("characters outside the basic plane, a long summary")
+        << entry(QStringLiteral("𠀀𩸽"), -63, QString(100, QChar(0x9F8D)) + QStringLiteral("😀"));
+}
+
+void TestUndoSteps::packedValuesComeBackExactly()
+{
+    QFETCH(EntryRecord::Values, values);
+    UndoStep step;
+    step.add(QStringLiteral("200510"), 7, entry(QStringLiteral("前"), 1), values);
+    step.add(QStringLiteral("200511"), 8, values, std::nullopt);
+    const auto texts = [](const EntryRecord::Values &v) {
+        return QList<QString> { v.name, v.date, v.type, v.method, v.summary };
+    };
+    for (const auto &back : { step.after(step.entries[0]), step.before(step.entries[1]) }) {
+        QVERIFY(back.has_value());
+        QCOMPARE(texts(*back), texts(values));
+        for (qsizetype i = 0; i < texts(values).size(); ++i)
+            QCOMPARE(texts(*back)[i].isNull(), texts(values)[i].isNull());
+        QCOMPARE((QList<qint64> { back->amount, back->quantity, back->total }),
+            (QList<qint64> { values.amount, values.quantity, values.total }));
+    }
+    QCOMPARE(step.before(step.entries[0])->name, QStringLiteral("前"));
+    QVERIFY(!step.after(step.entries[1]));
 }
 
 QTEST_GUILESS_MAIN(TestUndoSteps)

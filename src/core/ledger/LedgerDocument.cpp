@@ -154,7 +154,7 @@ qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Va
     if (newMonth)
         emit monthTablesChanged();
     written(monthTable, 1);
-    emit stepDone(UndoStep::ofEntry(UndoStep::Kind::New, { monthTable, id, std::nullopt, values }));
+    emit stepDone(UndoStep::ofEntry(UndoStep::Kind::New, monthTable, id, std::nullopt, values));
     tellIfOver(check);
     return id;
 }
@@ -165,7 +165,7 @@ bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const Ent
     const auto before = EntryRecord::read(connectionName(), monthTable, id);
     const bool done = written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
     if (done && before && !(*before == values))
-        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Edit, { monthTable, id, before, values }));
+        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Edit, monthTable, id, before, values));
     if (done)
         tellIfOver(check);
     return done;
@@ -182,7 +182,7 @@ bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
     const auto before = EntryRecord::read(connectionName(), monthTable, id);
     const bool done = written(monthTable, EntryRecord::remove(connectionName(), monthTable, id));
     if (done && before)
-        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Delete, { monthTable, id, before, std::nullopt }));
+        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Delete, monthTable, id, before, std::nullopt));
     return done;
 }
 
@@ -207,7 +207,7 @@ int LedgerDocument::importEntries(
             step.kind = UndoStep::Kind::InvoiceImport;
             step.invoices << UndoStep::Invoice { w.invoice, w.monthTable, w.importedAt, int(step.entries.size()) };
         }
-        step.entries << UndoStep::Entry { std::move(w.monthTable), w.id, std::nullopt, std::move(w.values) };
+        step.add(w.monthTable, w.id, std::nullopt, w.values);
     });
     settle();
     backUpOncePerDay();
@@ -294,7 +294,7 @@ RecurringEntries::Settled LedgerDocument::settleRecurring(const QList<RecurringE
             int entry = -1;
             if (h.written) {
                 entry = int(step.entries.size());
-                step.entries << UndoStep::Entry { h.monthTable, h.entryId, std::nullopt, h.values };
+                step.add(h.monthTable, h.entryId, std::nullopt, h.values);
             }
             step.occurrences << UndoStep::Occurrence { h.series, Schedule::monthName(h.month),
                 RecurringEntries::outcomeName(h.written), entry };

@@ -32,6 +32,52 @@ QString entryClause(const EntryRecord::Values &values)
         .arg(entryLabel(values));
 }
 
+// Numbers as base-128 digits, low first, the sign folded into the lowest bit:
+// small amounts take one or two bytes.
+void putNumber(QByteArray &out, qint64 n)
+{
+    quint64 z = (quint64(n) << 1) ^ quint64(n >> 63);
+    while (z >= 0x80) {
+        out.append(char(z | 0x80));
+        z >>= 7;
+    }
+    out.append(char(z));
+}
+
+qint64 takeNumber(const char *&p)
+{
+    quint64 z = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*p++);
+        z |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return qint64(z >> 1) ^ -qint64(z & 1);
+}
+
+// A text as its UTF-8 length plus one (0: a null text, which is written as NULL), then the bytes.
+void putText(QByteArray &out, const QString &text)
+{
+    if (text.isNull()) {
+        putNumber(out, 0);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    putNumber(out, utf8.size() + 1);
+    out.append(utf8);
+}
+
+QString takeText(const char *&p)
+{
+    const qint64 size = takeNumber(p) - 1;
+    if (size < 0)
+        return {};
+    const char *start = p;
+    p += size;
+    return QString::fromUtf8(start, size);
+}
+
 // One statement prepared once and run for many rows.
 class Statement {
 public:
@@ -52,11 +98,16 @@ private:
     SqlQuery m_query;
 };
 
-// The entries of a month table by ID; an ID held twice (a table made outside
-// the program) counts as changed.
-QHash<qint64, std::optional<EntryRecord::Values>> entriesOf(const QString &connection, const QString &monthTable)
+// The entries of a month table, packed, and where each is by ID; an ID held
+// twice (a table made outside the program) counts as changed (-1).
+struct Rows {
+    PackedEntries values;
+    QHash<qint64, qsizetype> byId;
+};
+
+Rows entriesOf(const QString &connection, const QString &monthTable)
 {
-    QHash<qint64, std::optional<EntryRecord::Values>> rows;
+    Rows rows;
     if (!LedgerDatabase::tableExists(connection, monthTable))
         return rows;
     SqlQuery q;
@@ -67,10 +118,10 @@ QHash<qint64, std::optional<EntryRecord::Values>> entriesOf(const QString &conne
     const EntryReader reader(q);
     for (int r = 0; r < q.rowCount(); ++r) {
         const ::Entry entry = reader.at(r);
-        if (rows.contains(entry.id))
-            rows[entry.id] = std::nullopt;
+        if (rows.byId.contains(entry.id))
+            rows.byId[entry.id] = -1;
         else
-            rows.insert(entry.id, entry);
+            rows.byId.insert(entry.id, rows.values.add(entry));
     }
     return rows;
 }
@@ -102,27 +153,23 @@ bool invoiceRecorded(const QString &connection, const QString &number)
 void apply(const QString &connection, UndoStep &step, bool forward)
 {
     const bool undo = !forward;
-    const auto expectedOf = [&](const UndoStep::Entry &e) -> const std::optional<EntryRecord::Values> & {
-        return forward ? e.before : e.after;
-    };
-    const auto targetOf = [&](const UndoStep::Entry &e) -> const std::optional<EntryRecord::Values> & {
-        return forward ? e.after : e.before;
-    };
+    const auto expectedOf = [&](const UndoStep::Entry &e) { return forward ? e.before : e.after; };
+    const auto targetOf = [&](const UndoStep::Entry &e) { return forward ? e.after : e.before; };
     WriteTransaction transaction(connection);
 
     // Everything is checked before anything is written.
-    std::map<QString, QHash<qint64, std::optional<EntryRecord::Values>>> tables;
+    std::map<QString, Rows> tables;
     for (const UndoStep::Entry &e : step.entries)
         if (!tables.contains(e.monthTable))
             tables.emplace(e.monthTable, entriesOf(connection, e.monthTable));
     for (const UndoStep::Entry &e : step.entries) {
-        const auto &expected = expectedOf(e);
-        if (!expected)
+        if (expectedOf(e) < 0)
             continue;
-        const auto &rows = tables[e.monthTable];
-        const auto it = rows.constFind(e.id);
-        if (it == rows.constEnd() || !*it || !(**it == *expected))
-            throw Exception(UndoSteps::refused(step, undo, entryClause(*expected)));
+        const EntryRecord::Values expected = step.values.at(expectedOf(e));
+        const Rows &rows = tables[e.monthTable];
+        const qsizetype found = rows.byId.value(e.id, -1);
+        if (found < 0 || !(rows.values.at(found) == expected))
+            throw Exception(UndoSteps::refused(step, undo, entryClause(expected)));
     }
     if (!step.occurrences.isEmpty())
         RecurringEntries::ensureTables(connection);
@@ -149,7 +196,7 @@ void apply(const QString &connection, UndoStep &step, bool forward)
     std::map<QString, Statement> removers;
     std::map<QString, Statement> inserters;
     for (const UndoStep::Entry &e : step.entries) {
-        if (!expectedOf(e))
+        if (expectedOf(e) < 0)
             continue;
         auto it = removers.find(e.monthTable);
         if (it == removers.end())
@@ -158,14 +205,14 @@ void apply(const QString &connection, UndoStep &step, bool forward)
                          QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(LedgerDatabase::quoted(e.monthTable)))
                      .first;
         it->second.run({ e.id });
-        tables[e.monthTable].remove(e.id);
+        tables[e.monthTable].byId.remove(e.id);
     }
     for (qsizetype n = 0; n < step.entries.size(); ++n) {
         const UndoStep::Entry &e = step.entries[n];
-        const auto &target = targetOf(e);
-        if (!target)
+        if (targetOf(e) < 0)
             continue;
-        auto &rows = tables[e.monthTable];
+        const EntryRecord::Values target = step.values.at(targetOf(e));
+        auto &rows = tables[e.monthTable].byId;
         // An ID another entry holds meanwhile: the entry comes back under a new one.
         const bool free = !rows.contains(e.id);
         auto it = inserters.find(e.monthTable);
@@ -178,9 +225,9 @@ void apply(const QString &connection, UndoStep &step, bool forward)
                      .first;
         }
         it->second.run(
-            QVariantList { free ? QVariant(e.id) : QVariant(QMetaType::fromType<qint64>()) } + target->storedValues());
+            QVariantList { free ? QVariant(e.id) : QVariant(QMetaType::fromType<qint64>()) } + target.storedValues());
         ids[n] = free ? e.id : it->second.lastId().toLongLong();
-        rows.insert(ids[n], *target);
+        rows.insert(ids[n], -1); // taken now; its values are not looked at again
     }
 
     const QString invoiceTable = LedgerDatabase::quoted(CsvImport::kInvoiceTable);
@@ -215,12 +262,62 @@ void apply(const QString &connection, UndoStep &step, bool forward)
 
 }
 
-UndoStep UndoStep::ofEntry(Kind kind, Entry entry)
+qsizetype PackedEntries::add(const EntryRecord::Values &values)
+{
+    const qsizetype where = m_bytes.size();
+    putText(m_bytes, values.name);
+    putText(m_bytes, values.date);
+    putText(m_bytes, values.type);
+    putText(m_bytes, values.method);
+    putNumber(m_bytes, values.amount);
+    putNumber(m_bytes, values.quantity);
+    putNumber(m_bytes, values.total);
+    putText(m_bytes, values.summary);
+    return where;
+}
+
+EntryRecord::Values PackedEntries::at(qsizetype where) const
+{
+    const char *p = m_bytes.constData() + where;
+    EntryRecord::Values values;
+    values.name = takeText(p);
+    values.date = takeText(p);
+    values.type = takeText(p);
+    values.method = takeText(p);
+    values.amount = takeNumber(p);
+    values.quantity = takeNumber(p);
+    values.total = takeNumber(p);
+    values.summary = takeText(p);
+    return values;
+}
+
+UndoStep UndoStep::ofEntry(Kind kind, const QString &monthTable, qint64 id,
+    const std::optional<EntryRecord::Values> &before, const std::optional<EntryRecord::Values> &after)
 {
     UndoStep step;
     step.kind = kind;
-    step.entries << std::move(entry);
+    step.add(monthTable, id, before, after);
     return step;
+}
+
+void UndoStep::add(const QString &monthTable, qint64 id, const std::optional<EntryRecord::Values> &before,
+    const std::optional<EntryRecord::Values> &after)
+{
+    entries << Entry { monthTable, id, before ? values.add(*before) : -1, after ? values.add(*after) : -1 };
+}
+
+std::optional<EntryRecord::Values> UndoStep::before(const Entry &entry) const
+{
+    if (entry.before < 0)
+        return std::nullopt;
+    return values.at(entry.before);
+}
+
+std::optional<EntryRecord::Values> UndoStep::after(const Entry &entry) const
+{
+    if (entry.after < 0)
+        return std::nullopt;
+    return values.at(entry.after);
 }
 
 QString UndoStep::description() const
@@ -230,8 +327,8 @@ QString UndoStep::description() const
     case Kind::Edit:
     case Kind::Delete: {
         const Entry &e = entries.value(0);
-        const auto &values = e.after ? e.after : e.before;
-        const QString label = values ? entryLabel(*values) : QString();
+        const auto shown = e.after >= 0 ? after(e) : before(e);
+        const QString label = shown ? entryLabel(*shown) : QString();
         if (kind == Kind::New)
             return QCoreApplication::translate("UndoStep", "新增 %1").arg(label);
         if (kind == Kind::Edit)

@@ -3,11 +3,24 @@
 
 #include "core/ledger/EntryRecord.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
+
+// Entries' values packed one after another in one buffer: a step that
+// imported a million entries holds tens of bytes for each, not hundreds.
+class PackedEntries {
+public:
+    // Returns where the values are, for at().
+    qsizetype add(const EntryRecord::Values &values);
+    EntryRecord::Values at(qsizetype where) const;
+
+private:
+    QByteArray m_bytes;
+};
 
 // One change the user made, as it can be taken back and made again: each
 // entry before and after it (absent: no entry), with the invoice numbers and
@@ -16,11 +29,12 @@
 struct UndoStep {
     enum class Kind { New, Edit, Delete, CsvImport, InvoiceImport, Recurring, CategoryLists };
 
+    // Its values are in the step: before(), after().
     struct Entry {
         QString monthTable;
         qint64 id = 0;
-        std::optional<EntryRecord::Values> before;
-        std::optional<EntryRecord::Values> after;
+        qsizetype before = -1; // -1: no entry
+        qsizetype after = -1;
     };
     // A row of the imported invoices or of the repeating entries' record that
     // the step wrote; entry indexes entries (-1: none), whose ID may change.
@@ -38,17 +52,25 @@ struct UndoStep {
     };
 
     Kind kind = Kind::New;
-    QList<Entry> entries;
+    QList<Entry> entries; // made by add()
     QList<Invoice> invoices;
     QList<Occurrence> occurrences;
     std::array<QStringList, 4> listsBefore;
     std::array<QStringList, 4> listsAfter;
 
     // A new, edit or delete step of one entry.
-    static UndoStep ofEntry(Kind kind, Entry entry);
+    static UndoStep ofEntry(Kind kind, const QString &monthTable, qint64 id,
+        const std::optional<EntryRecord::Values> &before, const std::optional<EntryRecord::Values> &after);
+
+    void add(const QString &monthTable, qint64 id, const std::optional<EntryRecord::Values> &before,
+        const std::optional<EntryRecord::Values> &after);
+    std::optional<EntryRecord::Values> before(const Entry &entry) const;
+    std::optional<EntryRecord::Values> after(const Entry &entry) const;
 
     // What the step did, for the menu: 「刪除 早餐 80」, 「匯入 CSV 12 筆」.
     QString description() const;
+
+    PackedEntries values;
 };
 
 namespace UndoSteps {

@@ -704,7 +704,7 @@ void MainWindow::showStep(const UndoStep &step, bool undone)
     if (step.entries.size() != 1)
         return;
     const UndoStep::Entry &e = step.entries.first();
-    if (!(undone ? e.before : e.after))
+    if ((undone ? e.before : e.after) < 0)
         return;
     if (e.monthTable == m_view->monthTable())
         m_view->chooseEntry(e.id);
