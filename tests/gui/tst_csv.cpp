@@ -13,6 +13,7 @@
 #include "core/csv/CsvImport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
+#include "core/util/TypedDate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -165,6 +166,27 @@ private slots:
         QCOMPARE(CsvImport::parseDate(text), date);
     }
 
+    // The date and month table an entry is written with, at the ends of the years it can have.
+    void datesAsTheTablesHoldThem_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("monthTable");
+        QTest::addRow("ordinary") << QDate(2026, 12, 7) << "2026-12-07" << "202612";
+        QTest::addRow("first year") << QDate(1000, 1, 1) << "1000-01-01" << "100001";
+        QTest::addRow("last day") << QDate(9999, 12, 31) << "9999-12-31" << "999912";
+        QTest::addRow("three-digit year") << QDate(999, 5, 6) << "0999-05-06" << "099905";
+        QTest::addRow("no date") << QDate() << "" << "";
+    }
+    void datesAsTheTablesHoldThem()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, iso);
+        QFETCH(QString, monthTable);
+        QCOMPARE(TypedDate::iso(date), iso);
+        QCOMPARE(LedgerDatabase::monthTableName(date), monthTable);
+    }
+
     // Export, then import into an empty ledger: the same rows in the same months.
     void roundTrip()
     {
@@ -306,6 +328,13 @@ private slots:
         QTest::addRow("full-width grouped") << "１，２００" << "1200";
         QTest::addRow("small negative becomes zero") << "-0.40" << "0";
         QTest::addRow("wrong grouping kept") << "12,00" << "12,00";
+        QTest::addRow("four digits before a separator kept") << "1234,567" << "1234,567";
+        QTest::addRow("group of four kept") << "1,2345" << "1,2345";
+        QTest::addRow("separator first kept") << ",123" << ",123";
+        QTest::addRow("point without digits kept") << "12." << "12.";
+        QTest::addRow("two signs kept") << "--5" << "--5";
+        QTest::addRow("plus sign") << "+7" << "7";
+        QTest::addRow("leading zeros") << "007.5" << "8";
         QTest::addRow("words kept") << "abc" << "abc";
     }
     void roundedAmounts()

@@ -96,7 +96,7 @@ EntryRecord::Values checkRecord(const QStringList &fields, const Options &option
         throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
 
     EntryRecord::Input input;
-    input.date = date.toString(Qt::ISODate);
+    input.date = TypedDate::iso(date);
     input.name = Csv::unguardCell(value(Name));
     input.method = Csv::unguardCell(value(Method, options.method));
     // A name the file carries stands; rules name the rest.

@@ -3,6 +3,7 @@
 
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Exception.h"
+#include "core/util/TypedDate.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -82,7 +83,7 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
         } else {
             seen << inv.number;
             EntryRecord::Input input;
-            input.date = inv.date.toString(Qt::ISODate);
+            input.date = TypedDate::iso(inv.date);
             input.type = QStringLiteral("支出");
             input.name = options.defaultName;
             input.method = options.method;

@@ -14,6 +14,9 @@ namespace LedgerDatabase {
 
 QString monthTableName(const QDate &date)
 {
+    // A formatting pattern costs more than the insert this names (an import names one a line).
+    if (date.year() >= 1000 && date.year() <= 9999)
+        return QString::number(date.year() * 100 + date.month());
     return date.toString(QStringLiteral("yyyyMM"));
 }
 

@@ -5,7 +5,6 @@
 #include "core/util/UserText.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace Numbers {
 
@@ -28,16 +27,45 @@ QString asciiForms(const QString &text)
     return out;
 }
 
+// Read by hand, not by a pattern: an import reads several numbers on each of a million lines.
 std::optional<Decimal> readDecimal(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^([-+]?)([0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.([0-9]+))?$"));
-    const auto m = form.match(asciiForms(text));
-    if (!m.hasMatch())
-        return std::nullopt;
+    const QString t = asciiForms(text);
+    const auto digitAt = [&](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    const auto digitsFrom = [&](qsizetype i) {
+        while (digitAt(i))
+            ++i;
+        return i;
+    };
     Decimal d;
-    d.negative = m.captured(1) == QStringLiteral("-");
-    d.whole = m.captured(2).remove(u',');
-    d.fraction = m.captured(3);
+    qsizetype i = 0;
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
+        d.negative = t[0] == u'-';
+        i = 1;
+    }
+    const qsizetype start = i;
+    i = digitsFrom(i);
+    if (i == start)
+        return std::nullopt;
+    d.whole = t.mid(start, i - start);
+    // Separators: one to three digits first, then groups of exactly three.
+    if (i < t.size() && t[i] == u',' && i - start > 3)
+        return std::nullopt;
+    while (i < t.size() && t[i] == u',') {
+        if (digitsFrom(i + 1) != i + 4)
+            return std::nullopt;
+        d.whole += QStringView(t).mid(i + 1, 3);
+        i += 4;
+    }
+    if (i < t.size() && t[i] == u'.') {
+        const qsizetype from = i + 1;
+        i = digitsFrom(from);
+        if (i == from)
+            return std::nullopt;
+        d.fraction = t.mid(from, i - from);
+    }
+    if (i != t.size())
+        return std::nullopt;
     return d;
 }
 

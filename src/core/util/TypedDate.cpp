@@ -30,4 +30,16 @@ QDate read(const QString &text, int yearShown)
     return {};
 }
 
+QString iso(const QDate &date)
+{
+    // By hand for the years an entry can have: Qt formats through printf, a cost on every imported line.
+    const int y = date.year();
+    if (y < 1000 || y > 9999)
+        return date.toString(Qt::ISODate);
+    const auto digit = [](int n) { return QChar(u'0' + n % 10); };
+    const QChar text[10] = { digit(y / 1000), digit(y / 100), digit(y / 10), digit(y), u'-', digit(date.month() / 10),
+        digit(date.month()), u'-', digit(date.day() / 10), digit(date.day()) };
+    return QString(text, 10);
+}
+
 }

@@ -13,4 +13,7 @@ namespace TypedDate {
 // does not exist included: nothing is guessed.
 QDate read(const QString &text, int yearShown = 0);
 
+// yyyy-MM-dd, as the month tables hold dates.
+QString iso(const QDate &date);
+
 }
