@@ -6,6 +6,7 @@
 // (which parses), write. Prints each phase's time and the peak memory of the process;
 // the goal is under 20 s and under 300 MB in all. Measure the peak from
 // outside too: /usr/bin/time -v build/bench/bench_csv 1000000 dialog
+// "dialog undo" then takes the import back and makes it again, as 編輯 does.
 #include "BenchData.h"
 
 #include "gui/entry/CsvImportDialog.h"
@@ -106,8 +107,16 @@ int main(int argc, char **argv)
         dialog.findChild<QTableView *>(QStringLiteral("previewGrid"))->viewport()->repaint();
         phase("preview");
         written = dialog.plan().count(CsvImport::Outcome::Add);
+        UndoStep step;
+        QObject::connect(&document, &LedgerDocument::stepDone, [&](const UndoStep &done) { step = done; });
         dialog.confirm();
         phase("import");
+        if (argc > 3 && std::strcmp(argv[3], "undo") == 0) {
+            document.undo(step);
+            phase("undo");
+            document.redo(step);
+            phase("redo");
+        }
         Dialogs::install(nullptr);
     } else {
         QString text;
