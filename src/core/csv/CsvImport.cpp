@@ -301,16 +301,10 @@ Plan PlanMaker::make(const QString &connection, const QString &text, const Optio
     lines.m_text = text;
     lines.m_options = options;
     const QStringList tables = LedgerDatabase::tableList(connection);
-    QHash<QString, int> &widths = lines.m_summaryWidths;
-    const auto summaryWidthOf = [&](const QString &table) {
-        auto it = widths.find(table);
-        if (it == widths.end())
-            // A month the import creates gets the width of every table after the first.
-            it = widths.insert(table,
-                tables.contains(table) ? LedgerDatabase::summaryWidth(connection, table)
-                                       : LedgerDatabase::kLaterSummaryWidth);
-        return *it;
-    };
+    const auto widthOf = summaryWidths(connection, tables);
+    // Kept with the lines, which are checked again when read.
+    const auto summaryWidthOf
+        = [&](const QString &table) { return lines.m_summaryWidths[table] = widthOf(table); };
     QHash<QString, QHash<QString, int>> existing;
 
     const auto goOn = [&](qint64 done) {
