@@ -34,7 +34,8 @@ void makeBenchLedger(
             = QDate::fromString(currentMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(1 - months);
         for (int m = 0; m < months; ++m, month = month.addMonths(1)) {
             const QString table = LedgerDatabase::monthTableName(month);
-            LedgerDatabase::ensureMonthTable(c, table, m == 0 ? 40 : 100);
+            writeDirectly(c,
+                [&](WriteTransaction &tx) { return LedgerDatabase::ensureMonthTable(tx, table, m == 0 ? 40 : 100); });
             const int entries = table == currentMonth ? bigMonthEntries : entriesPerMonth;
             db.transaction();
             QSqlQuery q(db);

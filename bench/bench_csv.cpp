@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         o.columns = *CsvImport::ownColumns(header.fields);
         const CsvImport::Plan plan = CsvImport::plan(connection, text, o);
         phase("plan");
-        written = CsvImport::apply(connection, plan, false);
+        written = writeDirectly(connection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); });
         LedgerDatabase::checkpoint(connection);
         phase("write");
         LedgerDatabase::close(connection);

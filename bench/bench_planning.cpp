@@ -40,7 +40,7 @@ int main(int argc, char **argv)
             100 + i, QStringLiteral("每月") };
         s.rule.day = 1 + i % 31;
         s.rule.firstMonth = now - 12;
-        RecurringEntries::add(c, s);
+        writeDirectly(c, [&](WriteTransaction &tx) { return RecurringEntries::add(tx, s); });
     }
     const auto widths = [&](const QString &table) {
         return LedgerDatabase::tableExists(c, table) ? LedgerDatabase::summaryWidth(c, table)
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     QList<Budgets::Setting> settings { { true, QString(), now - 6, false, 400000 } };
     for (const QString &name : names)
         settings << Budgets::Setting { false, name, now - 3, false, 20000 };
-    Budgets::write(c, settings);
+    writeDirectly(c, [&](WriteTransaction &tx) { return Budgets::write(tx, settings); });
     QChartView view;
     view.resize(700, 400);
     StatisticsChart chart(&view);

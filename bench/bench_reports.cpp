@@ -208,7 +208,9 @@ int main(int argc, char **argv)
         LedgerDocument ledgerDocument;
         ledgerDocument.file().open(LedgerDatabase::filePath(QStringLiteral("Default")), true);
         MonthView ledger(ledgerDocument);
-        LedgerDatabase::ensureMonthTable(ledgerDocument.connectionName(), month, LedgerDatabase::kFirstSummaryWidth);
+        writeDirectly(ledgerDocument.connectionName(), [&](WriteTransaction &tx) {
+            return LedgerDatabase::ensureMonthTable(tx, month, LedgerDatabase::kFirstSummaryWidth);
+        });
         ledger.setMonthTable(month);
         CsvImportDialog dialog(ledgerDocument);
         dialog.show();

@@ -206,6 +206,48 @@ Folder: %2</translation>
         <source>整月支出</source>
         <translation>All expenses of the month</translation>
     </message>
+    <message>
+        <source>只在 %1 年 %2 月</source>
+        <translation>only in %2/%1</translation>
+    </message>
+    <message>
+        <source>%1 年 %2 月起</source>
+        <translation>from %2/%1 on</translation>
+    </message>
+    <message>
+        <source>（沒有預算）</source>
+        <translation>(no budget)</translation>
+    </message>
+    <message>
+        <source>預算已被另一個程式改過</source>
+        <translation>Budget Changed Elsewhere</translation>
+    </message>
+    <message>
+        <source>您編輯時，另一個視窗或執行中的個人記帳簿也設定了%1%2的預算。
+
+對方設定的：%3
+您的：%4
+
+要保留哪一個？</source>
+        <translation>While you were editing, another window or running copy of Personal Ledger also set the budget of %1 %2.
+
+Theirs: %3
+Yours: %4
+
+Which one should stay?</translation>
+    </message>
+    <message>
+        <source>保留對方設定的</source>
+        <translation>Keep theirs</translation>
+    </message>
+    <message>
+        <source>存入我的</source>
+        <translation>Save mine</translation>
+    </message>
+    <message>
+        <source>預算沒有存入；您輸入的數字還在視窗中。</source>
+        <translation>The budgets were not saved; the figures you typed are still in the window.</translation>
+    </message>
 </context>
 <context>
     <name>Budgets</name>
@@ -1073,6 +1115,62 @@ You can name another folder with --data-dir.</translation>
         <translation>Are you sure you want to delete this entry?
 Until the program is closed, Ctrl+Z brings it back.</translation>
     </message>
+    <message>
+        <source>您要刪除的這筆資料，在那之後已由另一個視窗或執行中的個人記帳簿改成：
+%1
+
+您看到的是：
+%2
+
+要怎麼做？</source>
+        <translation>The entry you are deleting has since been changed by another window or running copy of Personal Ledger to:
+%1
+
+What you saw:
+%2
+
+What should be done?</translation>
+    </message>
+    <message>
+        <source>您編輯時，另一個視窗或執行中的個人記帳簿也改了這筆資料的同一欄。
+
+對方存入的：
+%1
+
+您的：
+%2
+
+要保留哪一份？</source>
+        <translation>While you were editing, another window or running copy of Personal Ledger changed the same field of this entry.
+
+Theirs:
+%1
+
+Yours:
+%2
+
+Which one should stay?</translation>
+    </message>
+    <message>
+        <source>保留對方改過的資料，不刪除</source>
+        <translation>Keep their changed entry, do not delete</translation>
+    </message>
+    <message>
+        <source>仍然刪除</source>
+        <translation>Delete it anyway</translation>
+    </message>
+    <message>
+        <source>保留對方存入的資料</source>
+        <translation>Keep theirs</translation>
+    </message>
+    <message>
+        <source>存入我的資料</source>
+        <translation>Save mine</translation>
+    </message>
+    <message>
+        <source>資料已被另一個程式改過</source>
+        <translation>Entry Changed Elsewhere</translation>
+    </message>
 </context>
 <context>
     <name>EntryDialog</name>
@@ -1187,6 +1285,10 @@ Until the program is closed, Ctrl+Z brings it back.</translation>
         <source>總計（帳目單價 × 數量 = %1）超出範圍：總計最多 %2，最少 %3。</source>
         <translation>The total (unit price × quantity = %1) is out of range: a total can be at most %2 and at least %3.</translation>
     </message>
+    <message>
+        <source>%1 %2 %3（%4）%5 × %6 = %7 %8</source>
+        <translation>%1 %2 %3 (%4) %5 × %6 = %7 %8</translation>
+    </message>
 </context>
 <context>
     <name>Files</name>
@@ -1295,6 +1397,22 @@ Until the program is closed, Ctrl+Z brings it back.</translation>
     <message>
         <source>清單檔 %1 在那之後已被另一個執行中的個人記帳簿改過</source>
         <translation>the list file %1 has since been changed by another running copy of the ledger</translation>
+    </message>
+    <message>
+        <source>帳簿檔案 %1 已在本程式以外被移走或刪除，所以沒有寫入任何資料。請把檔案放回原處，或還原一份備份。</source>
+        <translation>The ledger file %1 was moved away or deleted outside this program, so nothing was written. Put the file back, or restore a backup.</translation>
+    </message>
+    <message>
+        <source>帳簿檔案 %1 在程式開著時被另一個檔案取代了（例如同步程式或另一台電腦的複本），所以剛才的變更沒有寫入。現在顯示的是新的檔案；請看過後再確認一次。</source>
+        <translation>The ledger file %1 was replaced by another file while the program was open (by a sync tool, or a copy from another computer), so the change was not written. The new file is shown now; please look it over and confirm again.</translation>
+    </message>
+    <message>
+        <source>這筆重複帳目（%1）在您編輯時已由另一個視窗或執行中的個人記帳簿改過，所以您的變更沒有存入。清單已顯示它現在的樣子；請再編輯一次。</source>
+        <translation>This repeating entry (%1) was changed by another window or running copy of Personal Ledger while you were editing it, so your change was not saved. The list shows it as it is now; please edit it again.</translation>
+    </message>
+    <message>
+        <source>規則「%1」在您編輯時已由另一個視窗或執行中的個人記帳簿改過，所以規則都沒有存入。請重新開啟規則視窗再改一次。</source>
+        <translation>The rule “%1” was changed by another window or running copy of Personal Ledger while you were editing, so no rule was saved. Open the rules window again and make the change once more.</translation>
     </message>
 </context>
 <context>

@@ -163,17 +163,22 @@ private slots:
         QCOMPARE(LedgerDatabase::tableList("t"), QStringList { "200510" });
 
         const QList<Setting> first { item("餐費", "200510", 800), whole("200510", 5000), item("x'; --", "200510", 1) };
-        Budgets::write("t", first);
-        Budgets::write("t", { item("餐費", "200510", 900), item("餐費", "200511", 99, true) });
+        writeDirectly("t", [&](WriteTransaction &tx) { return Budgets::write(tx, first); });
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return Budgets::write(tx, { item("餐費", "200510", 900), item("餐費", "200511", 99, true) });
+        });
         QCOMPARE(Budgets::forMonth(Budgets::settings("t"), month("200510")).items.value("餐費"), 900);
         QCOMPARE(Budgets::forMonth(Budgets::settings("t"), month("200511")).items.value("餐費"), 99);
         // A month's own figure taken away leaves the one that holds from before.
-        Budgets::write("t", { item("餐費", "200511", std::nullopt, true) });
+        writeDirectly("t",
+            [&](WriteTransaction &tx) { return Budgets::write(tx, { item("餐費", "200511", std::nullopt, true) }); });
         QCOMPARE(Budgets::forMonth(Budgets::settings("t"), month("200511")).items.value("餐費"), 900);
         QCOMPARE(Budgets::settings("t").size(), 3);
         QVERIFY(Budgets::forMonth(Budgets::settings("t"), month("200510")).items.contains("x'; --"));
 
-        QVERIFY_THROWS_EXCEPTION(Exception, Budgets::write("t", { item("交通", "200510", 10), whole("200510", -1) }));
+        QVERIFY_THROWS_EXCEPTION(Exception, writeDirectly("t", [&](WriteTransaction &tx) {
+            return Budgets::write(tx, { item("交通", "200510", 10), whole("200510", -1) });
+        }));
         QVERIFY(!Budgets::forMonth(Budgets::settings("t"), month("200510")).items.contains("交通"));
         QCOMPARE(LedgerDatabase::monthTables(LedgerDatabase::tableList("t")), QStringList { "200510" });
         LedgerDatabase::close("t");

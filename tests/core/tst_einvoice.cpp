@@ -205,7 +205,9 @@ private slots:
         DataFixture f;
         f.makeLedger("Default", {}, "202611");
         Open db;
-        LedgerDatabase::ensureMonthTable(kConnection, "202611", LedgerDatabase::kFirstSummaryWidth);
+        writeDirectly(kConnection, [&](WriteTransaction &tx) {
+            return LedgerDatabase::ensureMonthTable(tx, "202611", LedgerDatabase::kFirstSummaryWidth);
+        });
         const QString longItems = QString(20, u'品') + "|\nD|AB00000001|0|" + QString(30, u'項');
         const QString text = kHeader
             + "M|手機條碼|/ABC|20261103|1|全聯福利中心|AB00000001|150|開立|\n" // 3
@@ -230,7 +232,8 @@ private slots:
                 "7:add 2026-12-01 其他支出 信用卡 85 統一超商：拿鐵", "9:duplicate", "10:refused 折讓 300 元後已沒有金額。",
                 "13:refused 找不到發票「XX00000000」的表頭（M）行，這行明細沒有匯入。" }));
 
-        const QList<CsvImport::Written> written = CsvImport::write(kConnection, plan, false);
+        const QList<CsvImport::Written> written
+            = writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::write(tx, plan, false); });
         QCOMPARE(written.size(), 2);
         QCOMPARE(f.rows("SELECT ID, 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計 FROM \"202612\""),
             QStringList({ "1|其他支出|2026-12-01|支出|信用卡|85|1|85" }));
@@ -242,9 +245,11 @@ private slots:
         const CsvImport::Plan again = EInvoiceImport::plan(kConnection, EInvoiceFile::parse(text), options);
         QCOMPARE(again.count(CsvImport::Outcome::Add), 0);
         QCOMPARE(again.count(CsvImport::Outcome::Duplicate), 3);
-        QCOMPARE(CsvImport::apply(kConnection, again, false), 0);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, again, false); }), 0);
         // Another copy importing the same file after this preview adds nothing either.
-        QCOMPARE(CsvImport::apply(kConnection, plan, false), 0);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }), 0);
         QCOMPARE(f.rows("SELECT COUNT(*) FROM \"202611\"").value(0), "1");
     }
 
@@ -277,9 +282,11 @@ private slots:
         Open db;
         QVERIFY(Rules::load(kConnection).isEmpty());
         QVERIFY(!LedgerDatabase::tableExists(kConnection, Rules::kTable));
-        Rules::put(kConnection, { "全聯", "日用品", "" });
-        Rules::put(kConnection, { "台灣中油", "加油", "信用卡" });
-        Rules::put(kConnection, { "全聯", "食品", "" });
+        writeDirectly(kConnection, [&](WriteTransaction &tx) { return Rules::put(tx, { "全聯", "日用品", "" }); });
+        writeDirectly(kConnection, [&](WriteTransaction &tx) {
+            return Rules::put(tx, { "台灣中油", "加油", "信用卡" });
+        });
+        writeDirectly(kConnection, [&](WriteTransaction &tx) { return Rules::put(tx, { "全聯", "食品", "" }); });
         QCOMPARE(Rules::load(kConnection),
             QList<Rules::Rule>({ { "全聯", "食品", "" }, { "台灣中油", "加油", "信用卡" } }));
         QCOMPARE(LedgerDatabase::monthTables(LedgerDatabase::tableList(kConnection)), QStringList({ "202611" }));
@@ -287,10 +294,12 @@ private slots:
         for (const Rules::Rule &bad : QList<Rules::Rule> { { "", "早餐", "" }, { "全聯", "", "" },
                  { "全聯", "一二三四五六七八九十一", "" }, { "全聯", "早餐", "信用卡付" } }) {
             QVERIFY(!Rules::problem(bad).isEmpty());
-            QVERIFY_THROWS_EXCEPTION(Exception, Rules::save(kConnection, { { "統一", "早餐", "" }, bad }));
+            QVERIFY_THROWS_EXCEPTION(Exception, writeDirectly(kConnection, [&](WriteTransaction &tx) {
+                return Rules::save(tx, { { "統一", "早餐", "" }, bad });
+            }));
         }
         QCOMPARE(Rules::load(kConnection).size(), 2);
-        Rules::save(kConnection, { { "統一", "早餐", "" } });
+        writeDirectly(kConnection, [&](WriteTransaction &tx) { return Rules::save(tx, { { "統一", "早餐", "" } }); });
         QCOMPARE(Rules::load(kConnection), QList<Rules::Rule>({ { "統一", "早餐", "" } }));
     }
 
@@ -356,7 +365,8 @@ private slots:
         QCOMPARE(content.invoices.size(), 50000);
         const CsvImport::Plan plan = EInvoiceImport::plan(kConnection, content, {});
         QCOMPARE(plan.count(CsvImport::Outcome::Add), 50000);
-        QCOMPARE(CsvImport::apply(kConnection, plan, false), 50000);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }), 50000);
         QCOMPARE(f.rows("SELECT COUNT(*) FROM 已匯入發票"), QStringList({ "50000" }));
         QCOMPARE(f.rows("SELECT 日期, 金額, 摘要 FROM \"202608\" WHERE 摘要 LIKE '商店49999：%'"),
             QStringList({ "2026-08-20|509|商店49999：品項49999" }));

@@ -202,7 +202,7 @@ private slots:
         QVERIFY(RecurringEntries::list("t").isEmpty());
         QVERIFY(RecurringEntries::due("t", QDate(2005, 10, 31)).isEmpty());
         QCOMPARE(LedgerDatabase::tableList("t"), QStringList { "200510" });
-        RecurringEntries::add("t", rent("200510"));
+        writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, rent("200510")); });
         QCOMPARE(LedgerDatabase::monthTables(LedgerDatabase::tableList("t")), QStringList { "200510" });
         LedgerDatabase::close("t");
     }
@@ -215,8 +215,9 @@ private slots:
         DataFixture f(QDate(2005, 12, 31));
         f.makeLedger("Default", { "200509", "200512" }, "200512");
         LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
-        const qint64 rentId = RecurringEntries::add("t", rent("200509"));
-        RecurringEntries::add("t", salary("200510"));
+        const qint64 rentId
+            = writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, rent("200509")); });
+        writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, salary("200510")); });
         const auto due = RecurringEntries::due("t", QDate(2005, 12, 31));
         QStringList offered;
         for (const auto &o : due)
@@ -228,7 +229,8 @@ private slots:
         auto decisions = writeAll(due);
         decisions[1].write = false; // October's rent skipped for good
         decisions[2].occurrence.values.amount = decisions[2].occurrence.values.total = 51000;
-        const auto settled = RecurringEntries::settle("t", decisions);
+        const auto settled
+            = writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::settle(tx, decisions); });
         QCOMPARE(settled.written, 6);
         QCOMPARE(settled.skipped, 1);
         QCOMPARE(settled.monthTablesMade, QStringList({ "200510", "200511" }));
@@ -261,12 +263,16 @@ private slots:
         f.makeLedger("Default", { "200512" }, "200512");
         LedgerDatabase::open("a", LedgerDatabase::filePath("Default"), false);
         LedgerDatabase::open("b", LedgerDatabase::filePath("Default"), false);
-        RecurringEntries::add("a", rent("200511"));
+        writeDirectly("a", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, rent("200511")); });
         const auto offeredToA = RecurringEntries::due("a", QDate(2005, 12, 31));
         const auto offeredToB = RecurringEntries::due("b", QDate(2005, 12, 31));
         QCOMPARE(offeredToB.size(), 2);
-        QCOMPARE(RecurringEntries::settle("a", writeAll(offeredToA)).written, 2);
-        const auto second = RecurringEntries::settle("b", writeAll(offeredToB));
+        QCOMPARE(
+            writeDirectly("a", [&](WriteTransaction &tx) { return RecurringEntries::settle(tx, writeAll(offeredToA)); })
+                .written,
+            2);
+        const auto second = writeDirectly(
+            "b", [&](WriteTransaction &tx) { return RecurringEntries::settle(tx, writeAll(offeredToB)); });
         QCOMPARE(second.written, 0);
         QCOMPARE(second.alreadyHandled, 2);
         LedgerDatabase::close("a");
@@ -282,13 +288,16 @@ private slots:
         f.makeLedger("Default", { "200511" }, "200511");
         LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
         // The first month table of a ledger holds summaries of up to 40 characters only.
-        LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kFirstSummaryWidth);
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return LedgerDatabase::ensureMonthTable(tx, "200510", LedgerDatabase::kFirstSummaryWidth);
+        });
         auto series = rent("200510");
         series.values.summary = QString(60, u'租');
-        RecurringEntries::add("t", series);
+        writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, series); });
         const auto due = RecurringEntries::due("t", QDate(2005, 11, 30));
         QCOMPARE(due.size(), 2);
-        QVERIFY_THROWS_EXCEPTION(Exception, RecurringEntries::settle("t", writeAll(due)));
+        QVERIFY_THROWS_EXCEPTION(Exception,
+            writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::settle(tx, writeAll(due)); }));
         QCOMPARE(RecurringEntries::due("t", QDate(2005, 11, 30)).size(), 2);
         LedgerDatabase::close("t");
         QCOMPARE(f.rows("SELECT count(*) FROM \"200511\""), QStringList { "0" });
@@ -302,7 +311,9 @@ private slots:
         f.makeLedger("Default", { "200510" }, "200510");
         f.addEntry("200510", "2005-10-05", "支出", "房租", "匯款", 12000);
         LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
-        const qint64 id = RecurringEntries::add("t", rent("200510"), RecurringEntries::Source { "200510", 1 });
+        const qint64 id = writeDirectly("t", [&](WriteTransaction &tx) {
+            return RecurringEntries::add(tx, rent("200510"), RecurringEntries::Source { "200510", 1 });
+        });
         QCOMPARE(RecurringEntries::nextDate(
                      RecurringEntries::list("t").first(), RecurringEntries::handledMonths("t").value(id)),
             QDate(2005, 11, 5));
@@ -317,19 +328,24 @@ private slots:
         DataFixture f(QDate(2006, 3, 20));
         f.makeLedger("Default", { "200603" }, "200603");
         LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
-        const qint64 id = RecurringEntries::add("t", rent("200510"));
-        RecurringEntries::settle("t", writeAll(RecurringEntries::due("t", QDate(2005, 12, 31))));
-        QVERIFY(RecurringEntries::setPaused("t", id, true, QDate(2006, 1, 1)));
+        const qint64 id
+            = writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, rent("200510")); });
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return RecurringEntries::settle(tx, writeAll(RecurringEntries::due("t", QDate(2005, 12, 31))));
+        });
+        QVERIFY(writeDirectly(
+            "t", [&](WriteTransaction &tx) { return RecurringEntries::setPaused(tx, id, true, QDate(2006, 1, 1)); }));
         QVERIFY(RecurringEntries::due("t", QDate(2006, 3, 20)).isEmpty());
         // Going on again in March offers March, not the months it was paused.
-        QVERIFY(RecurringEntries::setPaused("t", id, false, QDate(2006, 3, 20)));
+        QVERIFY(writeDirectly(
+            "t", [&](WriteTransaction &tx) { return RecurringEntries::setPaused(tx, id, false, QDate(2006, 3, 20)); }));
         const auto resumed = RecurringEntries::due("t", QDate(2006, 3, 20));
         QCOMPARE(resumed.size(), 1);
         QCOMPARE(resumed.first().values.date, QStringLiteral("2006-03-05"));
 
-        QVERIFY(RecurringEntries::remove("t", id));
+        QVERIFY(writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::remove(tx, id); }));
         QVERIFY(RecurringEntries::list("t").isEmpty());
-        QVERIFY(!RecurringEntries::remove("t", id));
+        QVERIFY(!writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::remove(tx, id); }));
         LedgerDatabase::close("t");
         // What it wrote stays.
         QCOMPARE(f.rows("SELECT count(*) FROM \"200512\""), QStringList { "1" });
@@ -344,14 +360,16 @@ private slots:
         LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
         auto series = rent("200510");
         series.values.summary = QStringLiteral("x'); DROP TABLE \"200510\"; --");
-        RecurringEntries::add("t", series);
+        writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, series); });
         series = RecurringEntries::list("t").first();
         QCOMPARE(series.values.summary, QStringLiteral("x'); DROP TABLE \"200510\"; --"));
         series.values.amount = series.values.total = 13000;
         series.rule.lastMonth = month("200512");
-        QVERIFY(RecurringEntries::update("t", series));
+        QVERIFY(writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::update(tx, series); }));
         QCOMPARE(RecurringEntries::list("t").first().rule, series.rule);
-        RecurringEntries::settle("t", writeAll(RecurringEntries::due("t", QDate(2005, 10, 31))));
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return RecurringEntries::settle(tx, writeAll(RecurringEntries::due("t", QDate(2005, 10, 31))));
+        });
         LedgerDatabase::close("t");
         QCOMPARE(f.rows("SELECT 總計, 摘要 FROM \"200510\""), QStringList { "13000|x'); DROP TABLE \"200510\"; --" });
     }
@@ -362,10 +380,12 @@ private slots:
         f.makeLedger("Default", { "200510" }, "200510");
         LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
         auto series = rent("200510", 5, 5);
-        QVERIFY_THROWS_EXCEPTION(Exception, RecurringEntries::add("t", series));
+        QVERIFY_THROWS_EXCEPTION(
+            Exception, writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, series); }));
         series = rent("200510");
         series.values.type = QStringLiteral("轉帳");
-        QVERIFY_THROWS_EXCEPTION(Exception, RecurringEntries::add("t", series));
+        QVERIFY_THROWS_EXCEPTION(
+            Exception, writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, series); }));
         QCOMPARE(LedgerDatabase::tableList("t"), QStringList { "200510" });
         LedgerDatabase::close("t");
     }

@@ -243,8 +243,12 @@ private slots:
         f.makeLedger(QStringLiteral("Default"), {}, "200510");
         LedgerFile file("t");
         file.open(LedgerDatabase::filePath("Default"), false);
-        LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kFirstSummaryWidth);
-        LedgerDatabase::ensureMonthTable("t", "200510", LedgerDatabase::kLaterSummaryWidth);
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return LedgerDatabase::ensureMonthTable(tx, "200510", LedgerDatabase::kFirstSummaryWidth);
+        });
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return LedgerDatabase::ensureMonthTable(tx, "200510", LedgerDatabase::kLaterSummaryWidth);
+        });
         QCOMPARE(LedgerDatabase::summaryWidth("t", "200510"), 40);
         const QString insert = QStringLiteral("INSERT INTO \"200510\" (帳目名稱, 摘要, 總計) VALUES (?, ?, ?)");
         execStatement("t", insert, {"早餐", QString(40, u'字'), 1});
@@ -278,7 +282,8 @@ private slots:
         LedgerFile file("t");
         file.open(LedgerDatabase::filePath("Default"), false);
         const Entry written {"早餐", "2005-10-03", "支出", "信用卡", 95, 2, 190, "蛋餅"};
-        const qint64 id = EntryRecord::insert("t", "200510", written);
+        const qint64 id
+            = writeDirectly("t", [&](WriteTransaction &tx) { return EntryRecord::insert(tx, "200510", written); });
         SqlQuery q;
         q.setConnectionName("t");
         q.setSql(select);

@@ -76,7 +76,7 @@ void prepare(Made made)
     rent.values = entry(QStringLiteral("房租"), 9000);
     rent.rule.day = 5;
     rent.rule.firstMonth = Schedule::monthIndex(QStringLiteral("200509"));
-    RecurringEntries::add(QStringLiteral("a"), rent);
+    writeDirectly(QStringLiteral("a"), [&](WriteTransaction &tx) { return RecurringEntries::add(tx, rent); });
 }
 
 // The change made on connection "a", as the document records it.
@@ -87,19 +87,26 @@ UndoStep make(Made made)
     switch (made) {
     case Made::Edit: {
         const auto before = EntryRecord::read(a, month, 1);
-        EntryRecord::update(a, month, 1, entry(QStringLiteral("早餐"), 95, QStringLiteral("加蛋")));
+        writeDirectly(a, [&](WriteTransaction &tx) {
+            return EntryRecord::update(tx, month, 1, entry(QStringLiteral("早餐"), 95, QStringLiteral("加蛋")));
+        });
         return UndoStep::ofEntry(
             UndoStep::Kind::Edit, month, 1, before, entry(QStringLiteral("早餐"), 95, QStringLiteral("加蛋")));
     }
     case Made::Delete: {
         const auto before = EntryRecord::read(a, month, 1);
-        EntryRecord::remove(a, month, 1);
+        writeDirectly(a, [&](WriteTransaction &tx) { return EntryRecord::remove(tx, month, 1); });
         return UndoStep::ofEntry(UndoStep::Kind::Delete, month, 1, before, std::nullopt);
     }
     case Made::CsvImport:
-        return imported(CsvImport::write(a, csvPlan(a), false), UndoStep::Kind::CsvImport);
+        return imported(writeDirectly(a, [&](WriteTransaction &tx) { return CsvImport::write(tx, csvPlan(a), false); }),
+            UndoStep::Kind::CsvImport);
     case Made::InvoiceImport:
-        return imported(CsvImport::write(a, EInvoiceImport::plan(a, EInvoiceFile::parse(kInvoices), {}), false),
+        return imported(writeDirectly(a,
+                            [&](WriteTransaction &tx) {
+                                return CsvImport::write(
+                                    tx, EInvoiceImport::plan(a, EInvoiceFile::parse(kInvoices), {}), false);
+                            }),
             UndoStep::Kind::InvoiceImport);
     case Made::Recurring: {
         QList<RecurringEntries::Decision> decisions;
@@ -107,7 +114,8 @@ UndoStep make(Made made)
             decisions << RecurringEntries::Decision { o, true };
         UndoStep step;
         step.kind = UndoStep::Kind::Recurring;
-        for (const RecurringEntries::Handled &h : RecurringEntries::settle(a, decisions).handled) {
+        for (const RecurringEntries::Handled &h :
+            writeDirectly(a, [&](WriteTransaction &tx) { return RecurringEntries::settle(tx, decisions); }).handled) {
             step.occurrences << UndoStep::Occurrence { h.series, Schedule::monthName(h.month),
                 RecurringEntries::outcomeName(true), int(step.entries.size()) };
             step.add(h.monthTable, h.entryId, std::nullopt, h.values);
@@ -126,14 +134,24 @@ void otherCopy(Other other, const UndoStep &step)
     case Other::Nothing:
         return;
     case Other::ChangesLastEntry:
-        QCOMPARE(EntryRecord::update(b, last.monthTable, last.id, entry(QStringLiteral("改過"), 1)), 1);
+        QCOMPARE(writeDirectly(b,
+                     [&](WriteTransaction &tx) {
+                         return EntryRecord::update(tx, last.monthTable, last.id, entry(QStringLiteral("改過"), 1));
+                     }),
+            1);
         return;
     case Other::DeletesLastEntry:
-        QCOMPARE(EntryRecord::remove(b, last.monthTable, last.id), 1);
+        QCOMPARE(
+            writeDirectly(b, [&](WriteTransaction &tx) { return EntryRecord::remove(tx, last.monthTable, last.id); }),
+            1);
         return;
     case Other::AddsEntries:
-        EntryRecord::insert(b, QStringLiteral("200510"), entry(QStringLiteral("午餐"), 100));
-        EntryRecord::insert(b, QStringLiteral("200510"), entry(QStringLiteral("晚餐"), 200));
+        writeDirectly(b, [&](WriteTransaction &tx) {
+            return EntryRecord::insert(tx, QStringLiteral("200510"), entry(QStringLiteral("午餐"), 100));
+        });
+        writeDirectly(b, [&](WriteTransaction &tx) {
+            return EntryRecord::insert(tx, QStringLiteral("200510"), entry(QStringLiteral("晚餐"), 200));
+        });
         return;
     case Other::TakesTheId:
         execStatement(b,
@@ -142,10 +160,17 @@ void otherCopy(Other other, const UndoStep &step)
             QVariantList { last.id } + entry(QStringLiteral("別人的"), 7).storedValues());
         return;
     case Other::RemovesSeries:
-        QVERIFY(RecurringEntries::remove(b, step.occurrences.first().series));
+        QVERIFY(writeDirectly(
+            b, [&](WriteTransaction &tx) { return RecurringEntries::remove(tx, step.occurrences.first().series); }));
         return;
     case Other::ImportsSameFile:
-        QCOMPARE(CsvImport::write(b, EInvoiceImport::plan(b, EInvoiceFile::parse(kInvoices), {}), false).size(), 2);
+        QCOMPARE(writeDirectly(b,
+                     [&](WriteTransaction &tx) {
+                         return CsvImport::write(
+                             tx, EInvoiceImport::plan(b, EInvoiceFile::parse(kInvoices), {}), false);
+                     })
+                     .size(),
+            2);
         return;
     }
 }
@@ -205,7 +230,7 @@ void TestUndoSteps::anotherCopyBetween()
     UndoStep step = make(made);
     const QStringList done = tablesWithRows(f);
     if (redo) {
-        UndoSteps::undo(QStringLiteral("a"), step);
+        writeDirectly(QStringLiteral("a"), [&](WriteTransaction &tx) { return UndoSteps::undo(tx, step); });
         QCOMPARE(tablesWithRows(f), start);
     }
     otherCopy(other, step);
@@ -213,9 +238,9 @@ void TestUndoSteps::anotherCopyBetween()
     const UndoStep copy = step;
     const auto act = [&] {
         if (redo)
-            UndoSteps::redo(QStringLiteral("a"), step);
+            writeDirectly(QStringLiteral("a"), [&](WriteTransaction &tx) { return UndoSteps::redo(tx, step); });
         else
-            UndoSteps::undo(QStringLiteral("a"), step);
+            writeDirectly(QStringLiteral("a"), [&](WriteTransaction &tx) { return UndoSteps::undo(tx, step); });
     };
     if (refused) {
         try {
@@ -239,7 +264,7 @@ void TestUndoSteps::anotherCopyBetween()
         if (other == Other::TakesTheId) {
             // Back under a new ID, which the step keeps: a redo deletes it, not the other copy's entry.
             QVERIFY(step.entries.first().id != copy.entries.first().id);
-            UndoSteps::redo(QStringLiteral("a"), step);
+            writeDirectly(QStringLiteral("a"), [&](WriteTransaction &tx) { return UndoSteps::redo(tx, step); });
             QCOMPARE(tablesWithRows(f), between);
         }
         if (made == Made::Recurring)

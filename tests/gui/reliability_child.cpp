@@ -11,6 +11,7 @@
 //   reliability_child offer   <dir> <yyyy-MM-dd>
 //   reliability_child commit  <dir> <yyyy-MM-dd> <summary>
 //   reliability_child edit    <dir> <yyyy-MM-dd> <summary> <new summary> [undo]
+//   reliability_child budget  <dir> <yyyy-MM-dd> <item> <amount>
 //
 // "commit" starts nothing either: it commits one entry with that summary into
 // the month table of the date, prints "committed" and waits to be killed, so
@@ -20,6 +21,9 @@
 // starts it: it changes the summary of the entry of the month whose summary
 // is <summary> through the entry dialog ("edited"), and with "undo" takes the
 // change back through its own undo ("undone").
+//
+// "budget" sets the item's budget from the month of the date on, as its
+// budget window would from what it read ("budgeted").
 //
 // "serve" confirms count entries, prints "ready" and runs the event loop until
 // something ends it; "closed" follows once the windows are gone.
@@ -34,16 +38,18 @@
 // Every box the program shows is answered with its default (OK, or the default
 // text); an error display prints "error: <text>" and ends the process with 2.
 
+#include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
+#include "core/recurring/Schedule.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
 #include "core/util/SqlQuery.h"
 #include "gui/entry/EntryDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
-#include "gui/widgets/Dialogs.h"
 #include "gui/recurring/OfferDialog.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 
 #include <QApplication>
@@ -175,6 +181,18 @@ void editEntry(MainWindow &form, const QString &summary, const QString &replacem
     }
 }
 
+void setBudget(MainWindow &form, const QString &item, qint64 amount)
+{
+    LedgerDocument &document = form.document();
+    const QList<Budgets::Setting> read = Budgets::settings(document.connectionName());
+    const Budgets::Setting setting { false, item, Schedule::monthIndex(today()), false, amount };
+    runGuarded([&] {
+        if (!document.setBudgets({ setting }, read).isEmpty())
+            say(QStringLiteral("error: the budget met another change"));
+    });
+    say(QStringLiteral("budgeted"));
+}
+
 [[noreturn]] void commitAndWait(const QString &dir, const QDate &date, const QString &summary)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("committer"));
@@ -248,6 +266,8 @@ int main(int argc, char **argv)
         confirmEntries(*form, args[4], args[5].toInt());
     else if (mode == QStringLiteral("edit") && args.size() >= 6)
         editEntry(*form, args[4], args[5], args.size() >= 7 && args[6] == QStringLiteral("undo"));
+    else if (mode == QStringLiteral("budget") && args.size() >= 6)
+        setBudget(*form, args[4], args[5].toLongLong());
     else if (mode == QStringLiteral("lists") && args.size() >= 5)
         saveLists(*form, args[4].toInt());
     else if (mode == QStringLiteral("serve") && args.size() >= 5) {

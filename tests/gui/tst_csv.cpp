@@ -225,7 +225,8 @@ private slots:
             o.columns = *own;
             const CsvImport::Plan plan = CsvImport::plan(kConnection, records, o);
             QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "6:add", "7:add", "8:add" }));
-            QCOMPARE(CsvImport::apply(kConnection, plan, false), 5);
+            QCOMPARE(
+                writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }), 5);
             QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202412", "202501", "202502" }));
             QCOMPARE(LedgerDatabase::summaryWidth(kConnection, "202501"), LedgerDatabase::kLaterSummaryWidth);
         }
@@ -238,7 +239,8 @@ private slots:
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
         const CsvImport::Plan again = CsvImport::plan(kConnection, Csv::parse(csv), o);
         QCOMPARE(again.count(CsvImport::Outcome::Duplicate), 5);
-        QCOMPARE(CsvImport::apply(kConnection, again, false), 0);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, again, false); }), 0);
     }
 
     // A bank's file: Big5, its own header, one signed amount with grouping.
@@ -440,7 +442,8 @@ private slots:
         for (const CsvImport::Line &l : plan.lines)
             dates << l.values.date + u'>' + l.monthTable;
         QCOMPARE(dates, QStringList({ "2026-12-17>202612", "2026-01-02>202601", "2025-03-04>202503" }));
-        QCOMPARE(CsvImport::apply(kConnection, plan, false), 3);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }), 3);
         QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202503", "202601", "202612" }));
     }
 
@@ -451,7 +454,9 @@ private slots:
         f.makeLedger("Default", {}, "202501");
         {
             Open db;
-            LedgerDatabase::ensureMonthTable(kConnection, "202501", LedgerDatabase::kFirstSummaryWidth);
+            writeDirectly(kConnection, [&](WriteTransaction &tx) {
+                return LedgerDatabase::ensureMonthTable(tx, "202501", LedgerDatabase::kFirstSummaryWidth);
+            });
         }
         const QString text
             = QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\n"
@@ -505,7 +510,7 @@ private slots:
         Open db;
         const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(text), o);
         QCOMPARE(outcomes(plan), QStringList({ "1:duplicate", "2:add", "3:add" }));
-        QCOMPARE(CsvImport::apply(kConnection, plan, true), 3);
+        QCOMPARE(writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, true); }), 3);
         QCOMPARE(f.rows("SELECT count(*) FROM \"202501\"").value(0), "4");
     }
 
@@ -621,7 +626,8 @@ private slots:
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
         const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
         QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add", "6:add" }));
-        QCOMPARE(CsvImport::apply(kConnection, plan, false), 4);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }), 4);
         QCOMPARE(f.rows(kAllRows.arg("202501"), "Empty"),
             QStringList({ "2025-01-05|=1+2|支出|+現|-35|1|-35|@SUM(A1)", "2025-01-06|-紅包|收入|現金|600|1|600|\t開頭",
                 "2025-01-07|'=已有|支出|現金|10|1|10|\r換行", "2025-01-08|'普通|支出|現金|10|1|10|a=b" }));
@@ -689,7 +695,8 @@ private slots:
             Csv::parse(QStringLiteral("2025-02-07,晚餐,支出,現金,120,1,120,\n2025-01-06,午餐,支出,現金,90,1,90,\n")),
             { *CsvImport::ownColumns(CsvExport::columns()), false });
         QCOMPARE(plan.count(CsvImport::Outcome::Add), 2);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, CsvImport::apply(kConnection, plan, false));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }));
         QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202501\" ORDER BY ID"), QStringList({ "早餐" }));
         QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202501" }));
     }
@@ -727,14 +734,18 @@ private slots:
             const bool checking = QByteArray(when) == "while checking";
             QVERIFY_THROWS_EXCEPTION(CsvImport::Cancelled,
                 checking ? CsvImport::plan(kConnection, text, o, stopSecond)
-                         : (CsvImport::apply(kConnection, plan, false, stopSecond), CsvImport::Plan()));
+                         : (writeDirectly(kConnection,
+                                [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false, stopSecond); }),
+                             CsvImport::Plan()));
             QCOMPARE(reports, 2);
             QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202501\""), QStringList({ "早餐" }));
             QCOMPARE(LedgerDatabase::tableList(kConnection), QStringList({ "202501" }));
         }
 
         calls.clear();
-        QCOMPARE(CsvImport::apply(kConnection, plan, false, record), 5000);
+        QCOMPARE(
+            writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false, record); }),
+            5000);
         QCOMPARE(calls.last(), std::make_pair(qint64(5000), qint64(5000)));
         QVERIFY(calls.size() > 2);
         QCOMPARE(f.rows("SELECT count(*) FROM \"202502\"").value(0), "2500");

@@ -126,7 +126,7 @@ void runMonth(const QLocale &locale, Figures &out)
     const CsvImport::Plan plan = CsvImport::plan(connection, Csv::parse(csv), options);
     for (const CsvImport::Line &l : plan.lines)
         out.importOutcomes << QStringLiteral("%1:%2").arg(l.line).arg(int(l.outcome));
-    CsvImport::apply(connection, plan, false);
+    writeDirectly(connection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); });
 
     // A new income entry through the dialog, its type chosen by the box's second item.
     EntryDialog dialog(form->monthView(), form);

@@ -58,8 +58,12 @@ template <typename Work> void inLedger(Work work)
 void addRentAndSalary()
 {
     inLedger([](const QString &c) {
-        RecurringEntries::add(c, series("房租", "支出", 12000, 5, "200510"));
-        RecurringEntries::add(c, series("薪水", "收入", 50000, 31, "200510"));
+        writeDirectly(c, [&](WriteTransaction &tx) {
+            return RecurringEntries::add(tx, series("房租", "支出", 12000, 5, "200510"));
+        });
+        writeDirectly(c, [&](WriteTransaction &tx) {
+            return RecurringEntries::add(tx, series("薪水", "收入", 50000, 31, "200510"));
+        });
     });
 }
 
@@ -177,7 +181,11 @@ private slots:
     {
         Fixture f(QDate(2005, 10, 4));
         f.makeLedger("Default", { "200510" }, "200510");
-        inLedger([](const QString &c) { RecurringEntries::add(c, series("房租", "支出", 12000, 5, "200510")); });
+        inLedger([](const QString &c) {
+            writeDirectly(c, [&](WriteTransaction &tx) {
+                return RecurringEntries::add(tx, series("房租", "支出", 12000, 5, "200510"));
+            });
+        });
         MainWindow *form = f.startShown();
         QTest::qWait(50);
         QStringList seen;
@@ -255,7 +263,10 @@ private slots:
         f.addEntry("200510", "2005-10-03", "支出", "書籍", "現金", 900);
         const int october = Schedule::monthIndex(QString("200510"));
         inLedger([&](const QString &c) {
-            Budgets::write(c, { { false, "早餐", october, false, 600 }, { false, "書籍", october, false, 800 } });
+            writeDirectly(c, [&](WriteTransaction &tx) {
+                return Budgets::write(
+                    tx, { { false, "早餐", october, false, 600 }, { false, "書籍", october, false, 800 } });
+            });
         });
         MainWindow *form = f.startShown();
         QCOMPARE(child<QLabel>(form, "budgetLeftLabel")->text(), "本月預算 1400，剩餘 0");
@@ -294,11 +305,19 @@ private slots:
         // An edit does the same; one that leaves the spending as it was says nothing.
         form->statusBar()->clearMessage();
         breakfast.amount = breakfast.total = 200;
-        QVERIFY(form->document().updateEntry("200510", 4, breakfast));
+        QCOMPARE(
+            form->document()
+                .updateEntry("200510", 4, *EntryRecord::read(form->document().connectionName(), "200510", 4), breakfast)
+                .result,
+            LedgerDocument::EntryOutcome::Written);
         QCOMPARE(statusLine(form), line.arg(quoteInput("早餐")).arg(100));
         form->statusBar()->clearMessage();
         breakfast.summary = "週末";
-        QVERIFY(form->document().updateEntry("200510", 4, breakfast));
+        QCOMPARE(
+            form->document()
+                .updateEntry("200510", 4, *EntryRecord::read(form->document().connectionName(), "200510", 4), breakfast)
+                .result,
+            LedgerDocument::EntryOutcome::Written);
         QCOMPARE(statusLine(form), QString());
     }
 

@@ -413,7 +413,7 @@ void TestReliability::twoProcessesOfferRepeatingEntriesOnce()
         s.values = { QString::fromUtf8(name), QString(), QStringLiteral("支出"), QStringLiteral("匯款"), 100, 1, 100, {} };
         s.rule.day = 10;
         s.rule.firstMonth = Schedule::monthIndex(kTable);
-        RecurringEntries::add(QStringLiteral("setup"), s);
+        writeDirectly(QStringLiteral("setup"), [&](WriteTransaction &tx) { return RecurringEntries::add(tx, s); });
     }
     LedgerDatabase::close(QStringLiteral("setup"));
     QElapsedTimer clock;
@@ -1102,8 +1102,9 @@ void TestReliability::entryDialogInput()
     Fixture f;
     MainWindow *form = firstRun(f);
     // The table a later run in November would add, with its wider summary.
-    LedgerDatabase::ensureMonthTable(
-        form->document().connectionName(), QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
+    writeDirectly(form->document().connectionName(), [&](WriteTransaction &tx) {
+        return LedgerDatabase::ensureMonthTable(tx, QStringLiteral("200511"), LedgerDatabase::kLaterSummaryWidth);
+    });
     form->monthView().setMonthTable(table);
     for (const QString &t : { kTable, QStringLiteral("200511") })
         f.addEntry(t, t.left(4) + u'-' + t.mid(4) + QStringLiteral("-02"), QStringLiteral("收入"),

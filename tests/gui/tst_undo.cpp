@@ -91,7 +91,10 @@ void makeChange(Fixture &f, MainWindow *form, Change change)
     case Change::Edit: {
         EntryRecord::Values breakfast { QStringLiteral("早餐"), QStringLiteral("2005-10-03"), QStringLiteral("支出"),
             QStringLiteral("信用卡"), 95, 1, 95, QStringLiteral("蛋餅加奶茶") };
-        QVERIFY(doc.updateEntry(QStringLiteral("200510"), 1, breakfast));
+        const auto seen = EntryRecord::read(doc.connectionName(), QStringLiteral("200510"), 1);
+        QVERIFY(seen);
+        QCOMPARE(doc.updateEntry(QStringLiteral("200510"), 1, *seen, breakfast).result,
+            LedgerDocument::EntryOutcome::Written);
         return;
     }
     case Change::Delete:
@@ -218,7 +221,9 @@ void TestUndo::newChangeDropsWhatWasUndone()
     const QStringList start = snapshot(f);
     doc.addEntry(QStringLiteral("200510"), lunch(QStringLiteral("2005-10-15")));
     const QStringList one = snapshot(f);
-    QVERIFY(doc.removeEntry(QStringLiteral("200510"), 2));
+    const auto salary = EntryRecord::read(doc.connectionName(), QStringLiteral("200510"), 2);
+    QVERIFY(salary);
+    QCOMPARE(doc.removeEntry(QStringLiteral("200510"), 2, *salary).result, LedgerDocument::EntryOutcome::Written);
     QCOMPARE(form->undoHistory().undoText(), QStringLiteral("刪除 薪資 30000"));
     form->undo();
     QCOMPARE(snapshot(f), one);

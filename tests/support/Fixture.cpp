@@ -68,7 +68,9 @@ void DataFixture::makeLedger(const QString &name, const QStringList &tables, con
 {
     withDatabase(LedgerDatabase::filePath(name), [&](const QString &c) {
         for (const QString &t : tables)
-            LedgerDatabase::ensureMonthTable(c, t, LedgerDatabase::kLaterSummaryWidth);
+            writeDirectly(c, [&](WriteTransaction &tx) {
+                return LedgerDatabase::ensureMonthTable(tx, t, LedgerDatabase::kLaterSummaryWidth);
+            });
     });
     IniFile(settingsPath()).writeString(name, QStringLiteral("MajorTable"), majorTable);
     // A ledger's first run leaves the category lists beside it.

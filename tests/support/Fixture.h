@@ -6,6 +6,33 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <type_traits>
+
+#include "core/util/WriteTransaction.h"
+
+// The pass every writer takes, for tests that check one writer alone or leave
+// a ledger as another copy of the program would: begins a transaction on the
+// connection, hands it to work and commits what work did.
+class WriteAccessForTests {
+public:
+    template <typename Work> static auto write(const QString &connection, Work work)
+    {
+        WriteTransaction transaction(connection);
+        if constexpr (std::is_void_v<std::invoke_result_t<Work, WriteTransaction &>>) {
+            work(transaction);
+            transaction.commit();
+        } else {
+            auto result = work(transaction);
+            transaction.commit();
+            return result;
+        }
+    }
+};
+
+template <typename Work> auto writeDirectly(const QString &connection, Work work)
+{
+    return WriteAccessForTests::write(connection, work);
+}
 
 // A fresh data directory and a fixed date for one test.
 class DataFixture {

@@ -29,9 +29,9 @@ Dialogs::Result ScriptedDialogs::messageBox(const QString &text, const QString &
     return r;
 }
 
-int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &items)
+int ScriptedDialogs::chooseItem(const QString &caption, const QString &prompt, const QStringList &items)
 {
-    shown << Shown{QStringLiteral("choice"), items.join(u'\n'), caption};
+    shown << Shown { QStringLiteral("choice"), items.join(u'\n'), caption, prompt };
     if (choiceAnswers.empty())
         return -1;
     const int answer = choiceAnswers.front();
@@ -42,6 +42,15 @@ int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const Q
 void ScriptedDialogs::showError(const QString &message)
 {
     shown << Shown{QStringLiteral("error"), message, QString()};
+}
+
+QStringList ScriptedDialogs::prompts() const
+{
+    QStringList out;
+    for (const Shown &s : shown)
+        if (s.kind == QStringLiteral("choice"))
+            out << s.prompt;
+    return out;
 }
 
 QStringList ScriptedDialogs::texts(const QString &kind) const

@@ -18,6 +18,7 @@ public:
         QString kind; // "input", "message", "choice" or "error"
         QString text;
         QString title;
+        QString prompt {}; // a choice's question
     };
 
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
@@ -34,6 +35,8 @@ public:
     QList<Shown> shown;
 
     QStringList texts(const QString &kind) const;
+    // The questions of the choices shown.
+    QStringList prompts() const;
 };
 
 // A data fixture with scripted dialogs that also starts the program's windows.

@@ -148,12 +148,12 @@ QList<Setting> settings(const QString &connection)
     return out;
 }
 
-void write(const QString &connection, const QList<Setting> &changes)
+void write(WriteTransaction &transaction, const QList<Setting> &changes)
 {
+    const QString &connection = transaction.connection();
     for (const Setting &s : changes)
         if (s.amount && *s.amount < 0)
             throw Exception(QCoreApplication::translate("Budgets", "預算不可為負數。"));
-    WriteTransaction transaction(connection);
     execStatement(connection,
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS %1 (整月 INTEGER NOT NULL CHECK(整月 IN (0, 1)), "
@@ -175,7 +175,6 @@ void write(const QString &connection, const QList<Setting> &changes)
                 .arg(quoted(kTable)),
             QVariantList(key) << (s.amount ? QVariant(*s.amount) : QVariant(QMetaType::fromType<qlonglong>())));
     }
-    transaction.commit();
 }
 
 }

@@ -10,6 +10,8 @@
 // A figure holds from the month it is set until a later one replaces it, so
 // earlier months keep theirs; a month can have its own figure instead. Kept in
 // a table of the ledger database made by the first write.
+class WriteTransaction;
+
 namespace Budgets {
 
 inline const QString kTable = QStringLiteral("預算");
@@ -86,8 +88,7 @@ private:
 QMap<QString, qint64> spentByItem(const QString &connection, const QString &monthTable);
 // Every setting kept; none when the ledger has no budget table yet.
 QList<Setting> settings(const QString &connection);
-// Writes the settings in one transaction, each replacing the one of the same
-// key (a month's own figure without an amount is taken away). Committed on return.
-void write(const QString &connection, const QList<Setting> &changes);
-
+// Writes the settings, each replacing the one of the same key (a month's own
+// figure without an amount is taken away).
+void write(WriteTransaction &transaction, const QList<Setting> &changes);
 }

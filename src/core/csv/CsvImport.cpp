@@ -404,9 +404,9 @@ Plan plan(const QString &connection, const QList<Csv::Record> &records, const Op
     return PlanMaker::make(connection, text, options, {}, recordLines);
 }
 
-void ensureInvoiceTable(const QString &connection)
+void ensureInvoiceTable(WriteTransaction &transaction)
 {
-    execStatement(connection,
+    execStatement(transaction.connection(),
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (發票號碼 TEXT PRIMARY KEY, 月份 TEXT NOT NULL, ID INTEGER, "
                        "匯入時間 TEXT NOT NULL)")
             .arg(LedgerDatabase::quoted(kInvoiceTable)));
@@ -427,9 +427,10 @@ QSet<QString> importedInvoices(const QString &connection)
     return numbers;
 }
 
-int write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+int write(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress,
     const std::function<void(Written &&)> &each)
 {
+    const QString &connection = transaction.connection();
     const int total = plan.count(Outcome::Add) + (withDuplicates ? plan.count(Outcome::Duplicate) : 0);
     const auto goOn = [&](int done) {
         if (progress && !progress(done, total))
@@ -445,7 +446,6 @@ int write(const QString &connection, const Plan &plan, bool withDuplicates, cons
         else
             text = *it;
     };
-    WriteTransaction transaction(connection);
     int written = 0;
     int looked = 0;
     {
@@ -463,7 +463,7 @@ int write(const QString &connection, const Plan &plan, bool withDuplicates, cons
             const Line line = plan.lines[i];
             if (!line.invoice.isEmpty()) {
                 if (!invoiceTableReady) {
-                    ensureInvoiceTable(connection);
+                    ensureInvoiceTable(transaction);
                     invoiceTableReady = true;
                 }
                 // Another copy may have imported the same invoice since the preview.
@@ -479,8 +479,10 @@ int write(const QString &connection, const Plan &plan, bool withDuplicates, cons
                 throw Exception(line.reason);
             auto it = inserters.find(line.monthTable);
             if (it == inserters.end()) {
-                LedgerDatabase::ensureMonthTable(connection, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
-                it = inserters.emplace(line.monthTable, std::make_unique<EntryRecord::Inserter>(connection, line.monthTable))
+                LedgerDatabase::ensureMonthTable(transaction, line.monthTable, LedgerDatabase::kLaterSummaryWidth);
+                it = inserters
+                         .emplace(
+                             line.monthTable, std::make_unique<EntryRecord::Inserter>(transaction, line.monthTable))
                          .first;
             }
             const qint64 id = it->second->insert(line.values);
@@ -498,20 +500,19 @@ int write(const QString &connection, const Plan &plan, bool withDuplicates, cons
         }
     }
     goOn(total);
-    transaction.commit();
     return written;
 }
 
-QList<Written> write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+QList<Written> write(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress)
 {
     QList<Written> written;
-    write(connection, plan, withDuplicates, progress, [&](Written &&w) { written << std::move(w); });
+    write(transaction, plan, withDuplicates, progress, [&](Written &&w) { written << std::move(w); });
     return written;
 }
 
-int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress)
+int apply(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress)
 {
-    return write(connection, plan, withDuplicates, progress, {});
+    return write(transaction, plan, withDuplicates, progress, {});
 }
 
 }

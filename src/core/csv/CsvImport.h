@@ -20,6 +20,8 @@
 // Entries in from a CSV file: the program's own export or a bank's file whose
 // columns the user names. Every line is planned and checked before anything is
 // written; then the plan is written in one transaction.
+class WriteTransaction;
+
 namespace CsvImport {
 
 // In the order of the export's columns.
@@ -184,22 +186,21 @@ struct Written {
 // a month of income. Empty otherwise.
 QString typeRuleWarning(const Plan &plan, const Options &options);
 
-// Writes the lines to add, and the duplicates when asked, in one transaction,
-// creating the month tables that are missing; returns what was written. An
-// invoice another copy recorded meanwhile is left out. When progress stops
-// it, the transaction is rolled back and Cancelled thrown.
+// Writes the lines to add, and the duplicates when asked, in the document's
+// transaction, creating the month tables that are missing; returns what was
+// written. An invoice another copy recorded meanwhile is left out. When
+// progress stops it, Cancelled is thrown and the transaction is to be rolled back.
 QList<Written> write(
-    const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
+    WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress = {});
 // The same, handing each written entry to each as it is written; returns
 // how many were written.
-int write(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress,
+int write(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress,
     const std::function<void(Written &&)> &each);
 // The same, returning only the number of entries written.
-int apply(const QString &connection, const Plan &plan, bool withDuplicates, const Progress &progress = {});
+int apply(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress = {});
 
 // The invoices imported so far, in a table of their own (made on first use).
 inline const QString kInvoiceTable = QStringLiteral("已匯入發票");
 QSet<QString> importedInvoices(const QString &connection);
-void ensureInvoiceTable(const QString &connection);
-
+void ensureInvoiceTable(WriteTransaction &transaction);
 }

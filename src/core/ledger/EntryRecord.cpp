@@ -55,19 +55,17 @@ void checkWidth(const QString &text, const QString &field, int width)
                             .arg(length));
 }
 
-// Runs a statement meant for one entry in a transaction that is kept only
-// when it touched no more than that one.
-int changeOne(const QString &connection, const QString &sql, const QVariantList &values, qint64 id)
+// Runs a statement meant for one entry; one that touched more than that one
+// is refused, and the caller's transaction takes it back.
+int changeOne(WriteTransaction &transaction, const QString &sql, const QVariantList &values, qint64 id)
 {
-    WriteTransaction transaction(connection);
-    const int rows = execStatement(connection, sql, values);
+    const int rows = execStatement(transaction.connection(), sql, values);
     if (rows > 1)
         throw Exception(QCoreApplication::translate("EntryRecord",
             "資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
             "這個資料表可能是在本程式以外建立的。")
                             .arg(rows)
                             .arg(id));
-    transaction.commit();
     return rows;
 }
 }
@@ -111,15 +109,14 @@ Values check(const Input &input, int summaryWidth)
     return v;
 }
 
-qint64 insert(const QString &connection, const QString &monthTable, const Values &values)
+qint64 insert(WriteTransaction &transaction, const QString &monthTable, const Values &values)
 {
-    return Inserter(connection, monthTable).insert(values);
+    return Inserter(transaction, monthTable).insert(values);
 }
 
-Inserter::Inserter(const QString &connection, const QString &monthTable)
-    : m_query(std::make_unique<SqlQuery>())
+Inserter::Inserter(WriteTransaction &transaction, const QString &monthTable) : m_query(std::make_unique<SqlQuery>())
 {
-    m_query->setConnectionName(connection);
+    m_query->setConnectionName(transaction.connection());
     const QStringList marks(MonthTable::stored().size(), QStringLiteral("?"));
     m_query->setSql(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -136,17 +133,17 @@ qint64 Inserter::insert(const Values &values)
     return m_query->lastInsertId();
 }
 
-int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values)
+int update(WriteTransaction &transaction, const QString &monthTable, qint64 id, const Values &values)
 {
     const QString assignments = MonthTable::names(MonthTable::stored()).join(QStringLiteral(" = ?, "));
-    return changeOne(connection,
+    return changeOne(transaction,
         QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(quoted(monthTable), assignments),
         values.storedValues() << id, id);
 }
 
-int remove(const QString &connection, const QString &monthTable, qint64 id)
+int remove(WriteTransaction &transaction, const QString &monthTable, qint64 id)
 {
-    return changeOne(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
+    return changeOne(transaction, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(monthTable)), { id }, id);
 }
 
 std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id)
@@ -170,4 +167,13 @@ QString EntryRecord::entryGone()
 {
     return QCoreApplication::translate(
         "EntryRecord", "這筆資料已不存在，可能已由另一個視窗或程式刪除；清單已重新顯示。");
+}
+
+QString EntryRecord::describe(const Entry &entry)
+{
+    // One pass over all the texts: a typed "%1" in a name stays as typed.
+    return QCoreApplication::translate("EntryRecord", "%1 %2 %3（%4）%5 × %6 = %7 %8")
+        .arg(entry.date, shownText(entry.type), entry.name, entry.method, QString::number(entry.amount),
+            QString::number(entry.quantity), QString::number(entry.total), entry.summary)
+        .trimmed();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class SqlQuery;
+class WriteTransaction;
 
 // One entry of a month table: reading the chosen one, checking what the user
 // typed, and writing it. No widgets here.
@@ -16,6 +17,8 @@ namespace EntryRecord {
 
 // What the user is told when the entry chosen is no longer in its table.
 QString entryGone();
+// An entry in one line, for a question that shows two versions of it.
+QString describe(const Entry &entry);
 
 // The current row of a listing, or nothing when there is no chosen entry: the
 // query is closed, has no rows, or holds something other than entries.
@@ -43,22 +46,22 @@ QString missingField(const Input &input);
 // the message names the field. summaryWidth 0 means no limit.
 Values check(const Input &input, int summaryWidth);
 
-// Each runs one statement with bound values on the connection; committed on
-// return unless a transaction is open. insert returns the new entry's ID.
-qint64 insert(const QString &connection, const QString &monthTable, const Values &values);
+// Each runs one statement with bound values in the document's transaction.
+// insert returns the new entry's ID.
+qint64 insert(WriteTransaction &transaction, const QString &monthTable, const Values &values);
 // Each returns the rows changed: 1, or 0 when no entry has the ID. More than
 // one entry with the ID (a table made outside the program) is refused with an
-// exception and nothing changes.
-int update(const QString &connection, const QString &monthTable, qint64 id, const Values &values);
-int remove(const QString &connection, const QString &monthTable, qint64 id);
+// exception, and the transaction is to be rolled back.
+int update(WriteTransaction &transaction, const QString &monthTable, qint64 id, const Values &values);
+int remove(WriteTransaction &transaction, const QString &monthTable, qint64 id);
 // The entry with the ID, or nothing when the table or the entry is not there.
 std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id);
 
 // Many inserts into one table through one prepared statement (an import):
-// each throws DatabaseError as insert does; the caller holds the transaction.
+// each throws DatabaseError as insert does.
 class Inserter {
 public:
-    Inserter(const QString &connection, const QString &monthTable);
+    Inserter(WriteTransaction &transaction, const QString &monthTable);
     ~Inserter();
     // Returns the new entry's ID.
     qint64 insert(const Values &values);

@@ -3,6 +3,7 @@
 
 #include "core/categories/CategoryLists.h"
 #include "core/csv/CsvImport.h"
+#include "core/ledger/ChangeLog.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
@@ -11,13 +12,110 @@
 #include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTimer>
+#include <limits>
 
 namespace {
 int g_documents = 0;
 constexpr int kRetryMs = 60 * 1000;
+
+QString json(const QJsonObject &object)
+{
+    return object.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString budgetKey(const Budgets::Setting &s)
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(s.wholeMonth ? 1 : 0)
+        .arg(s.wholeMonth ? QString() : s.item, Schedule::monthName(s.fromMonth))
+        .arg(s.onlyThisMonth ? 1 : 0);
+}
+
+// A stored budget row as a record holds it; none when there is no row.
+QString budgetJson(const std::optional<Budgets::Setting> &s)
+{
+    if (!s || (s->onlyThisMonth && !s->amount))
+        return {};
+    return json({ { QStringLiteral("整月"), s->wholeMonth }, { QStringLiteral("帳目名稱"), s->item },
+        { QStringLiteral("起始月份"), Schedule::monthName(s->fromMonth) },
+        { QStringLiteral("僅此月"), s->onlyThisMonth },
+        { QStringLiteral("金額"), s->amount ? QJsonValue(*s->amount) : QJsonValue() } });
+}
+
+QString ruleJson(const std::optional<Rules::Rule> &r)
+{
+    if (!r)
+        return {};
+    return json({ { QStringLiteral("文字"), r->text.trimmed() }, { QStringLiteral("帳目名稱"), r->name.trimmed() },
+        { QStringLiteral("結帳方式"), r->method.trimmed() } });
+}
+
+QString seriesJson(const std::optional<RecurringEntries::Series> &s)
+{
+    if (!s)
+        return {};
+    const Entry &v = s->values;
+    return json({ { QStringLiteral("帳目名稱"), v.name }, { QStringLiteral("帳目類型"), v.type },
+        { QStringLiteral("結帳方式"), v.method }, { QStringLiteral("金額"), v.amount },
+        { QStringLiteral("數量"), v.quantity }, { QStringLiteral("摘要"), v.summary },
+        { QStringLiteral("日"), s->rule.day }, { QStringLiteral("間隔月數"), s->rule.every },
+        { QStringLiteral("起始月份"), Schedule::monthName(s->rule.firstMonth) },
+        { QStringLiteral("結束月份"),
+            s->rule.lastMonth >= 0 ? QJsonValue(Schedule::monthName(s->rule.lastMonth)) : QJsonValue() },
+        { QStringLiteral("次數"), s->rule.count }, { QStringLiteral("暫停"), s->paused },
+        { QStringLiteral("恢復月份"),
+            s->resumedFrom >= 0 ? QJsonValue(Schedule::monthName(s->resumedFrom)) : QJsonValue() } });
+}
+
+std::optional<RecurringEntries::Series> seriesOf(const QString &connection, qint64 id)
+{
+    for (const RecurringEntries::Series &s : RecurringEntries::list(connection))
+        if (s.id == id)
+            return s;
+    return std::nullopt;
+}
+
+// The settings before and after a write, one record per key that changed.
+void recordBudgets(
+    WriteTransaction &transaction, const QList<Budgets::Setting> &before, const QList<Budgets::Setting> &after)
+{
+    QMap<QString, Budgets::Setting> was, is;
+    for (const Budgets::Setting &s : before)
+        was.insert(budgetKey(s), s);
+    for (const Budgets::Setting &s : after)
+        is.insert(budgetKey(s), s);
+    QStringList keys = was.keys() + is.keys();
+    keys.removeDuplicates();
+    for (const QString &key : keys) {
+        const auto b = was.contains(key) ? std::optional(was[key]) : std::nullopt;
+        const auto a = is.contains(key) ? std::optional(is[key]) : std::nullopt;
+        if (budgetJson(b) != budgetJson(a))
+            ChangeLog::changed(transaction, ChangeLog::kBudget, key, budgetJson(b), budgetJson(a));
+    }
+}
+
+void recordRules(WriteTransaction &transaction, const QList<Rules::Rule> &before, const QList<Rules::Rule> &after)
+{
+    QMap<QString, Rules::Rule> was, is;
+    for (const Rules::Rule &r : before)
+        was.insert(r.text.trimmed(), r);
+    for (const Rules::Rule &r : after)
+        is.insert(r.text.trimmed(), r);
+    QStringList texts = was.keys() + is.keys();
+    texts.removeDuplicates();
+    for (const QString &text : texts) {
+        const auto b = was.contains(text) ? std::optional(was[text]) : std::nullopt;
+        const auto a = is.contains(text) ? std::optional(is[text]) : std::nullopt;
+        if (ruleJson(b) != ruleJson(a))
+            ChangeLog::changed(transaction, ChangeLog::kRule, text, ruleJson(b), ruleJson(a));
+    }
+}
 }
 
 LedgerDocument::LedgerDocument(QObject *parent)
@@ -132,25 +230,61 @@ int LedgerDocument::summaryWidth(const QString &monthTable) const
     return LedgerDatabase::summaryWidth(connectionName(), monthTable);
 }
 
+WriteTransaction LedgerDocument::beginWrite()
+{
+    LedgerFile::Identity now;
+    {
+        WriteTransaction transaction(connectionName());
+        // Checked with the write lock held: no copy of this program moves the file meanwhile.
+        now = LedgerFile::identityOf(m_file.path());
+        if (now == m_file.identity())
+            return transaction;
+    }
+    const QString path = QDir::toNativeSeparators(m_file.path());
+    if (!now.exists())
+        throw ReplacedFromOutside(QCoreApplication::translate("Ledger",
+            "帳簿檔案 %1 已在本程式以外被移走或刪除，所以沒有寫入任何資料。請把檔案放回原處，或還原一份備份。")
+                                      .arg(path));
+    // The file there now is the book from now on; what the user typed stays in the window.
+    waitForBackground();
+    emit aboutToReplace();
+    try {
+        // The log beside the path still belongs to the file that was there: moved
+        // into that file and emptied first, it cannot be read as the new one's.
+        m_file.checkpoint();
+        m_file.close();
+        m_file.open(path, false);
+    } catch (...) {
+        emit replaced();
+        throw;
+    }
+    m_seenVersion = -1;
+    emit replaced();
+    emit recurringChanged();
+    emit budgetsChanged();
+    emit rulesChanged();
+    throw ReplacedFromOutside(QCoreApplication::translate("Ledger",
+        "帳簿檔案 %1 在程式開著時被另一個檔案取代了（例如同步程式或另一台電腦的複本），所以剛才的變更沒有寫入。"
+        "現在顯示的是新的檔案；請看過後再確認一次。")
+                                  .arg(path));
+}
+
 qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Values &values)
 {
+    const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
+    WriteTransaction transaction = beginWrite();
     const QStringList tables = monthTables();
     const bool newMonth = !tables.contains(monthTable);
-    const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
-    qint64 id = -1;
-    if (!newMonth) {
-        id = EntryRecord::insert(connectionName(), monthTable, values);
-    } else {
-        // A database without any month is no ledger that lost one (see the start-up): it is kept as found.
-        if (tables.isEmpty())
-            throw Exception(QCoreApplication::translate(
-                "Ledger", "資料庫中沒有任何月份的帳，可能不是帳簿檔案；沒有寫入任何資料。"));
-        // A month's first entry makes its table, as the import does, in one transaction with the entry.
-        WriteTransaction transaction(connectionName());
-        LedgerDatabase::ensureMonthTable(connectionName(), monthTable, LedgerDatabase::kLaterSummaryWidth);
-        id = EntryRecord::insert(connectionName(), monthTable, values);
-        transaction.commit();
-    }
+    // A database without any month is no ledger that lost one (see the start-up): it is kept as found.
+    if (newMonth && tables.isEmpty())
+        throw Exception(
+            QCoreApplication::translate("Ledger", "資料庫中沒有任何月份的帳，可能不是帳簿檔案；沒有寫入任何資料。"));
+    // A month's first entry makes its table, as the import does, in one transaction with the entry.
+    if (newMonth)
+        LedgerDatabase::ensureMonthTable(transaction, monthTable, LedgerDatabase::kLaterSummaryWidth);
+    const qint64 id = EntryRecord::insert(transaction, monthTable, values);
+    ChangeLog::entryChanged(transaction, monthTable, id, QString());
+    transaction.commit();
     if (newMonth)
         emit monthTablesChanged();
     written(monthTable, 1);
@@ -159,16 +293,83 @@ qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Va
     return id;
 }
 
-bool LedgerDocument::updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values)
+namespace {
+using Column = MonthTable::Column;
+constexpr Column kEntryFields[]
+    = { Column::Name, Column::Date, Column::Type, Column::Method, Column::Amount, Column::Quantity, Column::Summary };
+
+// The entry as another copy left it with this edit's changed fields on top, or
+// nothing when both changed the same field to different values.
+std::optional<Entry> merged(const Entry &base, const Entry &mine, const Entry &theirs)
+{
+    Entry out = theirs;
+    for (const Column c : kEntryFields) {
+        const QVariant b = base.value(c), m = mine.value(c), t = theirs.value(c);
+        if (m == b || m == t)
+            continue;
+        if (t != b)
+            return std::nullopt;
+        switch (c) {
+        case Column::Name:
+            out.name = mine.name;
+            break;
+        case Column::Date:
+            out.date = mine.date;
+            break;
+        case Column::Type:
+            out.type = mine.type;
+            break;
+        case Column::Method:
+            out.method = mine.method;
+            break;
+        case Column::Amount:
+            out.amount = mine.amount;
+            break;
+        case Column::Quantity:
+            out.quantity = mine.quantity;
+            break;
+        case Column::Summary:
+            out.summary = mine.summary;
+            break;
+        default:
+            break;
+        }
+    }
+    out.total = out.amount * out.quantity;
+    if (out.total < std::numeric_limits<int>::min() || out.total > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return out;
+}
+}
+
+LedgerDocument::EntryOutcome LedgerDocument::updateEntry(
+    const QString &monthTable, qint64 id, const Entry &base, const Entry &values)
 {
     const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
-    const auto before = EntryRecord::read(connectionName(), monthTable, id);
-    const bool done = written(monthTable, EntryRecord::update(connectionName(), monthTable, id, values));
-    if (done && before && !(*before == values))
-        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Edit, monthTable, id, before, values));
-    if (done)
-        tellIfOver(check);
-    return done;
+    WriteTransaction transaction = beginWrite();
+    const auto now = EntryRecord::read(connectionName(), monthTable, id);
+    if (!now) {
+        transaction.commit();
+        written(monthTable, 0);
+        return { EntryOutcome::Gone, std::nullopt };
+    }
+    const auto result = *now == base ? std::optional<Entry>(values) : merged(base, values, *now);
+    if (!result) {
+        // Nothing written; the windows show the other copy's change.
+        transaction.commit();
+        written(monthTable, 0);
+        return { EntryOutcome::Conflict, now };
+    }
+    const QString before = ChangeLog::entryValues(transaction, monthTable, id);
+    const int rows = EntryRecord::update(transaction, monthTable, id, *result);
+    if (!(*now == *result))
+        ChangeLog::entryChanged(transaction, monthTable, id, before);
+    transaction.commit();
+    written(monthTable, rows);
+    if (!(*now == *result))
+        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Edit, monthTable, id, now, *result));
+    tellIfOver(check);
+    return {};
 }
 
 void LedgerDocument::tellIfOver(const Budgets::OverBudgetCheck &check)
@@ -177,13 +378,28 @@ void LedgerDocument::tellIfOver(const Budgets::OverBudgetCheck &check)
         emit overBudget(check.item(), *by);
 }
 
-bool LedgerDocument::removeEntry(const QString &monthTable, qint64 id)
+LedgerDocument::EntryOutcome LedgerDocument::removeEntry(const QString &monthTable, qint64 id, const Entry &base)
 {
-    const auto before = EntryRecord::read(connectionName(), monthTable, id);
-    const bool done = written(monthTable, EntryRecord::remove(connectionName(), monthTable, id));
-    if (done && before)
-        emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Delete, monthTable, id, before, std::nullopt));
-    return done;
+    WriteTransaction transaction = beginWrite();
+    const auto now = EntryRecord::read(connectionName(), monthTable, id);
+    if (!now) {
+        transaction.commit();
+        written(monthTable, 0);
+        return { EntryOutcome::Gone, std::nullopt };
+    }
+    // A delete of what the user saw, never of what another copy made of it since.
+    if (!(*now == base)) {
+        transaction.commit();
+        written(monthTable, 0);
+        return { EntryOutcome::Conflict, now };
+    }
+    const QString before = ChangeLog::entryValues(transaction, monthTable, id);
+    const int rows = EntryRecord::remove(transaction, monthTable, id);
+    ChangeLog::entryChanged(transaction, monthTable, id, before);
+    transaction.commit();
+    written(monthTable, rows);
+    emit stepDone(UndoStep::ofEntry(UndoStep::Kind::Delete, monthTable, id, now, std::nullopt));
+    return {};
 }
 
 int LedgerDocument::importEntries(
@@ -202,13 +418,20 @@ int LedgerDocument::importEntries(
     step.kind = UndoStep::Kind::CsvImport;
     step.entries.reserve(
         plan.count(CsvImport::Outcome::Add) + (withDuplicates ? plan.count(CsvImport::Outcome::Duplicate) : 0));
-    const int imported = CsvImport::write(connectionName(), plan, withDuplicates, progress, [&](CsvImport::Written &&w) {
+    WriteTransaction transaction = beginWrite();
+    QHash<QString, qint64> firstIds;
+    const int imported = CsvImport::write(transaction, plan, withDuplicates, progress, [&](CsvImport::Written &&w) {
+        if (!firstIds.contains(w.monthTable))
+            firstIds.insert(w.monthTable, w.id);
         if (!w.invoice.isEmpty()) {
             step.kind = UndoStep::Kind::InvoiceImport;
             step.invoices << UndoStep::Invoice { w.invoice, w.monthTable, w.importedAt, int(step.entries.size()) };
         }
         step.add(w.monthTable, w.id, std::nullopt, w.values);
     });
+    for (auto it = firstIds.cbegin(); it != firstIds.cend(); ++it)
+        ChangeLog::entriesAdded(transaction, it.key(), it.value());
+    transaction.commit();
     settle();
     backUpOncePerDay();
     if (monthTables().size() != tablesBefore)
@@ -227,7 +450,9 @@ QString LedgerDocument::restoreBackup(const QString &databasePath, const QString
     QString kept;
     try {
         kept = m_file.restore(databasePath, backupPath);
-        LedgerDatabase::ensureMonthTable(connectionName(), monthTable, LedgerDatabase::kLaterSummaryWidth);
+        WriteTransaction transaction(connectionName());
+        LedgerDatabase::ensureMonthTable(transaction, monthTable, LedgerDatabase::kLaterSummaryWidth);
+        transaction.commit();
     } catch (...) {
         emit replaced();
         throw;
@@ -239,6 +464,15 @@ QString LedgerDocument::restoreBackup(const QString &databasePath, const QString
     return kept;
 }
 
+void LedgerDocument::recordSeries(
+    WriteTransaction &transaction, qint64 id, const std::optional<RecurringEntries::Series> &before)
+{
+    const QString after = seriesJson(seriesOf(connectionName(), id));
+    if (after != seriesJson(before))
+        ChangeLog::changed(transaction, ChangeLog::kRecurring,
+            ChangeLog::identity(transaction, RecurringEntries::kSeriesTable, id), seriesJson(before), after);
+}
+
 void LedgerDocument::plansWritten()
 {
     settle();
@@ -248,15 +482,29 @@ void LedgerDocument::plansWritten()
 qint64 LedgerDocument::addRecurring(
     const RecurringEntries::Series &series, const std::optional<RecurringEntries::Source> &source)
 {
-    const qint64 id = RecurringEntries::add(connectionName(), series, source);
+    WriteTransaction transaction = beginWrite();
+    const qint64 id = RecurringEntries::add(transaction, series, source);
+    recordSeries(transaction, id, std::nullopt);
+    transaction.commit();
     plansWritten();
     emit recurringChanged();
     return id;
 }
 
-bool LedgerDocument::updateRecurring(const RecurringEntries::Series &series)
+bool LedgerDocument::updateRecurring(const RecurringEntries::Series &series, const RecurringEntries::Series &base)
 {
-    const bool done = RecurringEntries::update(connectionName(), series);
+    WriteTransaction transaction = beginWrite();
+    const QList<RecurringEntries::Series> now = RecurringEntries::list(connectionName());
+    const auto it = std::find_if(now.begin(), now.end(), [&](const auto &s) { return s.id == series.id; });
+    if (it != now.end() && !(*it == base) && !(*it == series))
+        throw ChangedElsewhere(QCoreApplication::translate("Ledger",
+            "這筆重複帳目（%1）在您編輯時已由另一個視窗或執行中的個人記帳簿改過，所以您的變更沒有存入。"
+            "清單已顯示它現在的樣子；請再編輯一次。")
+                                   .arg(it->values.name));
+    const auto was = seriesOf(connectionName(), series.id);
+    const bool done = RecurringEntries::update(transaction, series);
+    recordSeries(transaction, series.id, was);
+    transaction.commit();
     plansWritten();
     emit recurringChanged();
     return done;
@@ -264,7 +512,11 @@ bool LedgerDocument::updateRecurring(const RecurringEntries::Series &series)
 
 bool LedgerDocument::setRecurringPaused(qint64 id, bool paused)
 {
-    const bool done = RecurringEntries::setPaused(connectionName(), id, paused, today());
+    WriteTransaction transaction = beginWrite();
+    const auto was = seriesOf(connectionName(), id);
+    const bool done = RecurringEntries::setPaused(transaction, id, paused, today());
+    recordSeries(transaction, id, was);
+    transaction.commit();
     plansWritten();
     emit recurringChanged();
     return done;
@@ -272,7 +524,11 @@ bool LedgerDocument::setRecurringPaused(qint64 id, bool paused)
 
 bool LedgerDocument::removeRecurring(qint64 id)
 {
-    const bool done = RecurringEntries::remove(connectionName(), id);
+    WriteTransaction transaction = beginWrite();
+    const auto was = seriesOf(connectionName(), id);
+    const bool done = RecurringEntries::remove(transaction, id);
+    recordSeries(transaction, id, was);
+    transaction.commit();
     plansWritten();
     emit recurringChanged();
     return done;
@@ -280,7 +536,12 @@ bool LedgerDocument::removeRecurring(qint64 id)
 
 RecurringEntries::Settled LedgerDocument::settleRecurring(const QList<RecurringEntries::Decision> &decisions)
 {
-    const RecurringEntries::Settled settled = RecurringEntries::settle(connectionName(), decisions);
+    WriteTransaction transaction = beginWrite();
+    const RecurringEntries::Settled settled = RecurringEntries::settle(transaction, decisions);
+    for (const RecurringEntries::Handled &h : settled.handled)
+        if (h.written)
+            ChangeLog::entryChanged(transaction, h.monthTable, h.entryId, QString());
+    transaction.commit();
     plansWritten();
     emit recurringChanged();
     if (!settled.monthTablesMade.isEmpty())
@@ -361,10 +622,23 @@ void LedgerDocument::applyStep(UndoStep &step, bool undo)
         return;
     }
     const qsizetype tablesBefore = monthTables().size();
+    // The step takes its new IDs only once they are committed.
+    UndoStep applied = step;
+    WriteTransaction transaction = beginWrite();
+    QStringList before;
+    for (const UndoStep::Entry &e : applied.entries)
+        before << ChangeLog::entryValues(transaction, e.monthTable, e.id);
     if (undo)
-        UndoSteps::undo(connectionName(), step);
+        UndoSteps::undo(transaction, applied);
     else
-        UndoSteps::redo(connectionName(), step);
+        UndoSteps::redo(transaction, applied);
+    for (qsizetype n = 0; n < applied.entries.size(); ++n) {
+        const UndoStep::Entry &e = applied.entries[n];
+        // An entry back under a new ID was another row before: its own values there were none.
+        ChangeLog::entryChanged(transaction, e.monthTable, e.id, e.id == step.entries[n].id ? before[n] : QString());
+    }
+    transaction.commit();
+    step = applied;
     settle();
     backUpOncePerDay();
     if (monthTables().size() != tablesBefore)
@@ -379,23 +653,88 @@ void LedgerDocument::applyStep(UndoStep &step, bool undo)
         emit entriesChanged(month);
 }
 
-void LedgerDocument::setBudgets(const QList<Budgets::Setting> &changes)
+namespace {
+// The figure a budget setting sets, as it stands in a list of settings.
+std::optional<qint64> figureOf(const QList<Budgets::Setting> &settings, const Budgets::Setting &s)
 {
-    Budgets::write(connectionName(), changes);
-    plansWritten();
-    emit budgetsChanged();
+    const Budgets::Figure f = Budgets::figure(settings, s.wholeMonth, s.item, s.fromMonth);
+    if (s.onlyThisMonth)
+        return f.ownToMonth ? f.amount : std::nullopt;
+    return f.held;
+}
 }
 
-void LedgerDocument::saveRules(const QList<Rules::Rule> &rules)
+QList<LedgerDocument::BudgetConflict> LedgerDocument::setBudgets(
+    const QList<Budgets::Setting> &changes, const QList<Budgets::Setting> &base)
 {
-    Rules::save(connectionName(), rules);
+    WriteTransaction transaction = beginWrite();
+    const QList<Budgets::Setting> now = Budgets::settings(connectionName());
+    QList<BudgetConflict> conflicts;
+    for (const Budgets::Setting &s : changes) {
+        const auto theirs = figureOf(now, s);
+        if (theirs != figureOf(base, s) && theirs != s.amount)
+            conflicts << BudgetConflict { s, theirs };
+    }
+    if (!conflicts.isEmpty())
+        return conflicts;
+    Budgets::write(transaction, changes);
+    recordBudgets(transaction, now, Budgets::settings(connectionName()));
+    transaction.commit();
+    plansWritten();
+    emit budgetsChanged();
+    return {};
+}
+
+void LedgerDocument::saveRules(const QList<Rules::Rule> &rules, const QList<Rules::Rule> &base)
+{
+    const auto byText = [](const QList<Rules::Rule> &list) {
+        QMap<QString, Rules::Rule> map;
+        for (const Rules::Rule &r : list)
+            map.insert(r.text.trimmed(), r);
+        return map;
+    };
+    WriteTransaction transaction = beginWrite();
+    const QMap<QString, Rules::Rule> before = byText(base), mine = byText(rules);
+    QMap<QString, Rules::Rule> result = byText(Rules::load(connectionName()));
+    const QMap<QString, Rules::Rule> theirs = result;
+    QStringList texts = before.keys() + mine.keys();
+    texts.removeDuplicates();
+    for (const QString &text : texts) {
+        const std::optional<Rules::Rule> b = before.contains(text) ? std::optional(before[text]) : std::nullopt;
+        const std::optional<Rules::Rule> m = mine.contains(text) ? std::optional(mine[text]) : std::nullopt;
+        const std::optional<Rules::Rule> t = theirs.contains(text) ? std::optional(theirs[text]) : std::nullopt;
+        if (m == b || m == t)
+            continue;
+        if (t != b)
+            throw ChangedElsewhere(QCoreApplication::translate("Ledger",
+                "規則「%"
+                "1」在您編輯時已由另一個視窗或執行中的個人記帳簿改過，所以規則都沒有存入。請重新開啟規則視窗再改一次。")
+                                       .arg(text));
+        if (m)
+            result.insert(text, *m);
+        else
+            result.remove(text);
+    }
+    // Kept in the order this window showed them, then the other copy's new ones.
+    QList<Rules::Rule> ordered;
+    for (const Rules::Rule &r : rules)
+        if (result.contains(r.text.trimmed()))
+            ordered << result.take(r.text.trimmed());
+    ordered << result.values();
+    Rules::save(transaction, ordered);
+    recordRules(transaction, theirs.values(), ordered);
+    transaction.commit();
     plansWritten();
     emit rulesChanged();
 }
 
 void LedgerDocument::putRule(const Rules::Rule &rule)
 {
-    Rules::put(connectionName(), rule);
+    WriteTransaction transaction = beginWrite();
+    const QList<Rules::Rule> before = Rules::load(connectionName());
+    Rules::put(transaction, rule);
+    recordRules(transaction, before, Rules::load(connectionName()));
+    transaction.commit();
     plansWritten();
     emit rulesChanged();
 }

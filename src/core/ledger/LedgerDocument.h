@@ -7,6 +7,7 @@
 #include "core/recurring/RecurringEntries.h"
 #include "core/rules/Rules.h"
 #include "core/store/LedgerFile.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QDate>
 #include <QMutex>
@@ -46,15 +47,29 @@ public:
     // table yet, the width its table will be made with.
     int summaryWidth(const QString &monthTable) const;
 
+    // Every write below first checks that the database path still names the
+    // file opened (a sync tool or the user may have put another file there by
+    // rename). If not, nothing is written: the new file is opened (replaced)
+    // and ReplacedFromOutside thrown, so the window keeps what was typed.
+
     // Writes an entry into a month table, made in the same transaction when
     // the entry is that month's first (monthTablesChanged). A database without
     // any month table is refused. Returns the new entry's ID.
     qint64 addEntry(const QString &monthTable, const EntryRecord::Values &values);
-    // False when the entry is no longer there (another window or copy of the
-    // program deleted it); the month is said to have changed all the same.
-    // Throws, nothing changed, when more than one entry has the ID.
-    bool updateEntry(const QString &monthTable, qint64 id, const EntryRecord::Values &values);
-    bool removeEntry(const QString &monthTable, qint64 id);
+    // What became of a change made from a view of an entry (base: the entry as
+    // the window showed it). Another copy's change of other fields is kept and
+    // this one made on top of it; a change of the same field to something else,
+    // or any change before a delete, is never overwritten: nothing is written
+    // and theirs holds the entry as it is now, for the user to choose.
+    struct EntryOutcome {
+        enum Result { Written, Gone, Conflict } result = Written;
+        std::optional<Entry> theirs;
+    };
+    // Gone: the entry is no longer there (another window or copy deleted it);
+    // the month is said to have changed all the same. Throws, nothing changed,
+    // when more than one entry has the ID.
+    EntryOutcome updateEntry(const QString &monthTable, qint64 id, const Entry &base, const Entry &values);
+    EntryOutcome removeEntry(const QString &monthTable, qint64 id, const Entry &base);
     // Writes an import in one transaction; returns the number of entries written.
     // Throws CsvImport::Cancelled, nothing written, when progress stops it.
     int importEntries(const CsvImport::Plan &plan, bool withDuplicates,
@@ -69,12 +84,22 @@ public:
     // Repeating entries and budgets: one write each, in the database file on return.
     qint64 addRecurring(const RecurringEntries::Series &series,
         const std::optional<RecurringEntries::Source> &source = std::nullopt);
-    bool updateRecurring(const RecurringEntries::Series &series);
+    // False when the series is no longer there. Throws ChangedElsewhere, nothing
+    // written, when another copy changed it since the window read it (base).
+    bool updateRecurring(const RecurringEntries::Series &series, const RecurringEntries::Series &base);
     bool setRecurringPaused(qint64 id, bool paused);
     bool removeRecurring(qint64 id);
     // Writes the occurrences ticked and skips the others, in one transaction.
     RecurringEntries::Settled settleRecurring(const QList<RecurringEntries::Decision> &decisions);
-    void setBudgets(const QList<Budgets::Setting> &changes);
+    // Writes figures changed in a view of the budgets (base: the settings the
+    // window showed). When another copy has since set one of the same figures
+    // to something else, nothing is written and those are returned, each with
+    // the figure as it is now, for the user to choose.
+    struct BudgetConflict {
+        Budgets::Setting mine;
+        std::optional<qint64> theirs;
+    };
+    QList<BudgetConflict> setBudgets(const QList<Budgets::Setting> &changes, const QList<Budgets::Setting> &base);
     // Saves the category lists to their files (see CategoryLists::save);
     // returns the lists merged with another copy's changes.
     QList<int> saveCategoryLists(CategoryLists &lists);
@@ -86,9 +111,12 @@ public:
     void undo(UndoStep &step);
     void redo(UndoStep &step);
 
-    // The rules that name imported lines: all replaced at once, or one added
+    // The rules that name imported lines, as edited from the ones the window
+    // read (base): rules another copy added, changed or removed meanwhile are
+    // kept as it left them unless this edit changed the same rule; a rule both
+    // changed differently throws ChangedElsewhere, nothing written. Or one added
     // (replacing the one with the same text).
-    void saveRules(const QList<Rules::Rule> &rules);
+    void saveRules(const QList<Rules::Rule> &rules, const QList<Rules::Rule> &base);
     void putRule(const Rules::Rule &rule);
 
     // When another window or copy of the program has committed to the
@@ -132,11 +160,14 @@ signals:
     void backupFailed(const QString &message);
 
 private:
+    // The one way in for every write: checks the file is still the one opened.
+    WriteTransaction beginWrite();
     // After a write: the file alone holds it, and the followers hear of it.
     bool written(const QString &monthTable, int rows);
     void tellIfOver(const Budgets::OverBudgetCheck &check);
     // After a write of repeating entries or budgets.
     void plansWritten();
+    void recordSeries(WriteTransaction &transaction, qint64 id, const std::optional<RecurringEntries::Series> &before);
     // Moves committed changes into the database file; a failure is said and
     // retried, never taken for a failed write.
     void settle();

@@ -150,12 +150,12 @@ bool invoiceRecorded(const QString &connection, const QString &number)
     return !q.atEnd();
 }
 
-void apply(const QString &connection, UndoStep &step, bool forward)
+void apply(WriteTransaction &transaction, UndoStep &step, bool forward)
 {
+    const QString &connection = transaction.connection();
     const bool undo = !forward;
     const auto expectedOf = [&](const UndoStep::Entry &e) { return forward ? e.before : e.after; };
     const auto targetOf = [&](const UndoStep::Entry &e) { return forward ? e.after : e.before; };
-    WriteTransaction transaction(connection);
 
     // Everything is checked before anything is written.
     std::map<QString, Rows> tables;
@@ -172,7 +172,7 @@ void apply(const QString &connection, UndoStep &step, bool forward)
             throw Exception(UndoSteps::refused(step, undo, entryClause(expected)));
     }
     if (!step.occurrences.isEmpty())
-        RecurringEntries::ensureTables(connection);
+        RecurringEntries::ensureTables(transaction);
     for (const UndoStep::Occurrence &o : step.occurrences) {
         const QString outcome = recordedOutcome(connection, o);
         if (undo ? outcome != o.outcome : !outcome.isEmpty())
@@ -182,7 +182,7 @@ void apply(const QString &connection, UndoStep &step, bool forward)
                     .arg(o.month.left(4), o.month.mid(4))));
     }
     if (!step.invoices.isEmpty())
-        CsvImport::ensureInvoiceTable(connection);
+        CsvImport::ensureInvoiceTable(transaction);
     if (forward)
         for (const UndoStep::Invoice &i : step.invoices)
             if (invoiceRecorded(connection, i.number))
@@ -217,7 +217,7 @@ void apply(const QString &connection, UndoStep &step, bool forward)
         const bool free = !rows.contains(e.id);
         auto it = inserters.find(e.monthTable);
         if (it == inserters.end()) {
-            LedgerDatabase::ensureMonthTable(connection, e.monthTable, LedgerDatabase::kLaterSummaryWidth);
+            LedgerDatabase::ensureMonthTable(transaction, e.monthTable, LedgerDatabase::kLaterSummaryWidth);
             it = inserters
                      .try_emplace(e.monthTable, connection,
                          QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -255,7 +255,6 @@ void apply(const QString &connection, UndoStep &step, bool forward)
     }
     removers.clear();
     inserters.clear();
-    transaction.commit();
     for (qsizetype n = 0; n < step.entries.size(); ++n)
         step.entries[n].id = ids[n];
 }
@@ -350,14 +349,14 @@ QString UndoStep::description() const
 
 namespace UndoSteps {
 
-void undo(const QString &connection, UndoStep &step)
+void undo(WriteTransaction &transaction, UndoStep &step)
 {
-    apply(connection, step, false);
+    apply(transaction, step, false);
 }
 
-void redo(const QString &connection, UndoStep &step)
+void redo(WriteTransaction &transaction, UndoStep &step)
 {
-    apply(connection, step, true);
+    apply(transaction, step, true);
 }
 
 QString refused(const UndoStep &step, bool undo, const QString &what)

@@ -73,6 +73,8 @@ struct UndoStep {
     PackedEntries values;
 };
 
+class WriteTransaction;
+
 namespace UndoSteps {
 
 // Takes a step back (undo) or makes it again (redo) in one write transaction,
@@ -81,8 +83,10 @@ namespace UndoSteps {
 // or copy changed, and nothing changes. An entry comes back with its own ID
 // when that ID is free, else with a new one, which the step then keeps.
 // Category lists are not rows: see LedgerDocument.
-void undo(const QString &connection, UndoStep &step);
-void redo(const QString &connection, UndoStep &step);
+// The step's new IDs are set before the transaction is committed: the caller
+// keeps a copy of the step to put back when the commit fails.
+void undo(WriteTransaction &transaction, UndoStep &step);
+void redo(WriteTransaction &transaction, UndoStep &step);
 
 // The message for a step refused because something changed since.
 QString refused(const UndoStep &step, bool undo, const QString &what);

@@ -39,14 +39,6 @@ QVariantList binds(const Series &s)
         monthOrNull(s.resumedFrom) };
 }
 
-template <typename Work> auto inTransaction(const QString &connection, Work work)
-{
-    WriteTransaction transaction(connection);
-    auto result = work();
-    transaction.commit();
-    return result;
-}
-
 bool tablesExist(const QString &connection)
 {
     const QStringList tables = QSqlDatabase::database(connection, false).tables();
@@ -87,8 +79,9 @@ QString seriesError(const Series &series)
     return {};
 }
 
-void ensureTables(const QString &connection)
+void ensureTables(WriteTransaction &transaction)
 {
+    const QString &connection = transaction.connection();
     // The widths are those of a month table, so every occurrence fits the month it goes into.
     execStatement(connection,
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -169,69 +162,62 @@ QDate nextDate(const Series &series, const QSet<int> &handled)
     return Schedule::next(series.rule, handled, series.resumedFrom);
 }
 
-qint64 add(const QString &connection, const Series &series, const std::optional<Source> &source)
+qint64 add(WriteTransaction &transaction, const Series &series, const std::optional<Source> &source)
 {
+    const QString &connection = transaction.connection();
     check(series);
-    return inTransaction(connection, [&] {
-        ensureTables(connection);
-        execStatement(connection,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(quoted(kSeriesTable), kSeriesColumns),
-            binds(series));
-        const qint64 id
-            = LedgerDatabase::firstRow(connection, QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
-        // The entry it was made from is its occurrence of that month, never offered again.
-        if (source) {
-            const int month = Schedule::monthIndex(source->monthTable);
-            if (month >= 0)
-                record(connection, id, month, kWritten, source->monthTable, source->entryId, nullptr);
-        }
-        return id;
-    });
+    ensureTables(transaction);
+    execStatement(connection,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(quoted(kSeriesTable), kSeriesColumns),
+        binds(series));
+    const qint64 id
+        = LedgerDatabase::firstRow(connection, QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
+    // The entry it was made from is its occurrence of that month, never offered again.
+    if (source) {
+        const int month = Schedule::monthIndex(source->monthTable);
+        if (month >= 0)
+            record(connection, id, month, kWritten, source->monthTable, source->entryId, nullptr);
+    }
+    return id;
 }
 
-bool update(const QString &connection, const Series &series)
+bool update(WriteTransaction &transaction, const Series &series)
 {
+    const QString &connection = transaction.connection();
     check(series);
     if (!tablesExist(connection))
         return false;
-    return inTransaction(connection, [&] {
-        return execStatement(connection,
-                   QStringLiteral(
-                       "UPDATE %1 SET 帳目名稱 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, 摘要 = ?, "
-                       "日 = ?, 間隔月數 = ?, 起始月份 = ?, 結束月份 = ?, 次數 = ?, 暫停 = ?, 恢復月份 = ? "
-                       "WHERE ID = ?")
-                       .arg(quoted(kSeriesTable)),
-                   binds(series) << series.id)
-            == 1;
-    });
+    return execStatement(connection,
+               QStringLiteral("UPDATE %1 SET 帳目名稱 = ?, 帳目類型 = ?, 結帳方式 = ?, 金額 = ?, 數量 = ?, 摘要 = ?, "
+                              "日 = ?, 間隔月數 = ?, 起始月份 = ?, 結束月份 = ?, 次數 = ?, 暫停 = ?, 恢復月份 = ? "
+                              "WHERE ID = ?")
+                   .arg(quoted(kSeriesTable)),
+               binds(series) << series.id)
+        == 1;
 }
 
-bool setPaused(const QString &connection, qint64 id, bool paused, const QDate &today)
+bool setPaused(WriteTransaction &transaction, qint64 id, bool paused, const QDate &today)
 {
+    const QString &connection = transaction.connection();
     if (!tablesExist(connection))
         return false;
-    return inTransaction(connection, [&] {
-        // A series going on again offers nothing from the months it was paused.
-        const QString sql = paused ? QStringLiteral("UPDATE %1 SET 暫停 = 1 WHERE ID = ?")
-                                   : QStringLiteral("UPDATE %1 SET 暫停 = 0, 恢復月份 = ? WHERE ID = ?");
-        const QVariantList values
-            = paused ? QVariantList { id } : QVariantList { Schedule::monthName(Schedule::monthIndex(today)), id };
-        return execStatement(connection, sql.arg(quoted(kSeriesTable)), values) == 1;
-    });
+    // A series going on again offers nothing from the months it was paused.
+    const QString sql = paused ? QStringLiteral("UPDATE %1 SET 暫停 = 1 WHERE ID = ?")
+                               : QStringLiteral("UPDATE %1 SET 暫停 = 0, 恢復月份 = ? WHERE ID = ?");
+    const QVariantList values
+        = paused ? QVariantList { id } : QVariantList { Schedule::monthName(Schedule::monthIndex(today)), id };
+    return execStatement(connection, sql.arg(quoted(kSeriesTable)), values) == 1;
 }
 
-bool remove(const QString &connection, qint64 id)
+bool remove(WriteTransaction &transaction, qint64 id)
 {
+    const QString &connection = transaction.connection();
     if (!tablesExist(connection))
         return false;
-    return inTransaction(connection, [&] {
-        execStatement(
-            connection, QStringLiteral("DELETE FROM %1 WHERE 重複帳目 = ?").arg(quoted(kRecordTable)), { id });
-        return execStatement(
-                   connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(kSeriesTable)), { id })
-            == 1;
-    });
+    execStatement(connection, QStringLiteral("DELETE FROM %1 WHERE 重複帳目 = ?").arg(quoted(kRecordTable)), { id });
+    return execStatement(connection, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(kSeriesTable)), { id })
+        == 1;
 }
 
 QList<Occurrence> due(const QString &connection, const QDate &today)
@@ -252,57 +238,55 @@ QList<Occurrence> due(const QString &connection, const QDate &today)
     return out;
 }
 
-Settled settle(const QString &connection, const QList<Decision> &decisions)
+Settled settle(WriteTransaction &transaction, const QList<Decision> &decisions)
 {
+    const QString &connection = transaction.connection();
     if (decisions.isEmpty())
         return {};
-    return inTransaction(connection, [&] {
-        ensureTables(connection);
-        Settled settled;
-        const QStringList tablesBefore = LedgerDatabase::tableList(connection);
-        for (const Decision &d : decisions) {
-            const Occurrence &o = d.occurrence;
-            SqlQuery exists;
-            exists.setConnectionName(connection);
-            exists.setSql(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(quoted(kSeriesTable)));
-            exists.addBindValue(o.series);
-            exists.open();
-            const bool seriesThere = !exists.atEnd();
-            bool fresh = false;
-            if (seriesThere)
-                record(connection, o.series, o.month, d.write ? kWritten : kSkipped, QString(), QVariant(), &fresh);
-            if (!fresh) {
-                ++settled.alreadyHandled;
-                continue;
-            }
-            if (!d.write) {
-                ++settled.skipped;
-                settled.handled << Handled { o.series, o.month, false, QString(), 0, o.values };
-                continue;
-            }
-            const QDate date = QDate::fromString(o.values.date, Qt::ISODate);
-            if (!date.isValid())
-                throw Exception(tr("日期%1無效。").arg(o.values.date));
-            const QString table = LedgerDatabase::monthTableName(date);
-            if (!tablesBefore.contains(table) && !settled.monthTablesMade.contains(table)) {
-                LedgerDatabase::ensureMonthTable(connection, table, LedgerDatabase::kLaterSummaryWidth);
-                settled.monthTablesMade << table;
-            }
-            EntryRecord::insert(connection, table, o.values);
-            const qint64 entryId = LedgerDatabase::firstRow(connection, QStringLiteral("SELECT last_insert_rowid()"))
-                                       .value(0)
-                                       .toLongLong();
-            execStatement(connection,
-                QStringLiteral("UPDATE %1 SET 月份資料表 = ?, 帳目ID = ? WHERE 重複帳目 = ? AND 月份 = ?")
-                    .arg(quoted(kRecordTable)),
-                { table, entryId, o.series, Schedule::monthName(o.month) });
-            settled.handled << Handled { o.series, o.month, true, table, entryId, o.values };
-            if (!settled.monthTablesWritten.contains(table))
-                settled.monthTablesWritten << table;
-            ++settled.written;
+    ensureTables(transaction);
+    Settled settled;
+    const QStringList tablesBefore = LedgerDatabase::tableList(connection);
+    for (const Decision &d : decisions) {
+        const Occurrence &o = d.occurrence;
+        SqlQuery exists;
+        exists.setConnectionName(connection);
+        exists.setSql(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(quoted(kSeriesTable)));
+        exists.addBindValue(o.series);
+        exists.open();
+        const bool seriesThere = !exists.atEnd();
+        bool fresh = false;
+        if (seriesThere)
+            record(connection, o.series, o.month, d.write ? kWritten : kSkipped, QString(), QVariant(), &fresh);
+        if (!fresh) {
+            ++settled.alreadyHandled;
+            continue;
         }
-        return settled;
-    });
+        if (!d.write) {
+            ++settled.skipped;
+            settled.handled << Handled { o.series, o.month, false, QString(), 0, o.values };
+            continue;
+        }
+        const QDate date = QDate::fromString(o.values.date, Qt::ISODate);
+        if (!date.isValid())
+            throw Exception(tr("日期%1無效。").arg(o.values.date));
+        const QString table = LedgerDatabase::monthTableName(date);
+        if (!tablesBefore.contains(table) && !settled.monthTablesMade.contains(table)) {
+            LedgerDatabase::ensureMonthTable(transaction, table, LedgerDatabase::kLaterSummaryWidth);
+            settled.monthTablesMade << table;
+        }
+        EntryRecord::insert(transaction, table, o.values);
+        const qint64 entryId
+            = LedgerDatabase::firstRow(connection, QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
+        execStatement(connection,
+            QStringLiteral("UPDATE %1 SET 月份資料表 = ?, 帳目ID = ? WHERE 重複帳目 = ? AND 月份 = ?")
+                .arg(quoted(kRecordTable)),
+            { table, entryId, o.series, Schedule::monthName(o.month) });
+        settled.handled << Handled { o.series, o.month, true, table, entryId, o.values };
+        if (!settled.monthTablesWritten.contains(table))
+            settled.monthTablesWritten << table;
+        ++settled.written;
+    }
+    return settled;
 }
 
 }

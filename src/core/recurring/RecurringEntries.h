@@ -13,6 +13,8 @@
 // database, and the record of which occurrence of each went into the ledger or
 // was skipped, so that none is ever offered or written twice. The tables are
 // made by the first write; a ledger without them lists no repeating entries.
+class WriteTransaction;
+
 namespace RecurringEntries {
 
 // Neither is a month table: month tables have six-digit names.
@@ -27,6 +29,7 @@ struct Series {
     bool paused = false;
     // The month a paused series went on from: nothing before it is offered.
     int resumedFrom = -1;
+    bool operator==(const Series &) const = default;
 };
 
 // One occurrence due: the entry it would write, in the month of its date.
@@ -45,7 +48,7 @@ struct Source {
 // Empty when a series can be kept, else what is wrong.
 QString seriesError(const Series &series);
 
-void ensureTables(const QString &connection);
+void ensureTables(WriteTransaction &transaction);
 // The outcome a record stores for an occurrence written or skipped.
 QString outcomeName(bool written);
 QList<Series> list(const QString &connection);
@@ -56,12 +59,12 @@ QDate nextDate(const Series &series, const QSet<int> &handled);
 
 // Each is one transaction, committed on return; the caller moves it into the
 // database file. Throws Exception when the series cannot be kept.
-qint64 add(const QString &connection, const Series &series, const std::optional<Source> &source = std::nullopt);
+qint64 add(WriteTransaction &transaction, const Series &series, const std::optional<Source> &source = std::nullopt);
 // False when the series is no longer there.
-bool update(const QString &connection, const Series &series);
-bool setPaused(const QString &connection, qint64 id, bool paused, const QDate &today);
+bool update(WriteTransaction &transaction, const Series &series);
+bool setPaused(WriteTransaction &transaction, qint64 id, bool paused, const QDate &today);
 // Removes the series and its record; the entries it wrote stay.
-bool remove(const QString &connection, qint64 id);
+bool remove(WriteTransaction &transaction, qint64 id);
 
 // The occurrences due by a day that were neither written nor skipped, by
 // date; paused series offer nothing.
@@ -95,6 +98,5 @@ struct Settled {
 // Writes and skips in one transaction; each entry goes into the month table
 // of its date, made when missing. An occurrence another copy has handled in
 // the meantime is left alone.
-Settled settle(const QString &connection, const QList<Decision> &decisions);
-
+Settled settle(WriteTransaction &transaction, const QList<Decision> &decisions);
 }

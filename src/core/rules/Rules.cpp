@@ -50,25 +50,22 @@ QList<Rule> load(const QString &connection)
     return rules;
 }
 
-void save(const QString &connection, const QList<Rule> &rules)
+void save(WriteTransaction &transaction, const QList<Rule> &rules)
 {
+    const QString &connection = transaction.connection();
     for (const Rule &r : rules)
         if (const QString why = problem(r); !why.isEmpty())
             throw Exception(why);
-    WriteTransaction transaction(connection);
     ensureTable(connection);
     execStatement(connection, QStringLiteral("DELETE FROM %1").arg(LedgerDatabase::quoted(kTable)));
     for (const Rule &r : rules)
         insert(connection, r);
-    transaction.commit();
 }
 
-void put(const QString &connection, const Rule &rule)
+void put(WriteTransaction &transaction, const Rule &rule)
 {
-    WriteTransaction transaction(connection);
-    ensureTable(connection);
-    insert(connection, rule);
-    transaction.commit();
+    ensureTable(transaction.connection());
+    insert(transaction.connection(), rule);
 }
 
 QString problem(const Rule &rule)

@@ -7,6 +7,8 @@
 // Rules that name what is imported: a text found in a seller's name, a bank
 // line's summary or any column of a CSV line gives the item name, and
 // optionally the method. They live in a table of their own in the ledger.
+class WriteTransaction;
+
 namespace Rules {
 
 // Not a month table: those are named yyyymm.
@@ -22,9 +24,9 @@ struct Rule {
 // The rules stored in the ledger, by text; none before the first is saved.
 QList<Rule> load(const QString &connection);
 // Replaces every rule in one transaction, making the table on first use.
-void save(const QString &connection, const QList<Rule> &rules);
+void save(WriteTransaction &transaction, const QList<Rule> &rules);
 // Adds a rule, or replaces the one with the same text.
-void put(const QString &connection, const Rule &rule);
+void put(WriteTransaction &transaction, const Rule &rule);
 
 // Why a rule cannot be stored (an empty text or name, a name or method longer
 // than an entry holds), or an empty text.

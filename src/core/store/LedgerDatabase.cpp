@@ -4,6 +4,7 @@
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -57,13 +58,13 @@ bool tableExists(const QString &connection, const QString &table)
     return QSqlDatabase::database(connection, false).tables().contains(table);
 }
 
-void ensureMonthTable(const QString &connection, const QString &table, int summaryWidth)
+void ensureMonthTable(WriteTransaction &transaction, const QString &table, int summaryWidth)
 {
-    if (tableExists(connection, table))
+    if (tableExists(transaction.connection(), table))
         return;
     // Another copy starting in the same new month may create it between the check and here.
     const QString sql = MonthTable::createStatement(table, summaryWidth);
-    execStatement(connection, sql);
+    execStatement(transaction.connection(), sql);
 }
 
 QStringList monthTables(const QStringList &tables)

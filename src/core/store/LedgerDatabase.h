@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class WriteTransaction;
+
 // The ledger database: one SQLite file per database name, one table per month.
 // The file itself is opened by LedgerFile, its one owner.
 namespace LedgerDatabase {
@@ -44,7 +46,7 @@ void checkpoint(const QString &connection);
 bool tableExists(const QString &connection, const QString &table);
 // Creates a month table unless it exists already, also when another copy of
 // the program creates it at the same moment.
-void ensureMonthTable(const QString &connection, const QString &table, int summaryWidth);
+void ensureMonthTable(WriteTransaction &transaction, const QString &table, int summaryWidth);
 // The user tables, system tables left out, sorted by name.
 QStringList tableList(const QString &connection);
 // The month tables among a database's tables ("yyyymm" names only).

@@ -8,6 +8,7 @@
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +19,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUrl>
-#include <map>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +69,17 @@ void LedgerFile::open(const QString &path, bool create)
             throw DatabaseError(QCoreApplication::translate("Database", "%1 不是本程式的資料庫檔案，沒有開啟也沒有變更它。").arg(path));
         throw;
     }
+    m_identity = identityOf(path);
     undo.dismiss();
+}
+
+LedgerFile::Identity LedgerFile::identityOf(const QString &path)
+{
+    // stat opens nothing, so it takes no lock away from SQLite.
+    struct stat info { };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return { quint64(info.st_dev), quint64(info.st_ino) };
 }
 
 void LedgerFile::openReadOnly(const QString &path)
@@ -101,6 +113,7 @@ void LedgerFile::openReadOnly(const QString &path)
         TextCollation::install(db);
     }
     m_path = path;
+    m_identity = identityOf(path);
     try {
         LedgerDatabase::firstRow(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DatabaseError &e) {
@@ -128,7 +141,11 @@ void LedgerFile::create(const QString &path, const QString &firstTable, int summ
                 throw DatabaseError(QCoreApplication::translate("Database", "無法建立資料庫 %1：%2").arg(path, databaseMessage(db.lastError())));
         }
         execStatement(connection, QStringLiteral("PRAGMA synchronous = FULL"));
-        LedgerDatabase::ensureMonthTable(connection, firstTable, summaryWidth);
+        {
+            WriteTransaction transaction(connection);
+            LedgerDatabase::ensureMonthTable(transaction, firstTable, summaryWidth);
+            transaction.commit();
+        }
         QSqlDatabase::database(connection, false).close();
         QSqlDatabase::removeDatabase(connection);
         const int fd = ::open(QFile::encodeName(staged).constData(), O_RDONLY | O_CLOEXEC);
@@ -188,6 +205,7 @@ void LedgerFile::close()
     removeConnection(m_connection);
     m_lock.reset();
     m_path.clear();
+    m_identity = {};
 }
 
 QString LedgerFile::openConnection()

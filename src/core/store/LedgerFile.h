@@ -37,6 +37,18 @@ public:
     static void create(const QString &path, const QString &firstTable, int summaryWidth);
     void close();
     bool isOpen() const { return !m_path.isEmpty(); }
+
+    // Which file a path names (device and inode): a sync tool or the user may
+    // put another file at the path by rename while it is open here.
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool exists() const { return inode != 0; }
+        bool operator==(const Identity &) const = default;
+    };
+    static Identity identityOf(const QString &path);
+    // The file opened, as it was when opened.
+    Identity identity() const { return m_identity; }
     QString path() const { return m_path; }
     QString connection() const { return m_connection; }
 
@@ -67,6 +79,7 @@ private:
 
     QString m_connection;
     QString m_path;
+    Identity m_identity;
     std::unique_ptr<DatabaseLock> m_lock;
     mutable QMutex m_mutex;
     QSet<QString> m_others;

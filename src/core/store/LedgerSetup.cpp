@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/LedgerSetup.h"
 
-#include "core/util/DataDir.h"
-#include "core/util/Exception.h"
-#include "core/util/IniFile.h"
-#include "core/util/UserText.h"
 #include "core/store/Backups.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/store/ListFiles.h"
+#include "core/util/DataDir.h"
+#include "core/util/Exception.h"
+#include "core/util/IniFile.h"
+#include "core/util/UserText.h"
+#include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,9 +95,16 @@ QString LedgerSetup::firstRun(const QString &monthTable)
 
     // A kept database keeps the lists its entries were made with.
     ListFiles::writeDefaults(fresh ? ListFiles::DefaultsMode::ReplaceAll : ListFiles::DefaultsMode::OnlyMissing);
-    LedgerDatabase::ensureMonthTable(m_file.connection(), monthTable, LedgerDatabase::kFirstSummaryWidth);
+    ensureMonthTable(monthTable, LedgerDatabase::kFirstSummaryWidth);
     m_ini.writeString(name, kMajorTable, monthTable);
     return name;
+}
+
+void LedgerSetup::ensureMonthTable(const QString &monthTable, int summaryWidth)
+{
+    WriteTransaction transaction(m_file.connection());
+    LedgerDatabase::ensureMonthTable(transaction, monthTable, summaryWidth);
+    transaction.commit();
 }
 
 QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthTable)
@@ -118,7 +126,7 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
     // again; a database without any table is no ledger that lost a month, and
     // is kept as it was found.
     if (!recorded || !LedgerDatabase::tableList(m_file.connection()).isEmpty())
-        LedgerDatabase::ensureMonthTable(m_file.connection(), monthTable, LedgerDatabase::kLaterSummaryWidth);
+        ensureMonthTable(monthTable, LedgerDatabase::kLaterSummaryWidth);
     if (!recorded)
         m_ini.writeString(databaseName, kMajorTable, monthTable);
     return databaseName;

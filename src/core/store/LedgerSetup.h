@@ -40,6 +40,7 @@ public:
 
 private:
     QString askDatabaseName();
+    void ensureMonthTable(const QString &monthTable, int summaryWidth);
 
     IniFile &m_ini;
     SetupView &m_view;

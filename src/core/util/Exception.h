@@ -44,3 +44,17 @@ class FileCreateError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A change refused, nothing written, because another window or copy of the
+// program changed the same thing since the window read it.
+class ChangedElsewhere : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The ledger's file was replaced from outside the program (a sync tool, a
+// copy by rename); nothing was written, and the new file is open now.
+class ReplacedFromOutside : public Exception {
+public:
+    using Exception::Exception;
+};

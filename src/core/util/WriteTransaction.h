@@ -2,20 +2,36 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
-// The one way a transaction is begun and ended: a write transaction that takes
-// the write lock at once (BEGIN IMMEDIATE), so that a second copy of the
-// program waits for it instead of failing half-way. Rolled back unless
-// commit() was reached.
+class WriteAccessForTests;
+
+// The one way a transaction is begun and ended, and the pass every function
+// that changes a ledger takes: only the ledger document (and the set-up that
+// makes a new ledger before there is a document) can begin one, so nothing
+// else can write around the document's checks and records. It takes the write
+// lock at once (BEGIN IMMEDIATE), so that a second copy of the program waits
+// for it instead of failing half-way. Rolled back unless commit() was reached.
 class WriteTransaction {
 public:
-    explicit WriteTransaction(const QString &connection);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction &) = delete;
     WriteTransaction &operator=(const WriteTransaction &) = delete;
+    // Handed on whole: only the new holder rolls back.
+    WriteTransaction(WriteTransaction &&other) noexcept
+        : m_connection(std::move(other.m_connection)), m_open(std::exchange(other.m_open, false))
+    {
+    }
+    const QString &connection() const { return m_connection; }
     void commit();
 
 private:
+    explicit WriteTransaction(const QString &connection);
+    friend class LedgerDocument;
+    friend class LedgerFile;
+    friend class LedgerSetup;
+    friend class WriteAccessForTests;
+
     QString m_connection;
     bool m_open = true;
 };

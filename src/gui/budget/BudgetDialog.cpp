@@ -7,6 +7,7 @@
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/UserText.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "ui_BudgetDialog.h"
 
@@ -62,6 +63,7 @@ void BudgetDialog::showMonth(int month)
         ui->monthEdit->setDate(Schedule::dateIn(month, 1));
     }
     const QList<Budgets::Setting> settings = Budgets::settings(m_document.connectionName());
+    m_shownSettings = settings;
     // Every expense item of the list, then those with a budget that left the list.
     m_items = ListFiles::load(ListFiles::NameOut);
     for (const Budgets::Setting &s : settings)
@@ -103,9 +105,31 @@ QList<Budgets::Setting> BudgetDialog::changes() const
 
 void BudgetDialog::apply()
 {
-    const QList<Budgets::Setting> settings = changes();
-    if (!settings.isEmpty())
-        m_document.setBudgets(settings);
+    QList<Budgets::Setting> settings = changes();
+    QList<Budgets::Setting> base = m_shownSettings;
+    while (!settings.isEmpty()) {
+        const auto conflicts = m_document.setBudgets(settings, base);
+        if (conflicts.isEmpty())
+            break;
+        // Another copy set the same figure meanwhile: the user chooses, one figure at a time.
+        base = Budgets::settings(m_document.connectionName());
+        for (const LedgerDocument::BudgetConflict &c : conflicts) {
+            const QString what = c.mine.wholeMonth ? tr("整月支出") : quoteInput(c.mine.item);
+            const QString when = c.mine.onlyThisMonth ? tr("只在 %1 年 %2 月") : tr("%1 年 %2 月起");
+            const QDate month = Schedule::dateIn(c.mine.fromMonth, 1);
+            const QString none = tr("（沒有預算）");
+            const int choice = Dialogs::instance().chooseItem(tr("預算已被另一個程式改過"),
+                tr("您編輯時，另一個視窗或執行中的個人記帳簿也設定了%1%2的預算。\n\n對方設定的：%3\n您的：%"
+                   "4\n\n要保留哪一個？")
+                    .arg(what, when.arg(month.year()).arg(month.month()), c.theirs ? QString::number(*c.theirs) : none,
+                        c.mine.amount ? QString::number(*c.mine.amount) : none),
+                { tr("保留對方設定的"), tr("存入我的") });
+            if (choice < 0)
+                throw ChangedElsewhere(tr("預算沒有存入；您輸入的數字還在視窗中。"));
+            if (choice == 0)
+                settings.removeOne(c.mine);
+        }
+    }
     showMonth(m_month);
 }
 

@@ -38,6 +38,8 @@ private:
     int m_month = 0;
     // The texts shown when the month was listed, to find what changed.
     QStringList m_items;
+    // The settings the figures shown were read from: changes are made from them.
+    QList<Budgets::Setting> m_shownSettings;
     QStringList m_shownFrom;
     QStringList m_shownOwn;
 };

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/EntryCommands.h"
 
-#include "gui/entry/EntryDialog.h"
+#include "core/ledger/EntryRecord.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/util/Clock.h"
+#include "gui/entry/EntryDialog.h"
 #include "gui/widgets/Dialogs.h"
 
 #include <QAbstractItemView>
@@ -28,6 +29,27 @@ std::optional<Entry> chosenEntry(const MonthView &view)
     if (!row)
         showMessage(noEntry());
     return row;
+}
+
+// Another copy changed the entry since the user saw it: which version stays.
+Kept askWhichStays(const Entry &mine, const Entry &theirs, bool deleting)
+{
+    const QString prompt = deleting ? QCoreApplication::translate("EntryCommands",
+                               "您要刪除的這筆資料，在那之後已由另一個視窗或執行中的個人記帳簿改成：\n%"
+                               "1\n\n您看到的是：\n%2\n\n要怎麼做？")
+                                          .arg(EntryRecord::describe(theirs), EntryRecord::describe(mine))
+                                    : QCoreApplication::translate("EntryCommands",
+                                        "您編輯時，另一個視窗或執行中的個人記帳簿也改了這筆資料的同一欄。\n\n對方存入的"
+                                        "：\n%1\n\n您的：\n%2\n\n要保留哪一份？")
+                                          .arg(EntryRecord::describe(theirs), EntryRecord::describe(mine));
+    const QStringList choices = deleting
+        ? QStringList { QCoreApplication::translate("EntryCommands", "保留對方改過的資料，不刪除"),
+              QCoreApplication::translate("EntryCommands", "仍然刪除") }
+        : QStringList { QCoreApplication::translate("EntryCommands", "保留對方存入的資料"),
+              QCoreApplication::translate("EntryCommands", "存入我的資料") };
+    const int choice = Dialogs::instance().chooseItem(
+        QCoreApplication::translate("EntryCommands", "資料已被另一個程式改過"), prompt, choices);
+    return choice == 1 ? Kept::Mine : choice == 0 ? Kept::Theirs : Kept::Undecided;
 }
 
 class GridKeys : public QObject {
@@ -108,6 +130,25 @@ void editEntry(MonthView &view, QWidget *owner)
     view.chooseEntry(row->id);
 }
 
+Kept update(LedgerDocument &document, const QString &monthTable, qint64 id, const Entry &base, const Entry &values)
+{
+    Entry seen = base;
+    for (;;) {
+        const auto outcome = document.updateEntry(monthTable, id, seen, values);
+        if (outcome.result == LedgerDocument::EntryOutcome::Written)
+            return Kept::Mine;
+        if (outcome.result == LedgerDocument::EntryOutcome::Gone) {
+            showMessage(EntryRecord::entryGone());
+            return Kept::Theirs;
+        }
+        const Kept kept = askWhichStays(values, *outcome.theirs, false);
+        if (kept != Kept::Mine)
+            return kept;
+        // Made from what the user has now seen; asked again if it changes once more.
+        seen = *outcome.theirs;
+    }
+}
+
 void deleteEntry(MonthView &view)
 {
     const auto row = chosenEntry(view);
@@ -122,9 +163,18 @@ void deleteEntry(MonthView &view)
     const int at = view.listedRow(row->id);
     const qint64 below = view.listedId(at + 1);
     const qint64 neighbour = below >= 0 ? below : view.listedId(at - 1);
-    if (!view.document().removeEntry(view.monthTable(), row->id)) {
-        showMessage(EntryRecord::entryGone());
-        return;
+    Entry seen = *row;
+    for (;;) {
+        const auto outcome = view.document().removeEntry(view.monthTable(), row->id, seen);
+        if (outcome.result == LedgerDocument::EntryOutcome::Gone) {
+            showMessage(EntryRecord::entryGone());
+            return;
+        }
+        if (outcome.result == LedgerDocument::EntryOutcome::Written)
+            break;
+        if (askWhichStays(seen, *outcome.theirs, true) != Kept::Mine)
+            return;
+        seen = *outcome.theirs;
     }
     if (neighbour >= 0)
         view.chooseEntry(neighbour);

@@ -4,9 +4,11 @@
 #include <QString>
 #include <functional>
 
+class LedgerDocument;
 class QAbstractItemView;
 class QWidget;
 class MonthView;
+struct Entry;
 
 // The new, edit and delete commands of the main window. They write through the
 // ledger document only; the windows follow its signals.
@@ -22,6 +24,11 @@ void newEntries(MonthView &view, QWidget *owner,
 void editEntry(MonthView &view, QWidget *owner);
 // Removes the listing's current entry by its ID once the user agrees.
 void deleteEntry(MonthView &view);
+
+// Writes an edit made from base. When another copy changed the same field
+// meanwhile, the user sees both versions and chooses; a gone entry is told.
+enum class Kept { Mine, Theirs, Undecided };
+Kept update(LedgerDocument &document, const QString &monthTable, qint64 id, const Entry &base, const Entry &values);
 
 // Delete on the grid deletes, Enter or a double click edits.
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit);

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/EntryDialog.h"
 
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/Listing.h"
+#include "core/ledger/MonthView.h"
+#include "core/ledger/Period.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/ListFiles.h"
+#include "gui/entry/EntryCommands.h"
+#include "gui/skin/SkinManager.h"
 #include "gui/widgets/AccessibleNames.h"
 #include "gui/widgets/Colours.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
-#include "core/ledger/LedgerDocument.h"
-#include "core/store/LedgerDatabase.h"
-#include "core/ledger/MonthView.h"
-#include "core/store/ListFiles.h"
-#include "gui/skin/SkinManager.h"
 #include "ui_EntryDialog.h"
-#include "core/ledger/Listing.h"
-#include "core/ledger/Period.h"
 
 #include <QKeyEvent>
 
@@ -73,6 +74,7 @@ void EntryDialog::prepareEdit(const Entry &row)
     setWindowTitle(tr("更新資料"));
     m_entryId = row.id;
     m_entryDate = row.date;
+    m_base = row;
 }
 
 bool EntryDialog::isEditMode() const
@@ -158,17 +160,21 @@ void EntryDialog::confirm()
         = edit ? m_view.monthTable() : LedgerDatabase::monthTableName(QDate::fromString(input.date, Qt::ISODate));
     const EntryRecord::Values values = EntryRecord::check(input, m_view.document().summaryWidth(monthTable));
     if (edit) {
-        std::optional<qint64> id = m_entryId;
-        if (!id)
-            if (const auto row = m_view.currentEntry())
-                id = row->id;
-        if (!id) {
+        std::optional<Entry> base = m_base;
+        if (!base)
+            base = m_view.currentEntry();
+        if (!base) {
             showMessage(tr("請先選擇一筆資料"));
             return;
         }
-        if (!m_view.document().updateEntry(m_view.monthTable(), *id, values)) {
-            showMessage(EntryRecord::entryGone());
+        const std::optional<qint64> id = m_entryId ? m_entryId : std::optional(base->id);
+        switch (EntryCommands::update(m_view.document(), m_view.monthTable(), *id, *base, values)) {
+        case EntryCommands::Kept::Mine:
+            break;
+        case EntryCommands::Kept::Theirs:
             done(QDialog::Rejected);
+            return;
+        case EntryCommands::Kept::Undecided:
             return;
         }
     } else {

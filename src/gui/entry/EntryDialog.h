@@ -71,6 +71,8 @@ private:
     QString m_method;
     // Edit mode: the entry being edited, fixed when the dialog was prepared.
     std::optional<qint64> m_entryId;
+    // The entry as the dialog showed it: an edit is made from this.
+    std::optional<Entry> m_base;
     QString m_entryDate;
     std::optional<Added> m_added;
 };

@@ -18,7 +18,8 @@ RulesDialog::RulesDialog(LedgerDocument &document, QWidget *owner)
 {
     ui->setupUi(this);
     ui->rulesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const QList<Rules::Rule> stored = Rules::load(document.connectionName());
+    m_read = Rules::load(document.connectionName());
+    const QList<Rules::Rule> &stored = m_read;
     ui->rulesTable->setRowCount(int(stored.size()));
     for (int r = 0; r < stored.size(); ++r) {
         ui->rulesTable->setItem(r, Text, new QTableWidgetItem(stored[r].text));
@@ -68,6 +69,6 @@ QList<Rules::Rule> RulesDialog::rules() const
 
 void RulesDialog::accept()
 {
-    m_document.saveRules(rules());
+    m_document.saveRules(rules(), m_read);
     QDialog::accept();
 }

@@ -29,4 +29,6 @@ public:
 private:
     std::unique_ptr<Ui::RulesDialog> ui;
     LedgerDocument &m_document;
+    // The rules as read when the dialog opened: the edit is made from them.
+    QList<Rules::Rule> m_read;
 };

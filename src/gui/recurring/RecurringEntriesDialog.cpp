@@ -104,9 +104,11 @@ void RecurringEntriesDialog::editSeries()
     const RecurringEntries::Series *s = chosen();
     if (!s)
         return showMessage(tr("請先選擇一筆重複帳目"));
+    // A copy: the list may be read again while the dialog is open.
+    const RecurringEntries::Series base = *s;
     SeriesDialog dialog(this);
-    dialog.setSeries(*s);
-    if (dialog.exec() == QDialog::Accepted && !m_document.updateRecurring(dialog.series()))
+    dialog.setSeries(base);
+    if (dialog.exec() == QDialog::Accepted && !m_document.updateRecurring(dialog.series(), base))
         showMessage(tr("這筆重複帳目已不存在，可能已由另一個程式刪除。"));
 }
 
