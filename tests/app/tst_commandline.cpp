@@ -38,8 +38,8 @@ private slots:
             << QStringList { "--export-csv", "x.csv", "--to", "2025-13" } << int(A::Error) << QString();
         QTest::addRow("month in another form")
             << QStringList { "--export-csv", "x.csv", "--from", "01/2025" } << int(A::Error) << QString();
-        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to", "2025-01" }
-                                         << int(A::Error) << QString();
+        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to",
+            "2025-01" } << int(A::Error) << QString();
     }
 
     void exportMonths_data()
@@ -50,7 +50,8 @@ private slots:
         QTest::addRow("everything") << QStringList {} << QString() << QString();
         QTest::addRow("from") << QStringList { "--from", "2025-3" } << "202503" << QString();
         QTest::addRow("to") << QStringList { "--to=2025-12" } << QString() << "202512";
-        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502" << "202502";
+        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502"
+                                   << "202502";
     }
 
     void exportMonths()
@@ -118,7 +119,8 @@ private slots:
 
         // No ledger in the folder: said, and nothing written.
         DataFixture empty;
-        const QString missing = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
+        const QString missing
+            = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
         QVERIFY2(missing.contains("找不到帳簿"), qPrintable(missing));
         QVERIFY(!QFile::exists(empty.path("x.csv")));
     }

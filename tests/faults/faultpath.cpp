@@ -27,7 +27,6 @@
 #include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/TextCodec.h"
@@ -35,6 +34,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 
 #include <QAction>
@@ -152,11 +152,12 @@ void dump(const QString &dir)
     const QString settings = dir + QStringLiteral("/ledger.ini");
     const bool hasSettings = QFileInfo::exists(settings);
     say(QStringLiteral("settings ")
-        + (hasSettings ? digest(QFile::exists(settings) ? readFileBytes(settings) : QByteArray()) : QStringLiteral("none")));
+        + (hasSettings ? digest(QFile::exists(settings) ? readFileBytes(settings) : QByteArray())
+                       : QStringLiteral("none")));
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut }) {
         const QString path = ListFiles::path(name);
-        say(QStringLiteral("lists %1 %2").arg(name,
-            QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
+        say(QStringLiteral("lists %1 %2")
+                .arg(name, QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
     }
     const QString export_ = dir + QStringLiteral("/export.csv");
     say(QStringLiteral("export ")
@@ -239,8 +240,8 @@ void enterEntry(MainWindow &form, bool edit)
 void run(const QString &path, const QString &dir, MainWindow &form)
 {
     const int errorsBefore = g_dialogs.errors;
-    const bool startIsThePath = path == QStringLiteral("firstrun") || path == QStringLiteral("settings")
-        || path == QStringLiteral("daily");
+    const bool startIsThePath
+        = path == QStringLiteral("firstrun") || path == QStringLiteral("settings") || path == QStringLiteral("daily");
     // A start that failed (and said so) never reached the path.
     if (!startIsThePath && errorsBefore > 0) {
         outcome(false);
@@ -254,7 +255,8 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         trigger(form, "deleteAction");
         // The question, and after it at most a note that the change is saved.
         outcome(g_dialogs.errors == errorsBefore
-            && (g_dialogs.messages == messagesBefore + 1 || g_dialogs.lastMessage.contains(QStringLiteral("已經存入"))));
+            && (g_dialogs.messages == messagesBefore + 1
+                || g_dialogs.lastMessage.contains(QStringLiteral("已經存入"))));
     } else if (path == QStringLiteral("lists")) {
         CategoryListsDialog *dialog = form.categoryListsDialog();
         child<QLineEdit>(dialog, "newNameEdit")->setText(QStringLiteral("新項目"));

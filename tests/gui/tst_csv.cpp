@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GuiFixture.h"
 #include "Gui.h"
+#include "GuiFixture.h"
 
-#include "gui/main/MainWindow.h"
-#include "gui/entry/CsvImportDialog.h"
-#include "core/ledger/LedgerDocument.h"
-#include "core/ledger/MonthView.h"
-#include "gui/entry/ImportPreviewModel.h"
-#include "core/util/Exception.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
+#include "core/util/Exception.h"
 #include "core/util/TypedDate.h"
+#include "gui/entry/CsvImportDialog.h"
+#include "gui/entry/ImportPreviewModel.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -172,11 +172,16 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("monthTable");
-        QTest::addRow("ordinary") << QDate(2026, 12, 7) << "2026-12-07" << "202612";
-        QTest::addRow("first year") << QDate(1000, 1, 1) << "1000-01-01" << "100001";
-        QTest::addRow("last day") << QDate(9999, 12, 31) << "9999-12-31" << "999912";
-        QTest::addRow("three-digit year") << QDate(999, 5, 6) << "0999-05-06" << "099905";
-        QTest::addRow("no date") << QDate() << "" << "";
+        QTest::addRow("ordinary") << QDate(2026, 12, 7) << "2026-12-07"
+                                  << "202612";
+        QTest::addRow("first year") << QDate(1000, 1, 1) << "1000-01-01"
+                                    << "100001";
+        QTest::addRow("last day") << QDate(9999, 12, 31) << "9999-12-31"
+                                  << "999912";
+        QTest::addRow("three-digit year") << QDate(999, 5, 6) << "0999-05-06"
+                                          << "099905";
+        QTest::addRow("no date") << QDate() << ""
+                                 << "";
     }
     void datesAsTheTablesHoldThem()
     {
@@ -317,25 +322,44 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("plain");
-        QTest::addRow("half up") << "15.50" << "16";
-        QTest::addRow("below half") << "15.49" << "15";
-        QTest::addRow("negative half, away from zero") << "-15.50" << "-16";
-        QTest::addRow("negative below half") << "-2.4" << "-2";
-        QTest::addRow("carry through nines") << "999.5" << "1000";
-        QTest::addRow("grouped with cents") << "1,234.56" << "1235";
-        QTest::addRow("zero cents") << "-1,234.00" << "-1234";
-        QTest::addRow("full-width") << "１２０" << "120";
-        QTest::addRow("full-width grouped") << "１，２００" << "1200";
-        QTest::addRow("small negative becomes zero") << "-0.40" << "0";
-        QTest::addRow("wrong grouping kept") << "12,00" << "12,00";
-        QTest::addRow("four digits before a separator kept") << "1234,567" << "1234,567";
-        QTest::addRow("group of four kept") << "1,2345" << "1,2345";
-        QTest::addRow("separator first kept") << ",123" << ",123";
-        QTest::addRow("point without digits kept") << "12." << "12.";
-        QTest::addRow("two signs kept") << "--5" << "--5";
-        QTest::addRow("plus sign") << "+7" << "7";
-        QTest::addRow("leading zeros") << "007.5" << "8";
-        QTest::addRow("words kept") << "abc" << "abc";
+        QTest::addRow("half up") << "15.50"
+                                 << "16";
+        QTest::addRow("below half") << "15.49"
+                                    << "15";
+        QTest::addRow("negative half, away from zero") << "-15.50"
+                                                       << "-16";
+        QTest::addRow("negative below half") << "-2.4"
+                                             << "-2";
+        QTest::addRow("carry through nines") << "999.5"
+                                             << "1000";
+        QTest::addRow("grouped with cents") << "1,234.56"
+                                            << "1235";
+        QTest::addRow("zero cents") << "-1,234.00"
+                                    << "-1234";
+        QTest::addRow("full-width") << "１２０"
+                                    << "120";
+        QTest::addRow("full-width grouped") << "１，２００"
+                                            << "1200";
+        QTest::addRow("small negative becomes zero") << "-0.40"
+                                                     << "0";
+        QTest::addRow("wrong grouping kept") << "12,00"
+                                             << "12,00";
+        QTest::addRow("four digits before a separator kept") << "1234,567"
+                                                             << "1234,567";
+        QTest::addRow("group of four kept") << "1,2345"
+                                            << "1,2345";
+        QTest::addRow("separator first kept") << ",123"
+                                              << ",123";
+        QTest::addRow("point without digits kept") << "12."
+                                                   << "12.";
+        QTest::addRow("two signs kept") << "--5"
+                                        << "--5";
+        QTest::addRow("plus sign") << "+7"
+                                   << "7";
+        QTest::addRow("leading zeros") << "007.5"
+                                       << "8";
+        QTest::addRow("words kept") << "abc"
+                                    << "abc";
     }
     void roundedAmounts()
     {
@@ -476,10 +500,10 @@ private slots:
         // Line 5's cents are rounded, the figure kept in 摘要, as a bank's file needs.
         QCOMPARE(plan.lines[2].values.amount, 13);
         QCOMPARE(plan.lines[2].values.summary, QStringLiteral("原金額 12.5"));
-        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:add",
-            "6:帳目名稱最多只能有 10 個字", "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價",
-            "9:總計「50」不等於單價 × 數量（100）", "10:總計（帳目單價 × 數量 = 4294967294）超出範圍",
-            "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
+        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:add", "6:帳目名稱最多只能有 10 個字",
+            "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價", "9:總計「50」不等於單價 × 數量（100）",
+            "10:總計（帳目單價 × 數量 = 4294967294）超出範圍", "11:這一行只有 3 欄，應有 8 欄",
+            "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
             "15:日期「0999-01-01」超出可記帳的年份" };
         QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < got.size(); ++i)
@@ -574,11 +598,13 @@ private slots:
             << "第 1 行不是有效的 UTF-8 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
         // 0x80 is no Big5 byte; a lead byte before a line end has no second half.
         QTest::addRow("broken Big5, automatic")
-            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n")) + QByteArray("2025-01-02,\x80\xA4,60\r\n")
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n"))
+                + QByteArray("2025-01-02,\x80\xA4,60\r\n")
             << int(Csv::Encoding::Automatic)
             << "第 3 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
         QTest::addRow("broken Big5, chosen")
-            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n") << int(Csv::Encoding::Big5)
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n")
+            << int(Csv::Encoding::Big5)
             << "第 2 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
     }
     void uncleanTextNamesItsLine()
@@ -619,7 +645,8 @@ private slots:
         Open db("Empty");
         CsvImport::Options o;
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
-        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
+        const CsvImport::Plan plan
+            = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
         QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add", "6:add" }));
         QCOMPARE(CsvImport::apply(kConnection, plan, false), 4);
         QCOMPARE(f.rows(kAllRows.arg("202501"), "Empty"),
@@ -633,7 +660,8 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "202501" }, "202501");
         const QString huge(2 * 1024 * 1024, u'字');
-        const QString text = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
+        const QString text
+            = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
         Open db;
         const CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()), false });
@@ -671,7 +699,8 @@ private slots:
         child<QAction>(form, "exportAllAction")->trigger();
         QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("old.csv") + "。");
         QCOMPARE(QString::fromUtf8(f.readFile("old.csv").mid(3)),
-            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
+            QStringLiteral(
+                "日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
     }
 
     // An import writes one transaction: when its second insert fails, the first is gone too.
@@ -703,7 +732,10 @@ private slots:
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         QString text;
         for (int i = 0; i < 5000; ++i)
-            text += QStringLiteral("2025-%1-10,午餐,支出,現金,%2,1,%2,第 %3 行\r\n").arg(1 + i % 2, 2, 10, QChar(u'0')).arg(90 + i % 7).arg(i);
+            text += QStringLiteral("2025-%1-10,午餐,支出,現金,%2,1,%2,第 %3 行\r\n")
+                        .arg(1 + i % 2, 2, 10, QChar(u'0'))
+                        .arg(90 + i % 7)
+                        .arg(i);
         Open db;
         CsvImport::Options o;
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
@@ -750,7 +782,9 @@ private slots:
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         QString text = QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n");
         for (int i = 0; i < 3000; ++i)
-            text += QStringLiteral("2025-01-%1,午餐,支出,現金,90,1,90,第 %2 行\r\n").arg(1 + i % 28, 2, 10, QChar(u'0')).arg(i);
+            text += QStringLiteral("2025-01-%1,午餐,支出,現金,90,1,90,第 %2 行\r\n")
+                        .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                        .arg(i);
         f.writeFile("long.csv", text.toUtf8());
         MainWindow *form = f.startShown();
         CsvImportDialog dialog(form->document(), form);
@@ -767,8 +801,12 @@ private slots:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!bar->isVisible())
                 return;
-            seen << QStringLiteral("%1%2%3").arg(bar->value()).arg(stop->isVisible() ? " stop" : "").arg(
-                importButton->isEnabled() || child<QComboBox>(&dialog, "dateColumnBox")->isEnabled() ? " open" : "");
+            seen << QStringLiteral("%1%2%3")
+                        .arg(bar->value())
+                        .arg(stop->isVisible() ? " stop" : "")
+                        .arg(importButton->isEnabled() || child<QComboBox>(&dialog, "dateColumnBox")->isEnabled()
+                                ? " open"
+                                : "");
             if (during)
                 std::exchange(during, nullptr)();
         });
@@ -779,7 +817,8 @@ private slots:
         QCOMPARE(seen.first(), "0 stop");
         QCOMPARE(seen.last(), "1000 stop");
         QVERIFY(!bar->isVisible() && !stop->isVisible());
-        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(), "將新增 3000 筆；重複 0 筆（略過）；拒絕 0 筆（原因見「說明」欄）。");
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(),
+            "將新增 3000 筆；重複 0 筆（略過）；拒絕 0 筆（原因見「說明」欄）。");
 
         seen.clear();
         during = [&] { QTest::mouseClick(stop, Qt::LeftButton); };

@@ -24,8 +24,8 @@ public:
     void makeLedger(const QString &name, const QStringList &tables, const QString &majorTable);
     // Inserts an entry straight into a month table; date "yyyy-MM-dd".
     void addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
-                  const QString &method, int amount, int quantity = 1, const QString &summary = QString(),
-                  const QString &databaseName = QStringLiteral("Default"));
+        const QString &method, int amount, int quantity = 1, const QString &summary = QString(),
+        const QString &databaseName = QStringLiteral("Default"));
     // Rows of a statement run on the database file, each row's values joined by '|'.
     QStringList rows(const QString &sql, const QString &databaseName = QStringLiteral("Default")) const;
 

@@ -56,8 +56,8 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
 int toFile(const QString &connection, const QString &path, const QString &from, const QString &to, QStringList *skipped)
 {
     int count = 0;
-    const QStringList tables
-        = LedgerDatabase::entryTables(connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), skipped);
+    const QStringList tables = LedgerDatabase::entryTables(
+        connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), skipped);
     const QString csv = text(connection, tables, &count);
     writeFileAtomically(path, Csv::encode(csv));
     return count;
