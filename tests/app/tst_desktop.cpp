@@ -252,10 +252,11 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
 
         // The command-line export runs beside the windows.
-        QProcess *exporter = programs.start({ "--data-dir", ledger->dir(), "--export-csv", ledger->path("out.csv") });
+        QProcess *exporter
+            = programs.start({ "--data-dir", ledger->dir(), "--export-csv", ledger->outsidePath("out.csv") });
         QVERIFY(ended(exporter, 20000));
         QCOMPARE(exporter->exitCode(), 0);
-        QVERIFY(QFile::exists(ledger->path("out.csv")));
+        QVERIFY(QFile::exists(ledger->outsidePath("out.csv")));
     }
 
     // Two starts at the same moment: the one that takes the folder's lock keeps

@@ -8,9 +8,11 @@
 // its one change through the same commands the menus call: confirm, edit,
 // delete, lists, settings (a start in a new month), firstrun, import, export,
 // daily (the start itself), restore, and planted (a list file written without
-// checking, to show that the test catches it). Every box is answered OK (the
-// restore choice: the oldest backup) and printed as "message: " or "error: ";
-// "outcome: done" or "outcome: refused" says what the program showed the user.
+// checking, to show that the test catches it). The export goes to export.csv
+// beside <dir>: an export never goes into the data folder. Every box is
+// answered OK (the restore choice: the oldest backup) and printed as
+// "message: " or "error: "; "outcome: done" or "outcome: refused" says what
+// the program showed the user.
 //
 //   faultpath dump <dir> <yyyy-MM-dd>
 //
@@ -147,6 +149,11 @@ QString fileEntries(const QString &path)
     return text;
 }
 
+QString exportPath(const QString &dir)
+{
+    return QDir::cleanPath(dir + QStringLiteral("/../export.csv"));
+}
+
 void dump(const QString &dir)
 {
     const QString settings = dir + QStringLiteral("/ledger.ini");
@@ -159,12 +166,12 @@ void dump(const QString &dir)
         say(QStringLiteral("lists %1 %2")
                 .arg(name, QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
     }
-    const QString export_ = dir + QStringLiteral("/export.csv");
+    const QString export_ = exportPath(dir);
     say(QStringLiteral("export ")
         + (QFileInfo::exists(export_) ? digest(readFileBytes(export_, 1 << 26)) : QStringLiteral("none")));
     const QString database = LedgerDatabase::filePath(QStringLiteral("Default"));
-    QStringList known = { QStringLiteral("ledger.ini"), QStringLiteral("export.csv"), QStringLiteral("import.csv"),
-        QStringLiteral("Default.db"), QStringLiteral("Default.db.lock"), QStringLiteral("backups") };
+    QStringList known = { QStringLiteral("ledger.ini"), QStringLiteral("import.csv"), QStringLiteral("Default.db"),
+        QStringLiteral("Default.db.lock"), QStringLiteral("backups") };
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut })
         known << name;
     // The database as the next start reads it: a restore a crash interrupted
@@ -276,7 +283,7 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         });
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("export")) {
-        g_dialogs.answer = dir + QStringLiteral("/export.csv");
+        g_dialogs.answer = exportPath(dir);
         trigger(form, "exportAllAction");
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("restore")) {

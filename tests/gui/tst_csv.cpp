@@ -5,6 +5,7 @@
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
+#include "core/ledger/EntryRecord.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/store/LedgerDatabase.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -205,10 +207,10 @@ private slots:
         QString csv;
         {
             Open db;
-            QCOMPARE(CsvExport::toFile(kConnection, f.path("all.csv"), {}, {}), 5);
+            QCOMPARE(CsvExport::toFile(kConnection, f.outsidePath("all.csv"), {}, {}), 5);
             csv = CsvExport::text(kConnection, { "202501", "202502" });
         }
-        const QByteArray bytes = f.readFile("all.csv");
+        const QByteArray bytes = f.readFile(f.outsidePath("all.csv"));
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"));
         QCOMPARE(Csv::decode(bytes, Csv::Encoding::Automatic), csv);
         QCOMPARE(QString::fromUtf8(bytes.mid(3)),
@@ -632,9 +634,9 @@ private slots:
         f.addEntry("202501", "2025-01-08", "支出", "'普通", "現金", 10, 1, "a=b");
         {
             Open db;
-            QCOMPARE(CsvExport::toFile(kConnection, f.path("out.csv"), {}, {}), 4);
+            QCOMPARE(CsvExport::toFile(kConnection, f.outsidePath("out.csv"), {}, {}), 4);
         }
-        const QByteArray bytes = f.readFile("out.csv");
+        const QByteArray bytes = f.readFile(f.outsidePath("out.csv"));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)),
             QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
                            "2025-01-05,'=1+2,支出,'+現,-35,1,-35,'@SUM(A1)\r\n"
@@ -686,21 +688,58 @@ private slots:
         Fixture f(QDate(2025, 2, 10));
         f.makeLedger("Default", { "202502" }, "202502");
         f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
-        f.writeFile("old.csv", "keep me");
+        const QString old = f.outsidePath("old.csv");
+        f.writeFile(old, "keep me");
         MainWindow *form = f.startShown();
-        f.dialogs.inputAnswers.push_back(f.path("old"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("old"));
         f.dialogs.messageAnswers.push_back(Dialogs::IdCancel);
         child<QAction>(form, "exportAllAction")->trigger();
-        QCOMPARE(f.dialogs.texts("message").last(), "檔案 " + f.path("old.csv") + " 已經存在，要取代它嗎？");
-        QCOMPARE(f.readFile("old.csv"), QByteArray("keep me"));
+        QCOMPARE(f.dialogs.texts("message").last(), "檔案 " + old + " 已經存在，要取代它嗎？");
+        QCOMPARE(f.readFile(old), QByteArray("keep me"));
 
-        f.dialogs.inputAnswers.push_back(f.path("old"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("old"));
         f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
         child<QAction>(form, "exportAllAction")->trigger();
-        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("old.csv") + "。");
-        QCOMPARE(QString::fromUtf8(f.readFile("old.csv").mid(3)),
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + old + "。");
+        QCOMPARE(QString::fromUtf8(f.readFile(old).mid(3)),
             QStringLiteral(
                 "日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
+    }
+
+    // The book chosen in the window, and confirmed at "replace?", is refused
+    // with its name, whatever name it is reached by; the window goes on
+    // writing into the book.
+    void exportNeverWritesOntoTheBook_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("hardLink");
+        QTest::addRow("the database") << "Default.db" << false;
+        QTest::addRow("a hard link to it outside") << "book.db" << true;
+    }
+
+    void exportNeverWritesOntoTheBook()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, hardLink);
+        Fixture f(QDate(2025, 2, 10));
+        f.makeLedger("Default", { "202502" }, "202502");
+        f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
+        MainWindow *form = f.startShown();
+        const QString book = f.path("Default.db");
+        const QString path = hardLink ? f.outsidePath(target) : f.path(target);
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(book).constData(), QFile::encodeName(path).constData()), 0);
+        f.dialogs.inputAnswers.push_back(path);
+        f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(f.dialogs.texts("message"), QStringList { "檔案 " + path + " 已經存在，要取代它嗎？" });
+        QCOMPARE(f.dialogs.texts("error"),
+            QStringList { "不能匯出到 " + path + "：那是帳簿的檔案 " + book
+                + "，匯出不會寫到它上面。請存到帳簿資料夾以外的地方。" });
+
+        EntryRecord::Values lunch { "午餐", "2025-02-06", "支出", "現金", 90, 1, 90, QString() };
+        form->document().addEntry("202502", lunch);
+        QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202502\" ORDER BY ID"), QStringList({ "薪水", "午餐" }));
     }
 
     // An import writes one transaction: when its second insert fails, the first is gone too.
@@ -858,16 +897,18 @@ private slots:
         f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
         MainWindow *form = f.startShown();
         const auto lines = [&f](const QString &file) {
-            return Csv::decode(f.readFile(file), Csv::Encoding::Utf8).split("\r\n", Qt::SkipEmptyParts).mid(1);
+            return Csv::decode(f.readFile(f.outsidePath(file)), Csv::Encoding::Utf8)
+                .split("\r\n", Qt::SkipEmptyParts)
+                .mid(1);
         };
 
-        f.dialogs.inputAnswers.push_back(f.path("month"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("month"));
         child<QAction>(form, "exportMonthAction")->trigger();
         QCOMPARE(lines("month.csv"), QStringList({ "2025-02-05,薪水,收入,匯款,30000,1,30000," }));
-        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("month.csv") + "。");
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.outsidePath("month.csv") + "。");
 
         f.dialogs.inputAnswers.push_back(QString("2024"));
-        f.dialogs.inputAnswers.push_back(f.path("year.csv"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("year.csv"));
         child<QAction>(form, "exportYearAction")->trigger();
         QCOMPARE(lines("year.csv"), QStringList({ "2024-12-31,晚餐,支出,現金,500,1,500," }));
 
@@ -875,7 +916,7 @@ private slots:
         child<QAction>(form, "exportYearAction")->trigger();
         QCOMPARE(f.dialogs.texts("message").last(), "帳簿中沒有「2023」年的帳。");
 
-        f.dialogs.inputAnswers.push_back(f.path("all.csv"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("all.csv"));
         child<QAction>(form, "exportAllAction")->trigger();
         QCOMPARE(lines("all.csv").size(), 3);
 

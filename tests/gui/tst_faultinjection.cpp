@@ -188,11 +188,14 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
     QDir().mkpath(base);
     const QString source = makeTemplate(c, base);
     int serial = 0;
+    // Each run has a folder of its own, with the data folder and the export
+    // beside it inside: an export never goes into the data folder.
     const auto fresh = [&] {
-        const QString dir = base + QStringLiteral("/%1-%2").arg(c.path).arg(++serial);
+        const QString dir = base + QStringLiteral("/%1-%2/data").arg(c.path).arg(++serial);
         copyFolder(source, dir);
         return dir;
     };
+    const auto runFolder = [](const QString &dir) { return QFileInfo(dir).path(); };
     const auto dumpOf = [&](const QString &dir) { return runPath({ QStringLiteral("dump"), dir, c.date }); };
 
     State before = stateOf(dumpOf(fresh()));
@@ -200,9 +203,9 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
 
     // Counted once without a fault: the calls there are to fail, and the state after.
     const QString counted = fresh();
-    const QString log = counted + QStringLiteral(".calls");
+    const QString log = runFolder(counted) + QStringLiteral(".calls");
     const Run clean = runPath({ c.path, counted, c.date },
-        { { QStringLiteral("FAULT_DIR"), counted }, { QStringLiteral("FAULT_AT"), QStringLiteral("0") },
+        { { QStringLiteral("FAULT_DIR"), runFolder(counted) }, { QStringLiteral("FAULT_AT"), QStringLiteral("0") },
             { QStringLiteral("FAULT_LOG"), log } });
     QFile calls(log);
     QStringList callLines;
@@ -239,7 +242,7 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
         {
             const QString dir = fresh();
             const Run run = runPath({ c.path, dir, c.date },
-                { { QStringLiteral("FAULT_DIR"), dir }, { QStringLiteral("FAULT_AT"), QString::number(n) },
+                { { QStringLiteral("FAULT_DIR"), runFolder(dir) }, { QStringLiteral("FAULT_AT"), QString::number(n) },
                     { QStringLiteral("FAULT_MODE"), mode } });
             ++fig.runs;
             ++fig.failedCalls;

@@ -255,10 +255,10 @@ private slots:
             "共 3 筆　收入 0　支出 185　結餘 -185\n資料表 202503 "
             "缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
 
-        f.dialogs.inputAnswers.push_back(f.path("all.csv"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("all.csv"));
         child<QAction>(form, "exportAllAction")->trigger();
         QCOMPARE(f.dialogs.texts("message").last(),
-            "已匯出 8 筆資料到 " + f.path("all.csv")
+            "已匯出 8 筆資料到 " + f.outsidePath("all.csv")
                 + "。\n資料表 202503 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
     }
 

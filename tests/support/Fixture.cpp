@@ -9,6 +9,7 @@
 #include "core/util/IniFile.h"
 #include "core/util/SqlQuery.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -47,6 +48,11 @@ QString DataFixture::dir() const
 QString DataFixture::path(const QString &name) const
 {
     return dir() + name;
+}
+
+QString DataFixture::outsidePath(const QString &name) const
+{
+    return m_outside.path() + u'/' + name;
 }
 
 void DataFixture::setToday(QDate date)
@@ -106,14 +112,14 @@ QStringList DataFixture::rows(const QString &sql, const QString &databaseName) c
 
 QByteArray DataFixture::readFile(const QString &name) const
 {
-    QFile f(path(name));
+    QFile f(QDir::isAbsolutePath(name) ? name : path(name));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
 
 void DataFixture::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    QFile f(path(name));
+    QFile f(QDir::isAbsolutePath(name) ? name : path(name));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
 }

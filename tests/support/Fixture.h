@@ -15,6 +15,8 @@ public:
 
     QString dir() const;
     QString path(const QString &name) const;
+    // A path in a folder of its own outside the data folder, where an export may go.
+    QString outsidePath(const QString &name) const;
 
     void setToday(QDate date);
 
@@ -29,11 +31,13 @@ public:
     // Rows of a statement run on the database file, each row's values joined by '|'.
     QStringList rows(const QString &sql, const QString &databaseName = QStringLiteral("Default")) const;
 
+    // name: a file of the data folder, or an absolute path.
     QByteArray readFile(const QString &name) const;
     void writeFile(const QString &name, const QByteArray &bytes) const;
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_outside;
     QByteArray m_configHome;
 };
 
