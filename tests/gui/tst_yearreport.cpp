@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GuiFixture.h"
 #include "Gui.h"
+#include "GuiFixture.h"
 
-#include "gui/main/MainWindow.h"
 #include "core/reports/YearReport.h"
-#include "gui/reports/YearReportDialog.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/store/Totals.h"
+#include "gui/main/MainWindow.h"
+#include "gui/reports/YearReportDialog.h"
 
 #include <QAction>
 #include <QBarSeries>

@@ -3,10 +3,10 @@
 
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/ShownText.h"
 #include "core/util/TextCodec.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "ui_YearReportDialog.h"
 
@@ -14,8 +14,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QChart>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
