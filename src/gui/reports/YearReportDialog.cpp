@@ -3,6 +3,7 @@
 
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
+#include "core/store/ExportTarget.h"
 #include "core/util/Exception.h"
 #include "core/util/ShownText.h"
 #include "core/util/TextCodec.h"
@@ -222,6 +223,7 @@ void YearReportDialog::saveChart()
     const QString path = askFileToWrite(tr("圖表存成 PNG"), suggested, tr("PNG 圖片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
+    ExportTarget::check(m_view.document().connectionName(), path);
     ui->reportTabs->setCurrentWidget(ui->monthsPage);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
