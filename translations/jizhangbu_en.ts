@@ -1291,6 +1291,21 @@ Which one should stay?</translation>
     </message>
 </context>
 <context>
+    <name>ExportTarget</name>
+    <message>
+        <source>不能匯出到 %1：那是帳簿的檔案 %2，匯出不會寫到它上面。請存到帳簿資料夾以外的地方。</source>
+        <translation>Cannot export to %1: that is the ledger&apos;s file %2, and an export never writes over it. Save the export outside the ledger&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>不能匯出到 %1：這會寫進帳簿的資料夾 %2。為免蓋掉帳簿、備份或設定，匯出不寫到那裡；請存到這個資料夾以外的地方。</source>
+        <translation>Cannot export to %1: it would go into the ledger&apos;s folder %2. An export never writes there, so that it cannot overwrite the ledger, its backups or settings; save it outside this folder.</translation>
+    </message>
+    <message>
+        <source>無法匯出到 %1：資料夾 %2 不存在。請先建立它，或選別的資料夾。</source>
+        <translation>Cannot export to %1: the folder %2 does not exist. Create it first or choose another folder.</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>無法辨識清單檔 %1 的文字編碼（只接受 Big5 或 UTF-8），沒有讀入也沒有變更它。</source>

@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <sys/mount.h>
+#include <unistd.h>
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -38,8 +40,8 @@ private slots:
             << QStringList { "--export-csv", "x.csv", "--to", "2025-13" } << int(A::Error) << QString();
         QTest::addRow("month in another form")
             << QStringList { "--export-csv", "x.csv", "--from", "01/2025" } << int(A::Error) << QString();
-        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to", "2025-01" }
-                                         << int(A::Error) << QString();
+        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to",
+            "2025-01" } << int(A::Error) << QString();
     }
 
     void exportMonths_data()
@@ -50,7 +52,8 @@ private slots:
         QTest::addRow("everything") << QStringList {} << QString() << QString();
         QTest::addRow("from") << QStringList { "--from", "2025-3" } << "202503" << QString();
         QTest::addRow("to") << QStringList { "--to=2025-12" } << QString() << "202512";
-        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502" << "202502";
+        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502"
+                                   << "202502";
     }
 
     void exportMonths()
@@ -107,10 +110,13 @@ private slots:
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         f.addEntry("202502", "2025-02-05", "支出", "午餐, 便當", "現金", 90, 1, "同事\n請客");
         f.addEntry("202503", "2025-03-05", "收入", "薪水", "匯款", 30000);
+        const QString feb = f.outsidePath("feb.csv");
         const QString out = runWithoutDisplay(
-            { "--data-dir", f.dir(), "--export-csv", f.path("feb.csv"), "--from", "2025-02", "--to", "2025-02" }, 0);
-        QCOMPARE(out, "已匯出 1 筆資料到 " + f.path("feb.csv") + "。\n");
-        QCOMPARE(f.readFile("feb.csv"),
+            { "--data-dir", f.dir(), "--export-csv", feb, "--from", "2025-02", "--to", "2025-02" }, 0);
+        QCOMPARE(out, "已匯出 1 筆資料到 " + feb + "。\n");
+        QFile written(feb);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(),
             "\xEF\xBB\xBF"
                 + QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
                                  "2025-02-05,\"午餐, 便當\",支出,現金,90,1,90,\"同事\n請客\"\r\n")
@@ -118,9 +124,65 @@ private slots:
 
         // No ledger in the folder: said, and nothing written.
         DataFixture empty;
-        const QString missing = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
+        const QString missing
+            = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
         QVERIFY2(missing.contains("找不到帳簿"), qPrintable(missing));
         QVERIFY(!QFile::exists(empty.path("x.csv")));
+    }
+
+    // The export only reads the ledger: a target that is the book, reached by
+    // name or by another name of the same file, is refused on stderr with
+    // nothing written; a folder that is not there is named as missing.
+    void exportRefusesTheLedger_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("hardLinkTo");
+        QTest::addColumn<QString>("said");
+        QTest::addRow("the database") << "{data}/Default.db"
+                                      << ""
+                                      << "那是帳簿的檔案 {data}/Default.db";
+        QTest::addRow("a hard link to it") << "{out}/book.db"
+                                           << "{data}/Default.db"
+                                           << "那是帳簿的檔案 {data}/Default.db";
+        QTest::addRow("back into the data folder by ..") << "{out}/../{dataname}/new.csv"
+                                                         << ""
+                                                         << "這會寫進帳簿的資料夾 {data}。";
+        QTest::addRow("a folder that is not there") << "{out}/沒有/out.csv"
+                                                    << ""
+                                                    << "資料夾 {out}/沒有 不存在";
+    }
+
+    void exportRefusesTheLedger()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, hardLinkTo);
+        QFETCH(QString, said);
+        DataFixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
+        const QString data = QDir::cleanPath(f.dir());
+        const QString outside = QFileInfo(f.outsidePath("x")).absolutePath();
+        const auto place = [&](QString text) {
+            return text.replace("{dataname}", QFileInfo(data).fileName())
+                .replace("{data}", data)
+                .replace("{out}", outside);
+        };
+        target = place(target);
+        if (!hardLinkTo.isEmpty())
+            QCOMPARE(
+                ::link(QFile::encodeName(place(hardLinkTo)).constData(), QFile::encodeName(target).constData()), 0);
+        const QByteArray book = f.readFile("Default.db");
+        const bool existed = QFileInfo::exists(target);
+
+        const Run run = runProgram({ "--data-dir", f.dir(), "--export-csv", target });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(target) && run.err.contains(place(said)), qPrintable(run.err));
+        QVERIFY2(!run.err.contains("原來的檔案"), qPrintable(run.err));
+        QCOMPARE(f.readFile("Default.db"), book);
+        QCOMPARE(QFileInfo::exists(target), existed);
+        if (existed)
+            QCOMPARE(f.readFile(target), book);
     }
 
     // The command line speaks the interface language, Qt's "Usage:" too; no
@@ -233,8 +295,23 @@ private slots:
     }
 
 private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
     // lang: LANG for the program, with LC_ALL and LANGUAGE unset; empty keeps the test's own locale.
     static QString runWithoutDisplay(const QStringList &arguments, int exitCode, const QString &lang = QString())
+    {
+        const Run run = runProgram(arguments, lang);
+        const QString out = run.out + run.err;
+        if (run.exitCode != exitCode)
+            qFatal("exit code %d, expected %d: %s", run.exitCode, exitCode, qPrintable(out));
+        return out;
+    }
+
+    static Run runProgram(const QStringList &arguments, const QString &lang = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -251,10 +328,11 @@ private:
         p.start(QStringLiteral(LEDGER_EXECUTABLE), arguments);
         if (!p.waitForFinished(20000))
             qFatal("the program did not end");
-        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != exitCode)
-            qFatal("exit code %d, expected %d: %s", p.exitCode(), exitCode, qPrintable(out));
-        return out;
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        if (p.exitStatus() != QProcess::NormalExit)
+            qFatal("the program crashed: %s", qPrintable(out + err));
+        return { p.exitCode(), out, err };
     }
 };
 

@@ -107,8 +107,8 @@ public:
         QString id;
         QElapsedTimer t;
         t.start();
-        while ((id = xdotool({ "search", "--onlyvisible", "--pid", QString::number(pid) }).section(u'\n', 0, 0))
-                   .isEmpty()
+        while (
+            (id = xdotool({ "search", "--onlyvisible", "--pid", QString::number(pid) }).section(u'\n', 0, 0)).isEmpty()
             && t.elapsed() < 30000)
             QThread::msleep(100);
         return id;
@@ -127,9 +127,13 @@ public:
     {
         const QString text = output(tool("xwininfo"), { "-id", window }, m_env);
         const auto number = [&text](const char *label) {
-            return QRegularExpression(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)")).match(text).captured(1).toInt();
+            return QRegularExpression(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"))
+                .match(text)
+                .captured(1)
+                .toInt();
         };
-        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+        return QRect(
+            number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
     }
     // The smallest client area the program allows.
     QSize minimumSize(const QString &window) const
@@ -248,10 +252,11 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
 
         // The command-line export runs beside the windows.
-        QProcess *exporter = programs.start({ "--data-dir", ledger->dir(), "--export-csv", ledger->path("out.csv") });
+        QProcess *exporter
+            = programs.start({ "--data-dir", ledger->dir(), "--export-csv", ledger->outsidePath("out.csv") });
         QVERIFY(ended(exporter, 20000));
         QCOMPARE(exporter->exitCode(), 0);
-        QVERIFY(QFile::exists(ledger->path("out.csv")));
+        QVERIFY(QFile::exists(ledger->outsidePath("out.csv")));
     }
 
     // Two starts at the same moment: the one that takes the folder's lock keeps
@@ -317,7 +322,8 @@ private slots:
             QVERIFY(!smallest.isEmpty());
             // At a fractional scale the hint and the size may round a half pixel apart.
             QVERIFY2(client.width() >= smallest.width() - 1 && client.height() >= smallest.height() - 1,
-                qPrintable(where + QStringLiteral(", smallest client %1x%2").arg(smallest.width()).arg(smallest.height())));
+                qPrintable(
+                    where + QStringLiteral(", smallest client %1x%2").arg(smallest.width()).arg(smallest.height())));
         }
     }
 

@@ -8,9 +8,11 @@
 // its one change through the same commands the menus call: confirm, edit,
 // delete, lists, settings (a start in a new month), firstrun, import, export,
 // daily (the start itself), restore, and planted (a list file written without
-// checking, to show that the test catches it). Every box is answered OK (the
-// restore choice: the oldest backup) and printed as "message: " or "error: ";
-// "outcome: done" or "outcome: refused" says what the program showed the user.
+// checking, to show that the test catches it). The export goes to export.csv
+// beside <dir>: an export never goes into the data folder. Every box is
+// answered OK (the restore choice: the oldest backup) and printed as
+// "message: " or "error: "; "outcome: done" or "outcome: refused" says what
+// the program showed the user.
 //
 //   faultpath dump <dir> <yyyy-MM-dd>
 //
@@ -27,7 +29,6 @@
 #include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/TextCodec.h"
@@ -35,6 +36,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/Startup.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 
 #include <QAction>
@@ -147,23 +149,29 @@ QString fileEntries(const QString &path)
     return text;
 }
 
+QString exportPath(const QString &dir)
+{
+    return QDir::cleanPath(dir + QStringLiteral("/../export.csv"));
+}
+
 void dump(const QString &dir)
 {
     const QString settings = dir + QStringLiteral("/ledger.ini");
     const bool hasSettings = QFileInfo::exists(settings);
     say(QStringLiteral("settings ")
-        + (hasSettings ? digest(QFile::exists(settings) ? readFileBytes(settings) : QByteArray()) : QStringLiteral("none")));
+        + (hasSettings ? digest(QFile::exists(settings) ? readFileBytes(settings) : QByteArray())
+                       : QStringLiteral("none")));
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut }) {
         const QString path = ListFiles::path(name);
-        say(QStringLiteral("lists %1 %2").arg(name,
-            QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
+        say(QStringLiteral("lists %1 %2")
+                .arg(name, QFileInfo::exists(path) ? ListFiles::load(name).join(u',') : QStringLiteral("none")));
     }
-    const QString export_ = dir + QStringLiteral("/export.csv");
+    const QString export_ = exportPath(dir);
     say(QStringLiteral("export ")
         + (QFileInfo::exists(export_) ? digest(readFileBytes(export_, 1 << 26)) : QStringLiteral("none")));
     const QString database = LedgerDatabase::filePath(QStringLiteral("Default"));
-    QStringList known = { QStringLiteral("ledger.ini"), QStringLiteral("export.csv"), QStringLiteral("import.csv"),
-        QStringLiteral("Default.db"), QStringLiteral("Default.db.lock"), QStringLiteral("backups") };
+    QStringList known = { QStringLiteral("ledger.ini"), QStringLiteral("import.csv"), QStringLiteral("Default.db"),
+        QStringLiteral("Default.db.lock"), QStringLiteral("backups") };
     for (const QString &name : { ListFiles::NameIn, ListFiles::NameOut, ListFiles::MethIn, ListFiles::MethOut })
         known << name;
     // The database as the next start reads it: a restore a crash interrupted
@@ -239,8 +247,8 @@ void enterEntry(MainWindow &form, bool edit)
 void run(const QString &path, const QString &dir, MainWindow &form)
 {
     const int errorsBefore = g_dialogs.errors;
-    const bool startIsThePath = path == QStringLiteral("firstrun") || path == QStringLiteral("settings")
-        || path == QStringLiteral("daily");
+    const bool startIsThePath
+        = path == QStringLiteral("firstrun") || path == QStringLiteral("settings") || path == QStringLiteral("daily");
     // A start that failed (and said so) never reached the path.
     if (!startIsThePath && errorsBefore > 0) {
         outcome(false);
@@ -254,7 +262,8 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         trigger(form, "deleteAction");
         // The question, and after it at most a note that the change is saved.
         outcome(g_dialogs.errors == errorsBefore
-            && (g_dialogs.messages == messagesBefore + 1 || g_dialogs.lastMessage.contains(QStringLiteral("已經存入"))));
+            && (g_dialogs.messages == messagesBefore + 1
+                || g_dialogs.lastMessage.contains(QStringLiteral("已經存入"))));
     } else if (path == QStringLiteral("lists")) {
         CategoryListsDialog *dialog = form.categoryListsDialog();
         child<QLineEdit>(dialog, "newNameEdit")->setText(QStringLiteral("新項目"));
@@ -274,7 +283,7 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         });
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("export")) {
-        g_dialogs.answer = dir + QStringLiteral("/export.csv");
+        g_dialogs.answer = exportPath(dir);
         trigger(form, "exportAllAction");
         outcome(g_dialogs.errors == errorsBefore);
     } else if (path == QStringLiteral("restore")) {

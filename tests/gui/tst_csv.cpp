@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GuiFixture.h"
 #include "Gui.h"
+#include "GuiFixture.h"
 
-#include "gui/main/MainWindow.h"
-#include "gui/entry/CsvImportDialog.h"
-#include "core/ledger/LedgerDocument.h"
-#include "core/ledger/MonthView.h"
-#include "gui/entry/ImportPreviewModel.h"
-#include "core/util/Exception.h"
 #include "core/csv/Csv.h"
 #include "core/csv/CsvExport.h"
 #include "core/csv/CsvImport.h"
+#include "core/ledger/EntryRecord.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/ledger/MonthView.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
+#include "core/util/Exception.h"
 #include "core/util/TypedDate.h"
+#include "gui/entry/CsvImportDialog.h"
+#include "gui/entry/ImportPreviewModel.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -172,11 +174,16 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("monthTable");
-        QTest::addRow("ordinary") << QDate(2026, 12, 7) << "2026-12-07" << "202612";
-        QTest::addRow("first year") << QDate(1000, 1, 1) << "1000-01-01" << "100001";
-        QTest::addRow("last day") << QDate(9999, 12, 31) << "9999-12-31" << "999912";
-        QTest::addRow("three-digit year") << QDate(999, 5, 6) << "0999-05-06" << "099905";
-        QTest::addRow("no date") << QDate() << "" << "";
+        QTest::addRow("ordinary") << QDate(2026, 12, 7) << "2026-12-07"
+                                  << "202612";
+        QTest::addRow("first year") << QDate(1000, 1, 1) << "1000-01-01"
+                                    << "100001";
+        QTest::addRow("last day") << QDate(9999, 12, 31) << "9999-12-31"
+                                  << "999912";
+        QTest::addRow("three-digit year") << QDate(999, 5, 6) << "0999-05-06"
+                                          << "099905";
+        QTest::addRow("no date") << QDate() << ""
+                                 << "";
     }
     void datesAsTheTablesHoldThem()
     {
@@ -200,10 +207,10 @@ private slots:
         QString csv;
         {
             Open db;
-            QCOMPARE(CsvExport::toFile(kConnection, f.path("all.csv"), {}, {}), 5);
+            QCOMPARE(CsvExport::toFile(kConnection, f.outsidePath("all.csv"), {}, {}), 5);
             csv = CsvExport::text(kConnection, { "202501", "202502" });
         }
-        const QByteArray bytes = f.readFile("all.csv");
+        const QByteArray bytes = f.readFile(f.outsidePath("all.csv"));
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"));
         QCOMPARE(Csv::decode(bytes, Csv::Encoding::Automatic), csv);
         QCOMPARE(QString::fromUtf8(bytes.mid(3)),
@@ -319,25 +326,44 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("plain");
-        QTest::addRow("half up") << "15.50" << "16";
-        QTest::addRow("below half") << "15.49" << "15";
-        QTest::addRow("negative half, away from zero") << "-15.50" << "-16";
-        QTest::addRow("negative below half") << "-2.4" << "-2";
-        QTest::addRow("carry through nines") << "999.5" << "1000";
-        QTest::addRow("grouped with cents") << "1,234.56" << "1235";
-        QTest::addRow("zero cents") << "-1,234.00" << "-1234";
-        QTest::addRow("full-width") << "１２０" << "120";
-        QTest::addRow("full-width grouped") << "１，２００" << "1200";
-        QTest::addRow("small negative becomes zero") << "-0.40" << "0";
-        QTest::addRow("wrong grouping kept") << "12,00" << "12,00";
-        QTest::addRow("four digits before a separator kept") << "1234,567" << "1234,567";
-        QTest::addRow("group of four kept") << "1,2345" << "1,2345";
-        QTest::addRow("separator first kept") << ",123" << ",123";
-        QTest::addRow("point without digits kept") << "12." << "12.";
-        QTest::addRow("two signs kept") << "--5" << "--5";
-        QTest::addRow("plus sign") << "+7" << "7";
-        QTest::addRow("leading zeros") << "007.5" << "8";
-        QTest::addRow("words kept") << "abc" << "abc";
+        QTest::addRow("half up") << "15.50"
+                                 << "16";
+        QTest::addRow("below half") << "15.49"
+                                    << "15";
+        QTest::addRow("negative half, away from zero") << "-15.50"
+                                                       << "-16";
+        QTest::addRow("negative below half") << "-2.4"
+                                             << "-2";
+        QTest::addRow("carry through nines") << "999.5"
+                                             << "1000";
+        QTest::addRow("grouped with cents") << "1,234.56"
+                                            << "1235";
+        QTest::addRow("zero cents") << "-1,234.00"
+                                    << "-1234";
+        QTest::addRow("full-width") << "１２０"
+                                    << "120";
+        QTest::addRow("full-width grouped") << "１，２００"
+                                            << "1200";
+        QTest::addRow("small negative becomes zero") << "-0.40"
+                                                     << "0";
+        QTest::addRow("wrong grouping kept") << "12,00"
+                                             << "12,00";
+        QTest::addRow("four digits before a separator kept") << "1234,567"
+                                                             << "1234,567";
+        QTest::addRow("group of four kept") << "1,2345"
+                                            << "1,2345";
+        QTest::addRow("separator first kept") << ",123"
+                                              << ",123";
+        QTest::addRow("point without digits kept") << "12."
+                                                   << "12.";
+        QTest::addRow("two signs kept") << "--5"
+                                        << "--5";
+        QTest::addRow("plus sign") << "+7"
+                                   << "7";
+        QTest::addRow("leading zeros") << "007.5"
+                                       << "8";
+        QTest::addRow("words kept") << "abc"
+                                    << "abc";
     }
     void roundedAmounts()
     {
@@ -481,10 +507,10 @@ private slots:
         // Line 5's cents are rounded, the figure kept in 摘要, as a bank's file needs.
         QCOMPARE(plan.lines[2].values.amount, 13);
         QCOMPARE(plan.lines[2].values.summary, QStringLiteral("原金額 12.5"));
-        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:add",
-            "6:帳目名稱最多只能有 10 個字", "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價",
-            "9:總計「50」不等於單價 × 數量（100）", "10:總計（帳目單價 × 數量 = 4294967294）超出範圍",
-            "11:這一行只有 3 欄，應有 8 欄", "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
+        const QStringList expected = { "2:add", "4:日期「2025-02-30」", "5:add", "6:帳目名稱最多只能有 10 個字",
+            "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價", "9:總計「50」不等於單價 × 數量（100）",
+            "10:總計（帳目單價 × 數量 = 4294967294）超出範圍", "11:這一行只有 3 欄，應有 8 欄",
+            "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
             "15:日期「0999-01-01」超出可記帳的年份" };
         QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < got.size(); ++i)
@@ -579,11 +605,13 @@ private slots:
             << "第 1 行不是有效的 UTF-8 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
         // 0x80 is no Big5 byte; a lead byte before a line end has no second half.
         QTest::addRow("broken Big5, automatic")
-            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n")) + QByteArray("2025-01-02,\x80\xA4,60\r\n")
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n"))
+                + QByteArray("2025-01-02,\x80\xA4,60\r\n")
             << int(Csv::Encoding::Automatic)
             << "第 3 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
         QTest::addRow("broken Big5, chosen")
-            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n") << int(Csv::Encoding::Big5)
+            << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n")
+            << int(Csv::Encoding::Big5)
             << "第 2 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
     }
     void uncleanTextNamesItsLine()
@@ -611,9 +639,9 @@ private slots:
         f.addEntry("202501", "2025-01-08", "支出", "'普通", "現金", 10, 1, "a=b");
         {
             Open db;
-            QCOMPARE(CsvExport::toFile(kConnection, f.path("out.csv"), {}, {}), 4);
+            QCOMPARE(CsvExport::toFile(kConnection, f.outsidePath("out.csv"), {}, {}), 4);
         }
-        const QByteArray bytes = f.readFile("out.csv");
+        const QByteArray bytes = f.readFile(f.outsidePath("out.csv"));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)),
             QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
                            "2025-01-05,'=1+2,支出,'+現,-35,1,-35,'@SUM(A1)\r\n"
@@ -624,7 +652,8 @@ private slots:
         Open db("Empty");
         CsvImport::Options o;
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
-        const CsvImport::Plan plan = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
+        const CsvImport::Plan plan
+            = CsvImport::plan(kConnection, Csv::parse(Csv::decode(bytes, Csv::Encoding::Automatic)), o);
         QCOMPARE(outcomes(plan), QStringList({ "2:add", "3:add", "4:add", "6:add" }));
         QCOMPARE(
             writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); }), 4);
@@ -639,7 +668,8 @@ private slots:
         Fixture f;
         f.makeLedger("Default", { "202501" }, "202501");
         const QString huge(2 * 1024 * 1024, u'字');
-        const QString text = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
+        const QString text
+            = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
         Open db;
         const CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()), false });
@@ -664,20 +694,58 @@ private slots:
         Fixture f(QDate(2025, 2, 10));
         f.makeLedger("Default", { "202502" }, "202502");
         f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
-        f.writeFile("old.csv", "keep me");
+        const QString old = f.outsidePath("old.csv");
+        f.writeFile(old, "keep me");
         MainWindow *form = f.startShown();
-        f.dialogs.inputAnswers.push_back(f.path("old"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("old"));
         f.dialogs.messageAnswers.push_back(Dialogs::IdCancel);
         child<QAction>(form, "exportAllAction")->trigger();
-        QCOMPARE(f.dialogs.texts("message").last(), "檔案 " + f.path("old.csv") + " 已經存在，要取代它嗎？");
-        QCOMPARE(f.readFile("old.csv"), QByteArray("keep me"));
+        QCOMPARE(f.dialogs.texts("message").last(), "檔案 " + old + " 已經存在，要取代它嗎？");
+        QCOMPARE(f.readFile(old), QByteArray("keep me"));
 
-        f.dialogs.inputAnswers.push_back(f.path("old"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("old"));
         f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
         child<QAction>(form, "exportAllAction")->trigger();
-        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("old.csv") + "。");
-        QCOMPARE(QString::fromUtf8(f.readFile("old.csv").mid(3)),
-            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + old + "。");
+        QCOMPARE(QString::fromUtf8(f.readFile(old).mid(3)),
+            QStringLiteral(
+                "日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n2025-02-05,薪水,收入,匯款,30000,1,30000,\r\n"));
+    }
+
+    // The book chosen in the window, and confirmed at "replace?", is refused
+    // with its name, whatever name it is reached by; the window goes on
+    // writing into the book.
+    void exportNeverWritesOntoTheBook_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("hardLink");
+        QTest::addRow("the database") << "Default.db" << false;
+        QTest::addRow("a hard link to it outside") << "book.db" << true;
+    }
+
+    void exportNeverWritesOntoTheBook()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, hardLink);
+        Fixture f(QDate(2025, 2, 10));
+        f.makeLedger("Default", { "202502" }, "202502");
+        f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
+        MainWindow *form = f.startShown();
+        const QString book = f.path("Default.db");
+        const QString path = hardLink ? f.outsidePath(target) : f.path(target);
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(book).constData(), QFile::encodeName(path).constData()), 0);
+        f.dialogs.inputAnswers.push_back(path);
+        f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
+        child<QAction>(form, "exportAllAction")->trigger();
+        QCOMPARE(f.dialogs.texts("message"), QStringList { "檔案 " + path + " 已經存在，要取代它嗎？" });
+        QCOMPARE(f.dialogs.texts("error"),
+            QStringList { "不能匯出到 " + path + "：那是帳簿的檔案 " + book
+                + "，匯出不會寫到它上面。請存到帳簿資料夾以外的地方。" });
+
+        EntryRecord::Values lunch { "午餐", "2025-02-06", "支出", "現金", 90, 1, 90, QString() };
+        form->document().addEntry("202502", lunch);
+        QCOMPARE(f.rows("SELECT 帳目名稱 FROM \"202502\" ORDER BY ID"), QStringList({ "薪水", "午餐" }));
     }
 
     // An import writes one transaction: when its second insert fails, the first is gone too.
@@ -710,7 +778,10 @@ private slots:
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         QString text;
         for (int i = 0; i < 5000; ++i)
-            text += QStringLiteral("2025-%1-10,午餐,支出,現金,%2,1,%2,第 %3 行\r\n").arg(1 + i % 2, 2, 10, QChar(u'0')).arg(90 + i % 7).arg(i);
+            text += QStringLiteral("2025-%1-10,午餐,支出,現金,%2,1,%2,第 %3 行\r\n")
+                        .arg(1 + i % 2, 2, 10, QChar(u'0'))
+                        .arg(90 + i % 7)
+                        .arg(i);
         Open db;
         CsvImport::Options o;
         o.columns = *CsvImport::ownColumns(CsvExport::columns());
@@ -761,7 +832,9 @@ private slots:
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         QString text = QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n");
         for (int i = 0; i < 3000; ++i)
-            text += QStringLiteral("2025-01-%1,午餐,支出,現金,90,1,90,第 %2 行\r\n").arg(1 + i % 28, 2, 10, QChar(u'0')).arg(i);
+            text += QStringLiteral("2025-01-%1,午餐,支出,現金,90,1,90,第 %2 行\r\n")
+                        .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                        .arg(i);
         f.writeFile("long.csv", text.toUtf8());
         MainWindow *form = f.startShown();
         CsvImportDialog dialog(form->document(), form);
@@ -778,8 +851,12 @@ private slots:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!bar->isVisible())
                 return;
-            seen << QStringLiteral("%1%2%3").arg(bar->value()).arg(stop->isVisible() ? " stop" : "").arg(
-                importButton->isEnabled() || child<QComboBox>(&dialog, "dateColumnBox")->isEnabled() ? " open" : "");
+            seen << QStringLiteral("%1%2%3")
+                        .arg(bar->value())
+                        .arg(stop->isVisible() ? " stop" : "")
+                        .arg(importButton->isEnabled() || child<QComboBox>(&dialog, "dateColumnBox")->isEnabled()
+                                ? " open"
+                                : "");
             if (during)
                 std::exchange(during, nullptr)();
         });
@@ -790,7 +867,8 @@ private slots:
         QCOMPARE(seen.first(), "0 stop");
         QCOMPARE(seen.last(), "1000 stop");
         QVERIFY(!bar->isVisible() && !stop->isVisible());
-        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(), "將新增 3000 筆；重複 0 筆（略過）；拒絕 0 筆（原因見「說明」欄）。");
+        QCOMPARE(child<QLabel>(&dialog, "outcomeLabel")->text(),
+            "將新增 3000 筆；重複 0 筆（略過）；拒絕 0 筆（原因見「說明」欄）。");
 
         seen.clear();
         during = [&] { QTest::mouseClick(stop, Qt::LeftButton); };
@@ -830,16 +908,18 @@ private slots:
         f.addEntry("202502", "2025-02-05", "收入", "薪水", "匯款", 30000);
         MainWindow *form = f.startShown();
         const auto lines = [&f](const QString &file) {
-            return Csv::decode(f.readFile(file), Csv::Encoding::Utf8).split("\r\n", Qt::SkipEmptyParts).mid(1);
+            return Csv::decode(f.readFile(f.outsidePath(file)), Csv::Encoding::Utf8)
+                .split("\r\n", Qt::SkipEmptyParts)
+                .mid(1);
         };
 
-        f.dialogs.inputAnswers.push_back(f.path("month"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("month"));
         child<QAction>(form, "exportMonthAction")->trigger();
         QCOMPARE(lines("month.csv"), QStringList({ "2025-02-05,薪水,收入,匯款,30000,1,30000," }));
-        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.path("month.csv") + "。");
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯出 1 筆資料到 " + f.outsidePath("month.csv") + "。");
 
         f.dialogs.inputAnswers.push_back(QString("2024"));
-        f.dialogs.inputAnswers.push_back(f.path("year.csv"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("year.csv"));
         child<QAction>(form, "exportYearAction")->trigger();
         QCOMPARE(lines("year.csv"), QStringList({ "2024-12-31,晚餐,支出,現金,500,1,500," }));
 
@@ -847,7 +927,7 @@ private slots:
         child<QAction>(form, "exportYearAction")->trigger();
         QCOMPARE(f.dialogs.texts("message").last(), "帳簿中沒有「2023」年的帳。");
 
-        f.dialogs.inputAnswers.push_back(f.path("all.csv"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("all.csv"));
         child<QAction>(form, "exportAllAction")->trigger();
         QCOMPARE(lines("all.csv").size(), 3);
 

@@ -158,8 +158,8 @@ QString TestFaultInjection::makeTemplate(const PathCase &c, const QString &base)
     if (c.path == QStringLiteral("firstrun"))
         return dir;
     DataFixture f(QDate::fromString(kDate, Qt::ISODate));
-    f.makeLedger(QStringLiteral("Default"), { QStringLiteral("200509"), QStringLiteral("200510") },
-        QStringLiteral("200510"));
+    f.makeLedger(
+        QStringLiteral("Default"), { QStringLiteral("200509"), QStringLiteral("200510") }, QStringLiteral("200510"));
     f.addEntry(QStringLiteral("200509"), QStringLiteral("2005-09-30"), QStringLiteral("支出"), QStringLiteral("晚餐"),
         QStringLiteral("現金"), 180, 1, QStringLiteral("麵"));
     f.addEntry(QStringLiteral("200510"), QStringLiteral("2005-10-01"), QStringLiteral("收入"), QStringLiteral("薪水"),
@@ -188,11 +188,14 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
     QDir().mkpath(base);
     const QString source = makeTemplate(c, base);
     int serial = 0;
+    // Each run has a folder of its own, with the data folder and the export
+    // beside it inside: an export never goes into the data folder.
     const auto fresh = [&] {
-        const QString dir = base + QStringLiteral("/%1-%2").arg(c.path).arg(++serial);
+        const QString dir = base + QStringLiteral("/%1-%2/data").arg(c.path).arg(++serial);
         copyFolder(source, dir);
         return dir;
     };
+    const auto runFolder = [](const QString &dir) { return QFileInfo(dir).path(); };
     const auto dumpOf = [&](const QString &dir) { return runPath({ QStringLiteral("dump"), dir, c.date }); };
 
     State before = stateOf(dumpOf(fresh()));
@@ -200,9 +203,9 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
 
     // Counted once without a fault: the calls there are to fail, and the state after.
     const QString counted = fresh();
-    const QString log = counted + QStringLiteral(".calls");
+    const QString log = runFolder(counted) + QStringLiteral(".calls");
     const Run clean = runPath({ c.path, counted, c.date },
-        { { QStringLiteral("FAULT_DIR"), counted }, { QStringLiteral("FAULT_AT"), QStringLiteral("0") },
+        { { QStringLiteral("FAULT_DIR"), runFolder(counted) }, { QStringLiteral("FAULT_AT"), QStringLiteral("0") },
             { QStringLiteral("FAULT_LOG"), log } });
     QFile calls(log);
     QStringList callLines;
@@ -239,7 +242,7 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
         {
             const QString dir = fresh();
             const Run run = runPath({ c.path, dir, c.date },
-                { { QStringLiteral("FAULT_DIR"), dir }, { QStringLiteral("FAULT_AT"), QString::number(n) },
+                { { QStringLiteral("FAULT_DIR"), runFolder(dir) }, { QStringLiteral("FAULT_AT"), QString::number(n) },
                     { QStringLiteral("FAULT_MODE"), mode } });
             ++fig.runs;
             ++fig.failedCalls;
@@ -257,7 +260,8 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
             const QString stray = now.take(QStringLiteral("stray"));
             ++fig.statesChecked;
             if (!next.lines.contains(QStringLiteral("opened")))
-                fig.problems << where + QStringLiteral(": the next start did not open: ") + next.with("error").join(u'/');
+                fig.problems << where + QStringLiteral(": the next start did not open: ")
+                        + next.with("error").join(u'/');
             QSet<QString> parts;
             for (const QString &k : before.keys() + after.keys() + now.keys())
                 parts << k;
@@ -267,18 +271,20 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
                                         .arg(where, part, now.value(part), before.value(part), after.value(part));
             if (killed)
                 continue;
-            const bool told = !run.with(QStringLiteral("error: ")).isEmpty()
-                || !run.with(QStringLiteral("message: ")).isEmpty();
+            const bool told
+                = !run.with(QStringLiteral("error: ")).isEmpty() || !run.with(QStringLiteral("message: ")).isEmpty();
             const bool changed = now.value(c.part) == after.value(c.part);
             const bool shownDone = run.lines.contains(QStringLiteral("outcome: done"));
             if (now == before && !told)
                 fig.problems << where + QStringLiteral(": nothing was written and the user was not told");
             if (shownDone && !changed)
-                fig.problems << where + QStringLiteral(": shown as done, but ") + c.part + QStringLiteral(" is unchanged");
+                fig.problems << where + QStringLiteral(": shown as done, but ") + c.part
+                        + QStringLiteral(" is unchanged");
             // A path that writes several files may fail at a later one (the lists, a first run).
             const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun");
             if (oneFile && !shownDone && changed && before.value(c.part) != after.value(c.part))
-                fig.problems << where + QStringLiteral(": shown as failed, but ") + c.part + QStringLiteral(" was changed");
+                fig.problems << where + QStringLiteral(": shown as failed, but ") + c.part
+                        + QStringLiteral(" was changed");
             Q_UNUSED(stray);
         }
     }
@@ -295,12 +301,16 @@ void TestFaultInjection::everyWritePath_data()
     QTest::addRow("delete") << "delete" << kDate << "db";
     QTest::addRow("category lists") << "lists" << kDate << "lists NameOut";
     // A start in a new month records it in the settings file.
-    QTest::addRow("settings") << "settings" << "2005-11-01" << "settings";
+    QTest::addRow("settings") << "settings"
+                              << "2005-11-01"
+                              << "settings";
     QTest::addRow("first run") << "firstrun" << kDate << "db";
     QTest::addRow("import") << "import" << kDate << "db";
     QTest::addRow("export") << "export" << kDate << "export";
     // The next day's start makes that day's copy.
-    QTest::addRow("daily backup") << "daily" << "2005-10-16" << "backups";
+    QTest::addRow("daily backup") << "daily"
+                                  << "2005-10-16"
+                                  << "backups";
     QTest::addRow("restore") << "restore" << kDate << "db";
 }
 
@@ -311,7 +321,8 @@ void TestFaultInjection::everyWritePath()
     QFETCH(QString, part);
     const bool full = qgetenv("FAULT_SWEEP") == "full";
     const Figures fig = sweep({ path, date, part }, full);
-    m_report << QStringLiteral("%1: %2 calls, %3 runs with a failed call (%4 of them killed), %5 states checked, %6 problems")
+    m_report << QStringLiteral(
+        "%1: %2 calls, %3 runs with a failed call (%4 of them killed), %5 states checked, %6 problems")
                     .arg(path)
                     .arg(fig.calls)
                     .arg(fig.runs)
@@ -341,10 +352,15 @@ void TestFaultInjection::callsTheSweepFound_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("call");
     // The backup is in place but cannot be opened again: said as restored, not as failed.
-    QTest::addRow("restore, opening again after the swap") << "restore" << kDate << "db" << "eio" << "open \\S+/Default\\.db\\.lock$";
+    QTest::addRow("restore, opening again after the swap") << "restore" << kDate << "db"
+                                                           << "eio"
+                                                           << "open \\S+/Default\\.db\\.lock$";
     // The day's copy could not be synced: said as a backup problem that leaves the ledger as it is.
-    QTest::addRow("start in a new month, syncing the day's copy")
-        << "settings" << "2005-11-01" << "settings" << "eio" << "fsync \\S+/backups/\\S+\\.part$";
+    QTest::addRow("start in a new month, syncing the day's copy") << "settings"
+                                                                  << "2005-11-01"
+                                                                  << "settings"
+                                                                  << "eio"
+                                                                  << "fsync \\S+/backups/\\S+\\.part$";
 }
 
 void TestFaultInjection::callsTheSweepFound()

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GuiFixture.h"
 #include "Gui.h"
+#include "GuiFixture.h"
 
-#include "gui/main/MainWindow.h"
 #include "core/ledger/MonthView.h"
-#include "core/util/SqlQuery.h"
 #include "core/reports/Search.h"
-#include "gui/reports/SearchDialog.h"
 #include "core/reports/SearchResultsModel.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
+#include "core/util/SqlQuery.h"
+#include "gui/main/MainWindow.h"
+#include "gui/reports/SearchDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,9 +138,8 @@ private slots:
             << ""
             << "" << none << none << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QStringList {};
         // Past SQLite's limit for a LIKE pattern: no match, and no error.
-        QTest::addRow("a pasted page of text")
-            << QString(60000, u'早') << ""
-            << "" << none << none << QDate() << QDate() << QStringList {};
+        QTest::addRow("a pasted page of text") << QString(60000, u'早') << ""
+                                               << "" << none << none << QDate() << QDate() << QStringList {};
         QTest::addRow("everything at once")
             << "早"
             << "支出"
@@ -253,12 +252,13 @@ private slots:
         typeText(child<QLineEdit>(dialog, "textEdit"), "早餐");
         QTRY_COMPARE(dialog->results().rowCount(), 3);
         QCOMPARE(child<QLabel>(dialog, "summaryLabel")->text(),
-            "共 3 筆　收入 0　支出 185　結餘 -185\n資料表 202503 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
+            "共 3 筆　收入 0　支出 185　結餘 -185\n資料表 202503 "
+            "缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
 
-        f.dialogs.inputAnswers.push_back(f.path("all.csv"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("all.csv"));
         child<QAction>(form, "exportAllAction")->trigger();
         QCOMPARE(f.dialogs.texts("message").last(),
-            "已匯出 8 筆資料到 " + f.path("all.csv")
+            "已匯出 8 筆資料到 " + f.outsidePath("all.csv")
                 + "。\n資料表 202503 缺少帳目的欄位（可能是別的程式建立或修改的），所以略過了它；其他月份照常處理。");
     }
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GuiFixture.h"
 #include "Gui.h"
+#include "GuiFixture.h"
 
-#include "gui/main/MainWindow.h"
 #include "core/reports/YearReport.h"
-#include "gui/reports/YearReportDialog.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/store/Totals.h"
+#include "gui/main/MainWindow.h"
+#include "gui/reports/YearReportDialog.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -112,14 +112,22 @@ private slots:
         QCOMPARE(row(11), "12月|0|2000|0|2000|-2000");
         QCOMPARE(dialog->report().year, 2024);
 
-        f.dialogs.inputAnswers.push_back(f.path("chart"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("chart"));
         QTest::mouseClick(child<QPushButton>(dialog, "saveChartButton"), Qt::LeftButton);
         QVERIFY(f.dialogs.texts("error").isEmpty());
-        QVERIFY(f.readFile("chart.png").startsWith("\x89PNG"));
+        QVERIFY(f.readFile(f.outsidePath("chart.png")).startsWith("\x89PNG"));
         // A folder that cannot be written is said, not ignored.
-        f.dialogs.inputAnswers.push_back(f.path("no-such-folder/chart.png"));
+        f.dialogs.inputAnswers.push_back(f.outsidePath("no-such-folder/chart.png"));
         QTest::mouseClick(child<QPushButton>(dialog, "saveChartButton"), Qt::LeftButton);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
+        // The chart never goes onto the book, confirmed at "replace?" or not.
+        f.dialogs.inputAnswers.push_back(f.path("Default.db"));
+        f.dialogs.messageAnswers.push_back(Dialogs::IdOk);
+        QTest::mouseClick(child<QPushButton>(dialog, "saveChartButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("error").size(), 2);
+        QVERIFY2(f.dialogs.texts("error").last().contains("那是帳簿的檔案 " + f.path("Default.db")),
+            qPrintable(f.dialogs.texts("error").last()));
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202501\""), QStringList { "3" });
     }
 
     // The 全年 row of a year whose December has entries, against figures worked out by hand.

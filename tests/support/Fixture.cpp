@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 
+#include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
+#include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"
 #include "core/util/SqlQuery.h"
-#include "core/store/LedgerDatabase.h"
-#include "core/store/LedgerFile.h"
-#include "core/store/ListFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -49,14 +50,18 @@ QString DataFixture::path(const QString &name) const
     return dir() + name;
 }
 
+QString DataFixture::outsidePath(const QString &name) const
+{
+    return m_outside.path() + u'/' + name;
+}
+
 void DataFixture::setToday(QDate date)
 {
     ::setToday(date);
 }
 
 namespace {
-template <class F>
-void withDatabase(const QString &path, F f)
+template <class F> void withDatabase(const QString &path, F f)
 {
     LedgerFile file(QStringLiteral("fixture"));
     file.open(path, true);
@@ -78,15 +83,14 @@ void DataFixture::makeLedger(const QString &name, const QStringList &tables, con
 }
 
 void DataFixture::addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
-                       const QString &method, int amount, int quantity, const QString &summary,
-                       const QString &databaseName)
+    const QString &method, int amount, int quantity, const QString &summary, const QString &databaseName)
 {
     withDatabase(LedgerDatabase::filePath(databaseName), [&](const QString &c) {
         execStatement(c,
-                      QStringLiteral("INSERT INTO %1 (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                          .arg(LedgerDatabase::quoted(table)),
-                      {name, date, type, method, amount, quantity, amount * quantity, summary});
+            QStringLiteral("INSERT INTO %1 (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(LedgerDatabase::quoted(table)),
+            { name, date, type, method, amount, quantity, amount * quantity, summary });
     });
 }
 
@@ -110,14 +114,14 @@ QStringList DataFixture::rows(const QString &sql, const QString &databaseName) c
 
 QByteArray DataFixture::readFile(const QString &name) const
 {
-    QFile f(path(name));
+    QFile f(QDir::isAbsolutePath(name) ? name : path(name));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
 
 void DataFixture::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    QFile f(path(name));
+    QFile f(QDir::isAbsolutePath(name) ? name : path(name));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
 }
@@ -128,7 +132,8 @@ SmallFilesystem::SmallFilesystem(qint64 bytes)
     if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0)
         m_mounted = true;
     else
-        m_why = QStringLiteral("cannot mount a small tmpfs (%1); a real full disk needs root").arg(qt_error_string(errno));
+        m_why = QStringLiteral("cannot mount a small tmpfs (%1); a real full disk needs root")
+                    .arg(qt_error_string(errno));
 }
 
 SmallFilesystem::~SmallFilesystem()
@@ -144,7 +149,8 @@ QString SmallFilesystem::path() const
 
 void SmallFilesystem::fill()
 {
-    const int fd = ::open(QFile::encodeName(path() + QStringLiteral("filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int fd
+        = ::open(QFile::encodeName(path() + QStringLiteral("filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     const QByteArray block(512, 'x');
     while (::write(fd, block.constData(), block.size()) > 0) { }
     ::close(fd);

@@ -42,6 +42,8 @@ public:
 
     QString dir() const;
     QString path(const QString &name) const;
+    // A path in a folder of its own outside the data folder, where an export may go.
+    QString outsidePath(const QString &name) const;
 
     void setToday(QDate date);
 
@@ -51,16 +53,18 @@ public:
     void makeLedger(const QString &name, const QStringList &tables, const QString &majorTable);
     // Inserts an entry straight into a month table; date "yyyy-MM-dd".
     void addEntry(const QString &table, const QString &date, const QString &type, const QString &name,
-                  const QString &method, int amount, int quantity = 1, const QString &summary = QString(),
-                  const QString &databaseName = QStringLiteral("Default"));
+        const QString &method, int amount, int quantity = 1, const QString &summary = QString(),
+        const QString &databaseName = QStringLiteral("Default"));
     // Rows of a statement run on the database file, each row's values joined by '|'.
     QStringList rows(const QString &sql, const QString &databaseName = QStringLiteral("Default")) const;
 
+    // name: a file of the data folder, or an absolute path.
     QByteArray readFile(const QString &name) const;
     void writeFile(const QString &name, const QByteArray &bytes) const;
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_outside;
     QByteArray m_configHome;
 };
 

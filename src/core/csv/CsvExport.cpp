@@ -2,6 +2,7 @@
 #include "core/csv/CsvExport.h"
 
 #include "core/csv/Csv.h"
+#include "core/store/ExportTarget.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/MonthTable.h"
 #include "core/util/Exception.h"
@@ -55,9 +56,10 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
 
 int toFile(const QString &connection, const QString &path, const QString &from, const QString &to, QStringList *skipped)
 {
+    ExportTarget::check(connection, path);
     int count = 0;
-    const QStringList tables
-        = LedgerDatabase::entryTables(connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), skipped);
+    const QStringList tables = LedgerDatabase::entryTables(
+        connection, tablesBetween(LedgerDatabase::tableList(connection), from, to), skipped);
     const QString csv = text(connection, tables, &count);
     writeFileAtomically(path, Csv::encode(csv));
     return count;

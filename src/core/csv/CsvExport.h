@@ -20,7 +20,8 @@ QString text(const QString &connection, const QStringList &monthTables, int *ent
 
 // Writes the entries of the months from..to to a file, replaced atomically;
 // returns the number of entries written. A month table without the columns
-// of an entry is left out and named in skipped.
+// of an entry is left out and named in skipped. A file of the ledger is
+// refused before anything is read or written (ExportTarget::check).
 int toFile(const QString &connection, const QString &path, const QString &from, const QString &to,
     QStringList *skipped = nullptr);
 

@@ -3,10 +3,11 @@
 
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
-#include "gui/widgets/Dialogs.h"
+#include "core/store/ExportTarget.h"
 #include "core/util/Exception.h"
 #include "core/util/ShownText.h"
 #include "core/util/TextCodec.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "ui_YearReportDialog.h"
 
@@ -14,8 +15,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QChart>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -222,6 +223,7 @@ void YearReportDialog::saveChart()
     const QString path = askFileToWrite(tr("圖表存成 PNG"), suggested, tr("PNG 圖片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
+    ExportTarget::check(m_view.document().connectionName(), path);
     ui->reportTabs->setCurrentWidget(ui->monthsPage);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
