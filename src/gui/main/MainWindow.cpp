@@ -117,11 +117,7 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
     // What another window or copy wrote shows when the user comes back here.
-    onShownOrActivated(this, guarded([this] {
-        const auto current = m_view->currentEntry();
-        if (m_document->lookForOutsideChanges() && current)
-            m_page->chooseListedEntry(current->id);
-    }));
+    onShownOrActivated(this, guarded([this] { m_document->lookForOutsideChanges(); }));
     // Delete deletes only where the entries are, never out of a text field.
     grid->addAction(ui->deleteAction);
     connect(ui->makeRecurringAction, &QAction::triggered, this, guarded([this] { makeRecurring(); }));

@@ -63,7 +63,7 @@ MonthPage::MonthPage(MonthView &view, QWidget *parent)
         [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
     connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
     connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
-    connect(m_document, &LedgerDocument::changedOutside, this, guarded([this] { followReplaced(); }));
+    connect(m_document, &LedgerDocument::changedOutside, this, guarded([this] { followOutsideChange(); }));
 
     m_sortColumns = new QButtonGroup(this);
     // In the order of the grid's columns: a button's id names its column.
@@ -177,6 +177,14 @@ void MonthPage::followReplaced()
     if (m_document->file().isOpen())
         fillPeriodBoxes();
     m_view->relist();
+}
+
+void MonthPage::followOutsideChange()
+{
+    const auto current = m_view->currentEntry();
+    followReplaced();
+    if (current)
+        chooseListedEntry(current->id);
 }
 
 void MonthPage::showTotals()

@@ -70,6 +70,9 @@ private:
     void followEntries(const QString &monthTable);
     // The file was replaced (or a restore failed): everything is read anew.
     void followReplaced();
+    // Another copy wrote: everything is read anew, the chosen entry kept
+    // while it is listed, whichever window of this copy looked.
+    void followOutsideChange();
 
     std::unique_ptr<Ui::MonthPage> ui;
     MonthView *m_view;
