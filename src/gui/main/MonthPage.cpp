@@ -162,7 +162,7 @@ void MonthPage::showDatabaseName(const QString &name)
 
 QString MonthPage::databaseName() const
 {
-    return ui->totalsStrip->shownDatabaseName();
+    return ui->totalsStrip->databaseName();
 }
 
 void MonthPage::followEntries(const QString &monthTable)

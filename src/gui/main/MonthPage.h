@@ -28,7 +28,7 @@ public:
     // Lists the view's month once the ledger is open, sorted as the buttons show.
     void showLedger();
     void showDatabaseName(const QString &name);
-    // The database name as the totals strip shows it.
+    // The database name the totals strip shows, whole.
     QString databaseName() const;
     QTableView *entryGrid() const;
     void fillPeriodBoxes();

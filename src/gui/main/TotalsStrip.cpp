@@ -62,9 +62,9 @@ void TotalsStrip::setDatabaseName(const QString &name)
     m_values[0]->setToolTip(name);
 }
 
-QString TotalsStrip::shownDatabaseName() const
+QString TotalsStrip::databaseName() const
 {
-    return m_values[0]->text();
+    return m_texts[0];
 }
 
 void TotalsStrip::setTotals(const MonthTotals &t)

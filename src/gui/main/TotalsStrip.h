@@ -25,8 +25,8 @@ public:
     ~TotalsStrip() override;
 
     void setDatabaseName(const QString &name);
-    // The database name as the strip shows it.
-    QString shownDatabaseName() const;
+    // The whole database name, also when its box shows it cut short.
+    QString databaseName() const;
     void setTotals(const MonthTotals &totals);
     // Places captions and boxes for the strip's current width.
     void layOut();
