@@ -1512,122 +1512,6 @@ The existing database will be kept at %1; File → Restore Backup brings it back
         <translation>Search entries (Ctrl+F)</translation>
     </message>
     <message>
-        <source>本月收支明細</source>
-        <translation>Month</translation>
-    </message>
-    <message>
-        <source>本月收入明細</source>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>本月支出明細</source>
-        <translation>Expenses</translation>
-    </message>
-    <message>
-        <source>本月收支圖表</source>
-        <translation>Charts</translation>
-    </message>
-    <message>
-        <source>年曆</source>
-        <translation>Calendar</translation>
-    </message>
-    <message>
-        <source>年份：</source>
-        <translation>Year:</translation>
-    </message>
-    <message>
-        <source>全部年份</source>
-        <translation>All years</translation>
-    </message>
-    <message>
-        <source>月份：</source>
-        <translation>Month:</translation>
-    </message>
-    <message>
-        <source>全部月份</source>
-        <translation>All months</translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation>Day:</translation>
-    </message>
-    <message>
-        <source>整月份</source>
-        <translation>Whole month</translation>
-    </message>
-    <message>
-        <source>排序欄位名稱</source>
-        <translation>Sort by</translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>帳目名稱</source>
-        <translation>Item</translation>
-    </message>
-    <message>
-        <source>帳目類型</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>結帳方式</source>
-        <translation>Method</translation>
-    </message>
-    <message>
-        <source>金額</source>
-        <translation>Unit price</translation>
-    </message>
-    <message>
-        <source>數量</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>總計</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <source>摘要</source>
-        <translation>Summary</translation>
-    </message>
-    <message>
-        <source>排序方式</source>
-        <translation>Order</translation>
-    </message>
-    <message>
-        <source>遞增</source>
-        <translation>Ascending</translation>
-    </message>
-    <message>
-        <source>遞減</source>
-        <translation>Descending</translation>
-    </message>
-    <message>
-        <source>資料庫：</source>
-        <translation>Database:</translation>
-    </message>
-    <message>
-        <source>本月收入：</source>
-        <translation>Income:</translation>
-    </message>
-    <message>
-        <source>本月支出：</source>
-        <translation>Expenses:</translation>
-    </message>
-    <message>
-        <source>現金支出：</source>
-        <translation>Cash:</translation>
-    </message>
-    <message>
-        <source>信用卡支出：</source>
-        <translation>Credit card:</translation>
-    </message>
-    <message>
-        <source>結餘：</source>
-        <translation>Balance:</translation>
-    </message>
-    <message>
         <source>檔案(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
@@ -1698,10 +1582,6 @@ The existing database will be kept at %1; File → Restore Backup brings it back
     <message>
         <source>%1的資料庫</source>
         <translation>Database %1</translation>
-    </message>
-    <message>
-        <source>帳目明細</source>
-        <translation>Entries</translation>
     </message>
     <message>
         <source>隱藏(&amp;H)</source>
@@ -1848,6 +1728,105 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>重做%1(&amp;R)</source>
         <translation>&amp;Redo %1</translation>
+    </message>
+</context>
+<context>
+    <name>MonthPage</name>
+    <message>
+        <source>本月收支明細</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>本月收入明細</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>本月支出明細</source>
+        <translation>Expenses</translation>
+    </message>
+    <message>
+        <source>本月收支圖表</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>年曆</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>年份：</source>
+        <translation>Year:</translation>
+    </message>
+    <message>
+        <source>全部年份</source>
+        <translation>All years</translation>
+    </message>
+    <message>
+        <source>月份：</source>
+        <translation>Month:</translation>
+    </message>
+    <message>
+        <source>全部月份</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Day:</translation>
+    </message>
+    <message>
+        <source>整月份</source>
+        <translation>Whole month</translation>
+    </message>
+    <message>
+        <source>排序欄位名稱</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>帳目名稱</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帳目類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>結帳方式</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>金額</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>數量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>總計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>排序方式</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>遞增</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>遞減</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>帳目明細</source>
+        <translation>Entries</translation>
     </message>
 </context>
 <context>
@@ -2520,6 +2499,33 @@ Entries already written into the ledger stay.</translation>
     <message>
         <source>系統錯誤碼 %1</source>
         <translation>system error %1</translation>
+    </message>
+</context>
+<context>
+    <name>TotalsStrip</name>
+    <message>
+        <source>資料庫：</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>本月收入：</source>
+        <translation>Income:</translation>
+    </message>
+    <message>
+        <source>本月支出：</source>
+        <translation>Expenses:</translation>
+    </message>
+    <message>
+        <source>現金支出：</source>
+        <translation>Cash:</translation>
+    </message>
+    <message>
+        <source>信用卡支出：</source>
+        <translation>Credit card:</translation>
+    </message>
+    <message>
+        <source>結餘：</source>
+        <translation>Balance:</translation>
     </message>
 </context>
 <context>

@@ -364,6 +364,23 @@ private slots:
         QVERIFY(QDir(f.path(QStringLiteral("backups"))).entryList({ QStringLiteral("*-before-restore.db") }).isEmpty());
     }
 
+    // A database name too long for its box in the totals strip is shown cut
+    // short there; the restore still finds the database by its whole name.
+    void restoreOfADatabaseWithALongName()
+    {
+        Fixture f;
+        const QString name = QStringLiteral("家庭帳簿二〇〇五年度共同生活費用與儲蓄計畫");
+        f.makeLedger(name, { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QString(), name);
+        MainWindow *form = f.startShown();
+        QVERIFY(child<QLabel>(form, "databaseName")->text() != name);
+        QTRY_COMPARE(backupFiles(f).size(), 1);
+        f.dialogs.choiceAnswers = { -1 };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList());
+        QCOMPARE(f.dialogs.texts(QStringLiteral("choice")).size(), 1);
+    }
+
     // The restore list says each copy's date, size and entry count.
     void restoreListShowsSizeAndEntries()
     {

@@ -2,14 +2,15 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
-#include "gui/main/MainWindow.h"
-#include "core/ledger/MonthView.h"
-#include "gui/widgets/Fonts.h"
-#include "core/util/SqlQuery.h"
-#include "gui/reports/StatisticsListDelegate.h"
-#include "core/reports/Statistics.h"
-#include "gui/reports/StatisticsChart.h"
 #include "core/ledger/Listing.h"
+#include "core/ledger/MonthView.h"
+#include "core/reports/Statistics.h"
+#include "core/util/SqlQuery.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/MonthPage.h"
+#include "gui/reports/StatisticsChart.h"
+#include "gui/reports/StatisticsListDelegate.h"
+#include "gui/widgets/Fonts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -272,7 +273,7 @@ private slots:
         const QStringList sums = totals(form);
         funcBox(form)->setCurrentRow(3);
         funcBox(form)->clearSelection();
-        form->drawStatistic();
+        form->monthPage().drawStatistic();
         QCOMPARE(chart(form)->title(), QStringLiteral("本月單日支出"));
         QCOMPARE(barValues(form), (QList<qreal> { 200, 95 }));
         QCOMPARE(totals(form), sums);
@@ -373,7 +374,7 @@ private slots:
         Fixture f;
         MainWindow *form = startOctober(f);
         const QString sql = form->monthView().listing().sql();
-        form->setActivePage(child<QWidget>(form, "chartPage"));
+        form->monthPage().setActivePage(child<QWidget>(form, "chartPage"));
         funcBox(form)->setCurrentRow(2);
         QCOMPARE(chart(form)->title(), QStringLiteral("TChart"));
         QCOMPARE(barSet(form)->count(), 0);

@@ -2,16 +2,17 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
-#include "gui/main/MainWindow.h"
-#include "core/ledger/LedgerDocument.h"
-#include "core/ledger/MonthView.h"
-#include "gui/entry/EntryDialog.h"
 #include "core/ledger/EntryRecord.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/ledger/Listing.h"
+#include "core/ledger/MonthView.h"
+#include "core/store/LedgerDatabase.h"
+#include "core/store/ListFiles.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
-#include "core/store/ListFiles.h"
-#include "core/store/LedgerDatabase.h"
+#include "gui/entry/EntryDialog.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/MonthPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,7 +171,7 @@ private slots:
         Fixture f;
         MainWindow *form = startLedger(f);
         // Started from the income page with a day picked: the series lists the whole month on the first page.
-        form->setActivePage(child<QWidget>(form, "incomePage"));
+        form->monthPage().setActivePage(child<QWidget>(form, "incomePage"));
         child<QListWidget>(form, "dayList")->setCurrentRow(3);
         QList<QStringList> gridSeen, totalsSeen;
         auto seeMainWindow = [&] {

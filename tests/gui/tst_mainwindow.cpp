@@ -2,14 +2,15 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
-#include "gui/main/MainWindow.h"
 #include "core/ledger/MonthView.h"
+#include "core/store/ListFiles.h"
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/TextCodec.h"
-#include "core/store/ListFiles.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/MonthPage.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -413,7 +414,7 @@ private slots:
         const QString sql = form->monthView().listing().sql();
         child<QTabWidget>(form, "pages")->setCurrentIndex(2);
         QCOMPARE(form->monthView().listing().sql(), sql);
-        form->setActivePage(child<QWidget>(form, "incomePage"));
+        form->monthPage().setActivePage(child<QWidget>(form, "incomePage"));
         child<QRadioButton>(form, "sortByMethod")->setChecked(true);
         child<QListWidget>(form, "dayList")->setCurrentRow(2);
         QCOMPARE(form->monthView().listing().sql(), sql);

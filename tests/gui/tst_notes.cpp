@@ -3,10 +3,11 @@
 #include "core/util/UserText.h"
 #include "Gui.h"
 
-#include "gui/main/MainWindow.h"
 #include "core/ledger/MonthView.h"
-#include "gui/widgets/Fonts.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/MonthPage.h"
 #include "gui/reports/NotesPage.h"
+#include "gui/widgets/Fonts.h"
 
 #include "core/util/TextCodec.h"
 
@@ -83,7 +84,7 @@ private slots:
         MainWindow *form = f.start();
         // Built on its first visit, in the state the start-up would have left it.
         QVERIFY(!form->findChild<QCalendarWidget *>(QStringLiteral("calendar")));
-        form->setActivePage(child<QWidget>(form, "calendarPage"));
+        form->monthPage().setActivePage(child<QWidget>(form, "calendarPage"));
         auto *calendar = child<QCalendarWidget>(form, "calendar");
         QCOMPARE(calendar->selectedDate(), QDate(2005, 10, 15));
         QCOMPARE(calendar->yearShown(), 2005);
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
         // A new start of the program shows them again.
         form = f.start();
-        form->setActivePage(child<QWidget>(form, "calendarPage"));
+        form->monthPage().setActivePage(child<QWidget>(form, "calendarPage"));
         QCOMPARE(editor(form)->toPlainText(), QStringLiteral("週五繳電費"));
     }
 

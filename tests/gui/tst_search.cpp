@@ -2,6 +2,7 @@
 #include "Gui.h"
 #include "GuiFixture.h"
 
+#include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/reports/Search.h"
 #include "core/reports/SearchResultsModel.h"
@@ -276,6 +277,44 @@ private slots:
         QTRY_COMPARE(child<QLabel>(dialog, "summaryLabel")->text(), "總計的範圍必須是整數。");
         QCOMPARE(dialog->results().rowCount(), 4);
         QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    // The open search follows every change: this copy's entries, a month it
+    // makes, and another copy's, seen when the user comes back to either window.
+    void openSearchFollowsEveryChange_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("otherCopy");
+        QTest::addColumn<QString>("backIn");
+        QTest::addRow("entry written here") << "202504" << false << "";
+        QTest::addRow("entry in a new month here") << "202505" << false << "";
+        QTest::addRow("another copy's entry, back in the main window") << "202504" << true << "MainWindow";
+        QTest::addRow("another copy's entry, back in the search") << "202504" << true << "SearchDialog";
+    }
+    void openSearchFollowsEveryChange()
+    {
+        QFETCH(QString, month);
+        QFETCH(bool, otherCopy);
+        QFETCH(QString, backIn);
+        Fixture f(QDate(2025, 4, 15));
+        makeFixtureLedger(f);
+        MainWindow *form = f.startShown();
+        child<QAction>(form, "searchAction")->trigger();
+        SearchDialog *dialog = searchDialog(form);
+        typeText(child<QLineEdit>(dialog, "textEdit"), "早餐");
+        QTRY_COMPARE(dialog->results().rowCount(), 3);
+
+        const QString date = month.left(4) + '-' + month.mid(4) + "-10";
+        if (otherCopy) {
+            f.addEntry(month, date, "支出", "早餐", "現金", 65);
+            QWidget *window = backIn == "MainWindow" ? static_cast<QWidget *>(form) : dialog;
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(window, &activate);
+        } else {
+            form->document().addEntry(month, { "早餐", date, "支出", "現金", 65, 1, 65, QString() });
+        }
+        QTRY_COMPARE(dialog->results().rowCount(), 4);
+        QCOMPARE(child<QLabel>(dialog, "summaryLabel")->text(), "共 4 筆　收入 0　支出 250　結餘 -250");
     }
 };
 

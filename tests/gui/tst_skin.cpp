@@ -2,14 +2,15 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
-#include "gui/main/MainWindow.h"
-#include "gui/entry/EntryDialog.h"
-#include "gui/widgets/Controls.h"
 #include "core/util/Exception.h"
+#include "gui/entry/EntryDialog.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/MonthPage.h"
 #include "gui/skin/ButtonLayout.h"
 #include "gui/skin/ButtonReaction.h"
 #include "gui/skin/SkinManager.h"
 #include "gui/skin/SkinnedButtonPainter.h"
+#include "gui/widgets/Controls.h"
 
 #include <QDialog>
 #include <QFile>
@@ -1158,7 +1159,7 @@ private slots:
         MainWindow *form = f.start();
         // The page and its skin are made when the page is first shown.
         QVERIFY(!form->findChild<SkinnablePushButton *>(QStringLiteral("calendarButton")));
-        form->setActivePage(child<QWidget>(form, "calendarPage"));
+        form->monthPage().setActivePage(child<QWidget>(form, "calendarPage"));
         auto *button = form->findChild<SkinnablePushButton *>(QStringLiteral("calendarButton"));
         QVERIFY(button);
         QWidget *page = child<QWidget>(form, "CalendarPage");

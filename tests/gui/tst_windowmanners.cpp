@@ -161,10 +161,22 @@ private slots:
         QCOMPARE(frame.topLeft(), place);
     }
 
-    // Two windows on one ledger: what one writes, the other shows when it gets
-    // the focus back, with its current entry kept; nothing written, nothing read.
+    // Two windows on one ledger: what one writes, the other shows when the user
+    // comes back to it or to one of its report windows, with its current entry
+    // kept; nothing written, nothing read.
+    void otherWindowsChangesOnFocus_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("window");
+        QTest::addRow("back in the main window") << QString() << QString();
+        QTest::addRow("back in its search") << QStringLiteral("searchAction") << QStringLiteral("SearchDialog");
+        QTest::addRow("back in its year report")
+            << QStringLiteral("yearReportAction") << QStringLiteral("YearReportDialog");
+    }
     void otherWindowsChangesOnFocus()
     {
+        QFETCH(QString, action);
+        QFETCH(QString, window);
         Fixture f;
         f.makeLedger("Default", { "200510" }, "200510");
         f.addEntry("200510", "2005-10-03", "支出", "早餐", "現金", 40);
@@ -172,6 +184,11 @@ private slots:
         MainWindow *first = f.startShown();
         auto *grid = child<QTableView>(first, "entryGrid");
         grid->setCurrentIndex(grid->model()->index(1, 0));
+        QWidget *back = first;
+        if (!action.isEmpty()) {
+            child<QAction>(first, action)->trigger();
+            back = child<QWidget>(first, window);
+        }
         std::unique_ptr<MainWindow> second(createWindows());
         second->show();
 
@@ -188,7 +205,7 @@ private slots:
         QCOMPARE(gridRows(first).size(), 2);
 
         QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(first, &activate);
+        QApplication::sendEvent(back, &activate);
         QCOMPARE(gridRows(first).size(), 3);
         QCOMPARE(totals(first).first(), "3000");
         QVERIFY2(gridRows(first).at(grid->currentIndex().row()).contains("午餐"),

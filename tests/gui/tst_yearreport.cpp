@@ -2,6 +2,9 @@
 #include "Gui.h"
 #include "GuiFixture.h"
 
+#include "core/budget/Budgets.h"
+#include "core/ledger/LedgerDocument.h"
+#include "core/recurring/Schedule.h"
 #include "core/reports/YearReport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
@@ -10,6 +13,7 @@
 #include "gui/reports/YearReportDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -33,7 +37,22 @@ void makeYears(Fixture &f)
     f.addEntry("202504", "2025-04-01", "收入", "其他收入", "現金", 100);
     f.addEntry("202504", "2025-04-02", "支出", "書籍", "現金", 300);
 }
+
+QString monthRow(const QTableWidget *table, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+        cells << table->item(row, c)->text();
+    return cells.join(u'|');
 }
+
+enum class Change { EntryHere, BudgetHere, EntryElsewhere, BudgetElsewhere };
+// Where the user comes back after another copy wrote.
+enum class Back { Nowhere, MainWindow, Report };
+}
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Back)
 
 class TestYearReport : public QObject {
     Q_OBJECT
@@ -155,6 +174,61 @@ private slots:
         QCOMPARE(row(12), "全年|6000|500|200|300|5500");
         QCOMPARE(dialog->report().yearTotals.income, 6000);
         QCOMPARE(dialog->report().yearTotals.expense, 500);
+    }
+
+    // The open report follows every change: this copy's entries and budgets,
+    // and another copy's, seen when the user comes back to either window.
+    void openReportFollowsEveryChange_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<Back>("back");
+        QTest::addColumn<QString>("april");
+        const QString spent = "4月|100|400|400|0|-300";
+        const QString budget = "4月|100|300|300|0|-200|1000|700";
+        QTest::addRow("entry written here") << Change::EntryHere << Back::Nowhere << spent;
+        QTest::addRow("budget set here") << Change::BudgetHere << Back::Nowhere << budget;
+        QTest::addRow("another copy's entry, back in the main window")
+            << Change::EntryElsewhere << Back::MainWindow << spent;
+        QTest::addRow("another copy's entry, back in the report") << Change::EntryElsewhere << Back::Report << spent;
+        QTest::addRow("another copy's budget, back in the report") << Change::BudgetElsewhere << Back::Report << budget;
+    }
+    void openReportFollowsEveryChange()
+    {
+        QFETCH(Change, change);
+        QFETCH(Back, back);
+        QFETCH(QString, april);
+        Fixture f(QDate(2025, 4, 15));
+        makeYears(f);
+        MainWindow *form = f.startShown();
+        child<QAction>(form, "yearReportAction")->trigger();
+        auto *dialog = child<YearReportDialog>(form, "YearReportDialog");
+        auto *table = child<QTableWidget>(dialog, "monthTable");
+        QCOMPARE(monthRow(table, 3), "4月|100|300|300|0|-200");
+
+        // A whole month's budget of 1000 from April on.
+        const QList<Budgets::Setting> budgets = { { true, QString(), Schedule::monthIndex(2025, 4), false, 1000 } };
+        switch (change) {
+        case Change::EntryHere:
+            form->document().addEntry("202504", { "書籍", "2025-04-10", "支出", "現金", 100, 1, 100, QString() });
+            break;
+        case Change::BudgetHere:
+            form->document().setBudgets(budgets);
+            break;
+        case Change::EntryElsewhere:
+            f.addEntry("202504", "2025-04-10", "支出", "書籍", "現金", 100);
+            break;
+        case Change::BudgetElsewhere: {
+            LedgerFile other("other copy");
+            other.open(LedgerDatabase::filePath("Default"), false);
+            Budgets::write(other.connection(), budgets);
+            break;
+        }
+        }
+        if (back != Back::Nowhere) {
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(back == Back::MainWindow ? static_cast<QWidget *>(form) : dialog, &activate);
+        }
+        QCOMPARE(monthRow(table, 3), april);
     }
 };
 

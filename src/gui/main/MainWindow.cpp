@@ -3,19 +3,14 @@
 
 #include "core/budget/Budgets.h"
 #include "core/ledger/LedgerDocument.h"
-#include "core/ledger/ListingModel.h"
 #include "core/ledger/MonthView.h"
-#include "core/ledger/Period.h"
 #include "core/recurring/Schedule.h"
-#include "core/reports/Statistics.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
-#include "core/store/MonthTable.h"
 #include "core/util/Clock.h"
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
-#include "core/util/ShownText.h"
 #include "core/util/UserText.h"
 #include "gui/budget/BudgetDialog.h"
 #include "gui/entry/CsvCommands.h"
@@ -23,16 +18,13 @@
 #include "gui/entry/EntryCommands.h"
 #include "gui/entry/RulesDialog.h"
 #include "gui/main/About.h"
+#include "gui/main/MonthPage.h"
 #include "gui/main/RecurringOffers.h"
-#include "gui/main/TotalsStrip.h"
 #include "gui/main/TrayIcon.h"
 #include "gui/main/UndoHistory.h"
 #include "gui/recurring/RecurringEntriesDialog.h"
 #include "gui/recurring/SeriesDialog.h"
-#include "gui/reports/CalendarPage.h"
-#include "gui/reports/ChartPage.h"
 #include "gui/reports/SearchDialog.h"
-#include "gui/reports/StatisticsChart.h"
 #include "gui/reports/YearReportDialog.h"
 #include "gui/settings/CategoryListsDialog.h"
 #include "gui/widgets/AccessibleNames.h"
@@ -43,26 +35,21 @@
 #include "gui/widgets/WindowLayout.h"
 #include "ui_MainWindow.h"
 
-#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
 
 namespace {
-const QStringList kGridColumns = MonthTable::names(MonthTable::shown());
-const int kGridWidths[] = { 65, 75, 60, 60, 60, 40, 60, 140 };
-
 // The caption rule works on the Chinese caption; the window shows it in the interface language.
 QString shownCaption(const QString &caption)
 {
@@ -90,80 +77,27 @@ MainWindow::MainWindow(QWidget *owner)
     setBackground(this, { QPalette::Window, QPalette::Base }, kWindowColour);
     // The menu bar writes its items in the button text colour on the window colour.
     setBackground(menuBar(), { QPalette::Window, QPalette::Button }, kWindowColour);
-    setColour(ui->periodPanel, { QPalette::WindowText }, Qt::white);
-    setBackground(ui->periodPanel, { QPalette::Window }, ui->periodPanel->palette().color(QPalette::Highlight));
-    m_totals = std::make_unique<TotalsStrip>(ui->totalsStrip,
-        QList<QLabel *> { ui->databaseLabel, ui->incomeLabel, ui->expenseLabel, ui->cashLabel, ui->creditCardLabel,
-            ui->balanceLabel },
-        QList<QLabel *> { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal,
-            ui->balanceTotal });
+    // Above the tool bar, which shows through where the page has no block.
+    m_page = new MonthPage(*m_view, centralWidget());
 
-    m_model = new ListingModel(&m_view->listing(), kGridColumns, this);
-    ui->entryGrid->setModel(m_model);
-    setUpGrid();
-    connect(ui->entryGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &current) {
-            m_view->setCurrentRow(current.isValid() ? current.row() : 0);
-            m_model->setMarkedRow(current.isValid() ? current.row() : -1);
-        });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_model->rowCount() > 0)
-            ui->entryGrid->setCurrentIndex(m_model->index(0, 0));
-    });
-    connect(m_view, &MonthView::totalsChanged, this, &MainWindow::showTotals);
-    connect(m_view, &MonthView::pageChanged, this, [this](Listing::Page page) { showLedgerPage(int(page)); });
-    connect(m_view, &MonthView::entryShown, this, [this](qint64 id) { runGuarded([=, this] { entryShown(id); }); });
-    connect(m_view, &MonthView::entryChosen, this, &MainWindow::chooseListedEntry);
-    connect(m_document, &LedgerDocument::entriesChanged, this,
-        [this](const QString &monthTable) { runGuarded([&] { followEntries(monthTable); }); });
-    connect(m_document, &LedgerDocument::monthTablesChanged, this, guarded([this] { fillPeriodBoxes(); }));
-    connect(m_document, &LedgerDocument::replaced, this, guarded([this] { followReplaced(); }));
-    connect(m_document, &LedgerDocument::changedOutside, this, guarded([this] { followReplaced(); }));
+    connect(m_view, &MonthView::totalsChanged, this, &MainWindow::showMonthCaption);
     connect(m_document, &LedgerDocument::problemAfterWrite, this, [](const QString &message) { showMessage(message); });
     connect(m_document, &LedgerDocument::backupFailed, this,
         [](const QString &message) { Dialogs::instance().showError(message); });
-
-    m_sortColumns = new QButtonGroup(this);
-    // In the order of the grid's columns: a button's id names its column.
-    QRadioButton *const fieldButtons[] = { ui->sortByDate, ui->sortByName, ui->sortByType, ui->sortByMethod,
-        ui->sortByUnitPrice, ui->sortByQuantity, ui->sortByTotal, ui->sortBySummary };
-    for (int i = 0; i < int(std::size(fieldButtons)); ++i)
-        m_sortColumns->addButton(fieldButtons[i], i);
-    auto *sortMode = new QButtonGroup(this);
-    sortMode->addButton(ui->ascendingButton, 0);
-    sortMode->addButton(ui->descendingButton, 1);
-    // The ledger sorts as the buttons show, however they were set; a refresh comes from the handlers.
-    connect(m_sortColumns, &QButtonGroup::idToggled, this, &MainWindow::applySort);
-    connect(sortMode, &QButtonGroup::idToggled, this, &MainWindow::applySort);
 
     connect(ui->quitAction, &QAction::triggered, this, guarded([this] { close(); }));
     connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
     connect(ui->restoreBackupAction, &QAction::triggered, this, guarded([this] { restoreBackup(); }));
     connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { close(); }));
-    onUserPageChange(ui->pages, guarded([this] { pageChosen(); }));
-    onUserChoice(m_sortColumns, guarded([this] { chooseSortColumn(); }));
-    onUserChoice(sortMode, guarded([this] { chooseSortOrder(); }));
 
-    connect(m_view, &MonthView::statisticShown, this, [this](int index) {
-        if (m_chartPage) {
-            QStringList legend;
-            for (const QString &name : Statistics::setNames(index))
-                legend << shownText(name);
-            m_chartPage->chart().setBars(Statistics::bars(m_view->listing(), index), legend);
-        }
-    });
-    // The chart and calendar pages are built when first shown, however they come up.
-    connect(ui->pages, &QTabWidget::currentChanged, this, &MainWindow::buildShownPage);
-    connect(ui->yearBox, &QComboBox::activated, this, guarded([this] { chooseYear(); }));
-    connect(ui->monthBox, &QComboBox::activated, this, guarded([this] { chooseMonth(); }));
-    onUserPick(ui->dayList, guarded([this] { pickDay(); }));
     connect(ui->newButton, &QToolButton::clicked, this, guarded([this] { newEntries(); }));
     connect(ui->newAction, &QAction::triggered, this, guarded([this] { newEntries(); }));
     connect(ui->editButton, &QToolButton::clicked, this, guarded([this] { editEntry(); }));
     connect(ui->editAction, &QAction::triggered, this, guarded([this] { editEntry(); }));
     connect(ui->deleteButton, &QToolButton::clicked, this, guarded([this] { deleteEntry(); }));
     connect(ui->deleteAction, &QAction::triggered, this, guarded([this] { deleteEntry(); }));
-    EntryCommands::installGridKeys(ui->entryGrid, guarded([this] { deleteEntry(); }), guarded([this] { editEntry(); }));
+    QTableView *grid = m_page->entryGrid();
+    EntryCommands::installGridKeys(grid, guarded([this] { deleteEntry(); }), guarded([this] { editEntry(); }));
     connect(ui->searchAction, &QAction::triggered, this, guarded([this] { searchEntries(); }));
     connect(ui->searchButton, &QToolButton::clicked, this, guarded([this] { searchEntries(); }));
     connect(ui->yearReportAction, &QAction::triggered, this, guarded([this] { showYearReport(); }));
@@ -183,32 +117,23 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->settingsAction, &QAction::triggered, this, guarded([this] { editCategoryLists(); }));
     connect(ui->aboutAction, &QAction::triggered, this, guarded([] { showAbout(); }));
     // What another window or copy wrote shows when the user comes back here.
-    onShownOrActivated(this, guarded([this] {
-        const auto current = m_view->currentEntry();
-        if (m_document->lookForOutsideChanges() && current)
-            if (const int row = m_view->listedRow(current->id); row >= 0)
-                ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
-    }));
+    onShownOrActivated(this, guarded([this] { m_document->lookForOutsideChanges(); }));
     // Delete deletes only where the entries are, never out of a text field.
-    ui->entryGrid->addAction(ui->deleteAction);
+    grid->addAction(ui->deleteAction);
     connect(ui->makeRecurringAction, &QAction::triggered, this, guarded([this] { makeRecurring(); }));
     connect(ui->recurringAction, &QAction::triggered, this, guarded([this] { showRecurringEntries(); }));
     connect(ui->budgetAction, &QAction::triggered, this, guarded([this] { editBudgets(); }));
-    ui->entryGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *gridSeparator = new QAction(this);
     gridSeparator->setSeparator(true);
-    ui->entryGrid->addActions({ ui->editAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
+    grid->addActions({ ui->editAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
 
     m_budgetLeft = new QLabel(this);
     m_budgetLeft->setObjectName(QStringLiteral("budgetLeftLabel"));
     statusBar()->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addPermanentWidget(m_budgetLeft);
     connect(m_view, &MonthView::totalsChanged, this, guarded([this] { showBudgetLeft(); }));
-    connect(m_document, &LedgerDocument::budgetsChanged, this, guarded([this] {
-        showBudgetLeft();
-        if (ui->pages->currentWidget() == ui->chartPage)
-            drawStatistic();
-    }));
+    connect(m_document, &LedgerDocument::budgetsChanged, this, guarded([this] { showBudgetLeft(); }));
     connect(m_document, &LedgerDocument::overBudget, this, [this](const QString &item, qint64 by) {
         statusBar()->showMessage(tr("%1已超出本月預算 %2 元。").arg(quoteInput(item)).arg(by));
     });
@@ -217,19 +142,6 @@ MainWindow::MainWindow(QWidget *owner)
     createTrayIcon();
     resize(kDesignClientSize + chrome());
     fitInto(screen()->availableGeometry().size());
-}
-
-void MainWindow::setUpGrid()
-{
-    // The row indicator column marks the current row; rows as high as the font needs.
-    QHeaderView *rows = ui->entryGrid->verticalHeader();
-    rows->setVisible(true);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(0);
-    rows->setDefaultSectionSize(ui->entryGrid->fontMetrics().height() + 4);
-    rows->setFixedWidth(rows->fontMetrics().horizontalAdvance(ListingModel::kRowMarker) + 6);
-    rows->setDefaultAlignment(Qt::AlignCenter);
-    ui->entryGrid->setAccessibleName(tr("帳目明細"));
 }
 
 void MainWindow::fitInto(const QSize &available)
@@ -301,11 +213,7 @@ void MainWindow::openLedger()
     m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_document->file());
     setup.start(m_view->monthTable());
-    fillPeriodBoxes();
-    applySort();
-    m_view->listWholeMonth();
-    for (int i = 0; i < kGridColumns.size(); ++i)
-        ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+    m_page->showLedger();
     m_opened = true;
 }
 
@@ -323,35 +231,9 @@ void MainWindow::createDialogs()
     runGuarded([this] { m_categoryLists->loadLists(); });
 }
 
-void MainWindow::fillPeriodBoxes()
-{
-    const QStringList tables = m_view->monthTables();
-    const QString month = m_view->monthTable();
-    QStringList years;
-    for (const QString &t : tables)
-        if (!years.contains(t.left(4)))
-            years << t.left(4);
-    ui->yearBox->clear();
-    ui->yearBox->addItems(years);
-    ui->yearBox->setCurrentIndex(int(years.indexOf(month.left(4))));
-    fillMonthBox(tables, month.left(4));
-    // The month listed, also when later months have tables.
-    if (const int shown = ui->monthBox->findText(month.mid(4, 2)); shown >= 0)
-        ui->monthBox->setCurrentIndex(shown);
-}
-
-void MainWindow::fillMonthBox(const QStringList &tables, const QString &year)
-{
-    ui->monthBox->clear();
-    for (const QString &t : tables)
-        if (t.left(4) == year)
-            ui->monthBox->addItem(t.mid(4, 2));
-    ui->monthBox->setCurrentIndex(ui->monthBox->count() - 1);
-}
-
 void MainWindow::showDatabaseName(const QString &name)
 {
-    m_totals->setDatabaseName(name);
+    m_page->showDatabaseName(name);
 }
 
 void MainWindow::setCaption(const QString &caption)
@@ -376,63 +258,9 @@ void MainWindow::tell(const QString &text, const QString &title, Notice notice)
         text, title, Dialogs::Ok, notice == Notice::Warning ? Dialogs::Warning : Dialogs::Information);
 }
 
-void MainWindow::followEntries(const QString &monthTable)
+void MainWindow::showMonthCaption()
 {
-    if (monthTable != m_view->monthTable())
-        return;
-    m_view->showWholeMonth();
-}
-
-void MainWindow::followReplaced()
-{
-    if (m_document->file().isOpen())
-        fillPeriodBoxes();
-    m_view->relist();
-}
-
-void MainWindow::showTotals()
-{
-    m_totals->setTotals(m_view->totals());
     setCaption(captionForMonth(m_caption, m_view->monthTable()));
-}
-
-void MainWindow::applySort()
-{
-    // By the button, not its text: the text is in the interface language, the statement names the column in Chinese.
-    const int column = m_sortColumns->checkedId();
-    m_view->setSort(kGridColumns.value(column, QStringLiteral("日期")), ui->descendingButton->isChecked());
-}
-
-void MainWindow::refreshPickedDay()
-{
-    const QList<QListWidgetItem *> picked = ui->dayList->selectedItems();
-    m_view->setDay(picked.isEmpty() ? 0 : ui->dayList->row(picked.first()));
-    m_view->refresh();
-}
-
-void MainWindow::showLedgerPage(int page)
-{
-    switch (Listing::Page(page)) {
-    case Listing::Page::All:
-        return setActivePage(ui->monthPage);
-    case Listing::Page::Income:
-        return setActivePage(ui->incomePage);
-    case Listing::Page::Expense:
-        return setActivePage(ui->expensePage);
-    }
-}
-
-void MainWindow::setActivePage(QWidget *page)
-{
-    ui->pages->setCurrentWidget(page);
-    if (page == ui->monthPage || page == ui->incomePage || page == ui->expensePage)
-        moveGridTo(page);
-}
-
-void MainWindow::moveGridTo(QWidget *page)
-{
-    if (ui->entryGrid->parentWidget() != page)
-        page->layout()->addWidget(ui->entryGrid);
 }
 
 void MainWindow::openDataFolder()
@@ -440,46 +268,6 @@ void MainWindow::openDataFolder()
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir())))
         throw Exception(tr("無法開啟檔案管理員。帳簿與設定檔存放在 %1")
                             .arg(QDir::toNativeSeparators(QDir(dataDir()).absolutePath())));
-}
-
-void MainWindow::pageChosen()
-{
-    QWidget *page = ui->pages->currentWidget();
-    Listing::Page filter;
-    if (page == ui->monthPage)
-        filter = Listing::Page::All;
-    else if (page == ui->incomePage)
-        filter = Listing::Page::Income;
-    else if (page == ui->expensePage)
-        filter = Listing::Page::Expense;
-    else if (page == ui->chartPage)
-        return enterChartPage();
-    else
-        return;
-    m_view->showPage(filter);
-    moveGridTo(page);
-}
-
-void MainWindow::chooseSortColumn()
-{
-    refreshPickedDay();
-}
-
-void MainWindow::chooseSortOrder()
-{
-    refreshPickedDay();
-}
-
-void MainWindow::chooseYear()
-{
-    // The boxes always name what the grid shows: the chosen year's month of
-    // the one shown when it has one, else its last month, is listed.
-    const QString shownMonth = m_view->monthTable().mid(4, 2);
-    fillMonthBox(m_view->monthTables(), ui->yearBox->currentText());
-    if (const int same = ui->monthBox->findText(shownMonth); same >= 0)
-        ui->monthBox->setCurrentIndex(same);
-    if (ui->monthBox->currentIndex() >= 0)
-        chooseMonth();
 }
 
 void MainWindow::showNotice(const QString &text)
@@ -496,71 +284,6 @@ void MainWindow::showNotice(const QString &text)
     m_notice->setText(text);
     m_notice->setToolTip(text);
     m_notice->show();
-}
-
-void MainWindow::chooseMonth()
-{
-    const QString year = ui->yearBox->currentText();
-    const QString month = ui->monthBox->currentText();
-    // Checked before anything changes, so a bad choice keeps the month that is listed.
-    if (const QString problem = Period::monthTableError(year, month); !problem.isEmpty()) {
-        showMessage(problem);
-        return;
-    }
-    ui->dayList->clear();
-    m_view->setMonthTable(year + month);
-    m_view->listWholeMonth();
-    if (ui->pages->currentWidget() == ui->chartPage)
-        drawStatistic();
-    fillDayList(year, month);
-}
-
-void MainWindow::fillDayList(const QString &year, const QString &month)
-{
-    ui->dayList->clear();
-    const int days = Period::daysInMonth(year.toInt(), month.toInt());
-    ui->dayList->setEnabled(days > 0);
-    ui->dayList->addItems(Period::dayItems(days));
-    ui->dayList->setCurrentRow(0);
-}
-
-void MainWindow::pickDay()
-{
-    refreshPickedDay();
-}
-
-void MainWindow::pickStatistic()
-{
-    drawStatistic();
-}
-
-void MainWindow::drawStatistic()
-{
-    if (!m_chartPage)
-        return;
-    const QListWidget *list = m_chartPage->statisticsList();
-    const QListWidgetItem *item = list->currentItem();
-    const int index = item && item->isSelected() ? list->row(item) : -1;
-    if (index == ChartPage::kBudgetRow) {
-        const QString connection = m_document->connectionName();
-        const QString month = m_view->monthTable();
-        m_chartPage->chart().setTitle(item->text());
-        m_chartPage->chart().setBudgetLines(Budgets::lines(Budgets::spentByItem(connection, month),
-            Budgets::forMonth(Budgets::settings(connection), Schedule::monthIndex(month))));
-        return;
-    }
-    if (!Statistics::exists(index))
-        return;
-    m_chartPage->chart().setTitle(Statistics::title(index));
-    m_view->showStatistic(index, true);
-}
-
-void MainWindow::enterChartPage()
-{
-    buildShownPage();
-    m_chartPage->statisticsList()->setCurrentRow(0);
-    m_chartPage->chart().setTitle(Statistics::title(0));
-    m_view->showStatistic(0, false);
 }
 
 void MainWindow::newEntries()
@@ -584,7 +307,7 @@ void MainWindow::editEntry()
 void MainWindow::restoreBackup()
 {
     // By the name shown: a database that could not be opened is restored too.
-    const QString name = ui->databaseName->text();
+    const QString name = m_page->databaseName();
     if (name.isEmpty() || !LedgerDatabase::nameError(name).isEmpty()) {
         showMessage(tr("沒有可以還原的資料庫。"));
         return;
@@ -611,7 +334,7 @@ void MainWindow::restoreBackup()
     const QString month = LedgerDatabase::monthTableName(today());
     const QString kept = m_document->restoreBackup(databasePath, backups[chosen].path, month);
     m_view->setMonthTable(month);
-    fillPeriodBoxes();
+    m_page->fillPeriodBoxes();
     m_view->showWholeMonth();
     showMessage(tr("已還原 %1 的備份。還原前的資料庫另存為 %2。")
                     .arg(Backups::label(backups[chosen]), QDir::toNativeSeparators(kept)));
@@ -778,24 +501,6 @@ void MainWindow::editRules()
     dialog.exec();
 }
 
-void MainWindow::entryShown(qint64 id)
-{
-    fillPeriodBoxes();
-    fillDayList(ui->yearBox->currentText(), ui->monthBox->currentText());
-    chooseListedEntry(id);
-    raise();
-    activateWindow();
-}
-
-void MainWindow::chooseListedEntry(qint64 id)
-{
-    const int row = m_view->listedRow(id);
-    if (row >= 0) {
-        ui->entryGrid->setCurrentIndex(m_model->index(row, 0));
-        ui->entryGrid->scrollTo(m_model->index(row, 0));
-    }
-}
-
 void MainWindow::minimizedToTray()
 {
     m_trayShowHide->setText(tr("顯示(&S)"));
@@ -830,33 +535,6 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::layOutPanels()
 {
-    // The layout counts the designed frame around the client area, so at the
-    // designed size every block stays where it was placed.
-    const WindowLayout l = windowLayout(outerSize(centralWidget()->size()), ui->periodPanel->width());
-    ui->totalsStrip->setGeometry(ui->totalsStrip->x(), l.totalsStripTop, l.totalsStripWidth, ui->totalsStrip->height());
-    m_totals->layOut();
-    ui->periodPanel->setGeometry(
-        l.periodPanelLeft, ui->periodPanel->y(), ui->periodPanel->width(), l.periodPanelHeight);
-    const PeriodPanelLayout p = periodPanelLayout(l.periodPanelHeight);
-    ui->dayList->resize(ui->dayList->width(), p.dayListHeight);
-    ui->sortColumnGroup->move(ui->sortColumnGroup->x(), p.sortColumnTop);
-    ui->sortOrderGroup->move(ui->sortOrderGroup->x(), p.sortOrderTop);
-    ui->pages->resize(l.pagesWidth, l.pagesHeight);
-}
-
-void MainWindow::buildShownPage()
-{
-    QWidget *page = ui->pages->currentWidget();
-    if (page == ui->chartPage && !m_chartPage) {
-        m_chartPage = new ChartPage(page);
-        page->layout()->addWidget(m_chartPage);
-        page->layout()->activate();
-        m_chartPage->show();
-        onUserPick(m_chartPage->statisticsList(), guarded([this] { pickStatistic(); }));
-    } else if (page == ui->calendarPage && !m_calendarPage) {
-        m_calendarPage = new CalendarPage(page);
-        page->layout()->addWidget(m_calendarPage);
-        page->layout()->activate();
-        m_calendarPage->show();
-    }
+    m_page->setGeometry(QRect(QPoint(0, 0), centralWidget()->size()));
+    m_page->layOut();
 }

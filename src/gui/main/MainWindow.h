@@ -12,15 +12,11 @@ class MainWindow;
 }
 class LedgerDocument;
 class MonthView;
-class ListingModel;
-class QButtonGroup;
+class MonthPage;
 class QAction;
 class QMenu;
 class QLabel;
-class ChartPage;
-class CalendarPage;
 class TrayIcon;
-class TotalsStrip;
 class CategoryListsDialog;
 class SearchDialog;
 class YearReportDialog;
@@ -29,8 +25,8 @@ class RecurringOffers;
 class UndoHistory;
 struct UndoStep;
 
-// The main window: the month's entries, totals and pages. It owns the ledger
-// document and its own view of it, and follows the document's signals.
+// The main window: menus, tool bar, notification-area icon and the commands
+// around the month page. It owns the ledger document and its own view of it.
 class MainWindow : public QMainWindow, public SetupView {
     Q_OBJECT
 public:
@@ -45,11 +41,10 @@ public:
     // The dialogs that live as long as the window (the settings dialog, which
     // reads the list files the ledger's first run has written).
     void createDialogs();
-    // Makes a page active without running the page handler.
-    void setActivePage(QWidget *page);
 
     LedgerDocument &document() const { return *m_document; }
     MonthView &monthView() const { return *m_view; }
+    MonthPage &monthPage() const { return *m_page; }
     CategoryListsDialog *categoryListsDialog() const { return m_categoryLists; }
     TrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_trayMenu; }
@@ -65,15 +60,6 @@ public:
 
     // Shows the folder of the ledger and its files in the file manager.
     void openDataFolder();
-    void pageChosen();
-    void chooseSortColumn();
-    void chooseSortOrder();
-    void chooseYear();
-    void chooseMonth();
-    void pickDay();
-    void pickStatistic();
-    // Draws the statistic selected in the statistics list for the month shown.
-    void drawStatistic();
     void newEntries();
     void deleteEntry();
     void editEntry();
@@ -97,10 +83,6 @@ public:
     // What is left of the month's budget, in the status bar.
     void showBudgetLeft();
     RecurringOffers &recurringOffers() const { return *m_offers; }
-    // The view shows another month with one entry to choose.
-    void entryShown(qint64 id);
-    // Chooses a listed entry of the month shown, when it is listed.
-    void chooseListedEntry(qint64 id);
     // Lists the database's backups and puts the chosen one in its place once the user agrees.
     void restoreBackup();
     void minimizedToTray();
@@ -119,28 +101,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setUpGrid();
-    void moveGridTo(QWidget *page);
-    void fillPeriodBoxes();
-    // The months of one year's tables, the last one chosen.
-    void fillMonthBox(const QStringList &tables, const QString &year);
-    void fillDayList(const QString &year, const QString &month);
     void createTrayIcon();
-    // Builds the chart or calendar page when it is the one shown and not built yet.
-    void buildShownPage();
-    void enterChartPage();
-    void showTotals();
-    void showLedgerPage(int page);
-    // The sort the period panel's buttons show goes to the view.
-    void applySort();
-    // Lists the month sorted and narrowed to the day picked in the day list.
-    void refreshPickedDay();
+    // The caption names the month shown.
+    void showMonthCaption();
     // Says in the window, without a box to answer, where an entry went.
     void showNotice(const QString &text);
-    // The document wrote entries of a month: the month shown is listed whole again.
-    void followEntries(const QString &monthTable);
-    // The file was replaced (or a restore failed): everything is read anew.
-    void followReplaced();
     // The edit menu names what undo and redo would do.
     void showUndoState();
     // After an undo or redo, the entry it brought back or changed is chosen.
@@ -151,13 +116,9 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     LedgerDocument *m_document;
     MonthView *m_view;
-    ListingModel *m_model;
-    QButtonGroup *m_sortColumns = nullptr;
+    MonthPage *m_page = nullptr;
     // The caption in Chinese, as the month rule reads and writes it.
     QString m_caption;
-    std::unique_ptr<TotalsStrip> m_totals;
-    ChartPage *m_chartPage = nullptr;
-    CalendarPage *m_calendarPage = nullptr;
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     QAction *m_trayShowHide = nullptr;

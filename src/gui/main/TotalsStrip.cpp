@@ -2,6 +2,7 @@
 #include "gui/main/TotalsStrip.h"
 
 #include "gui/widgets/WindowLayout.h"
+#include "ui_TotalsStrip.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -37,10 +38,15 @@ QString spoken(const QLabel *caption, const QString &value)
 }
 }
 
-TotalsStrip::TotalsStrip(QWidget *strip, QList<QLabel *> captions, QList<QLabel *> values)
-    : m_strip(strip), m_captions(std::move(captions)), m_values(std::move(values)), m_font(m_values.first()->font()),
-      m_designWidth(m_values.first()->width())
+TotalsStrip::TotalsStrip(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::TotalsStrip>())
 {
+    ui->setupUi(this);
+    m_captions = { ui->databaseLabel, ui->incomeLabel, ui->expenseLabel, ui->cashLabel, ui->creditCardLabel,
+        ui->balanceLabel };
+    m_values
+        = { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal, ui->balanceTotal };
+    m_font = m_values.first()->font();
+    m_designWidth = m_values.first()->width();
     for (qsizetype i = 0; i < m_values.size(); ++i) {
         m_texts << m_values[i]->text();
         m_captions[i]->setBuddy(m_values[i]);
@@ -48,10 +54,17 @@ TotalsStrip::TotalsStrip(QWidget *strip, QList<QLabel *> captions, QList<QLabel 
     }
 }
 
+TotalsStrip::~TotalsStrip() = default;
+
 void TotalsStrip::setDatabaseName(const QString &name)
 {
     setValue(0, name);
     m_values[0]->setToolTip(name);
+}
+
+QString TotalsStrip::databaseName() const
+{
+    return m_texts[0];
 }
 
 void TotalsStrip::setTotals(const MonthTotals &t)
@@ -79,7 +92,7 @@ int TotalsStrip::neededWidth(int index) const
 
 void TotalsStrip::layOut()
 {
-    int room = m_strip->width() - kRightMargin;
+    int room = width() - kRightMargin;
     for (const QLabel *caption : m_captions)
         room -= caption->width();
     QList<int> needed;

@@ -4,21 +4,29 @@
 #include "core/store/Totals.h"
 
 #include <QFont>
+#include <QFrame>
 #include <QList>
 #include <QString>
+#include <memory>
 
+namespace Ui {
+class TotalsStrip;
+}
 class QLabel;
-class QWidget;
 
 // The strip at the bottom of the main window: six captions, each followed by
 // its value box (the database name, then the month's five figures). Every
 // figure is shown whole: the boxes widen and, where the strip has no room,
 // the figure's font shrinks; a long database name is elided, in full in its tooltip.
-class TotalsStrip {
+class TotalsStrip : public QFrame {
+    Q_OBJECT
 public:
-    TotalsStrip(QWidget *strip, QList<QLabel *> captions, QList<QLabel *> values);
+    explicit TotalsStrip(QWidget *parent = nullptr);
+    ~TotalsStrip() override;
 
     void setDatabaseName(const QString &name);
+    // The whole database name, also when its box shows it cut short.
+    QString databaseName() const;
     void setTotals(const MonthTotals &totals);
     // Places captions and boxes for the strip's current width.
     void layOut();
@@ -27,7 +35,7 @@ private:
     void setValue(int index, const QString &text);
     int neededWidth(int index) const;
 
-    QWidget *m_strip;
+    std::unique_ptr<Ui::TotalsStrip> ui;
     QList<QLabel *> m_captions;
     QList<QLabel *> m_values;
     QList<QString> m_texts;

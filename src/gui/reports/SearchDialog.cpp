@@ -3,11 +3,12 @@
 
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
-#include "core/util/Clock.h"
-#include "gui/widgets/Guard.h"
 #include "core/reports/SearchResultsModel.h"
 #include "core/reports/SearchWorker.h"
 #include "core/store/ListFiles.h"
+#include "core/util/Clock.h"
+#include "gui/widgets/Guard.h"
+#include "gui/widgets/UserInput.h"
 #include "ui_SearchDialog.h"
 
 #include <QHash>
@@ -80,6 +81,9 @@ SearchDialog::SearchDialog(MonthView &view, QWidget *owner)
     connect(&document, &LedgerDocument::monthTablesChanged, this, &SearchDialog::followDocument);
     connect(&document, &LedgerDocument::aboutToReplace, this, &SearchDialog::closeConnection);
     connect(&document, &LedgerDocument::replaced, this, &SearchDialog::followDocument);
+    connect(&document, &LedgerDocument::changedOutside, this, &SearchDialog::followDocument);
+    // What another copy wrote shows when the user comes back to this window too.
+    onShownOrActivated(this, guarded([this] { m_view.document().lookForOutsideChanges(); }));
 }
 
 SearchDialog::~SearchDialog()

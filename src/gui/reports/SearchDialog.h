@@ -18,8 +18,8 @@ class SearchWorker;
 
 // Finds entries in every month as the user types; a chosen result is shown in
 // the main window's month view. While open it follows the ledger document:
-// a write or a restore searches again. The query runs in a thread of its own,
-// so typing never waits for it.
+// a write, a restore or another copy's change searches again. The query runs
+// in a thread of its own, so typing never waits for it.
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:

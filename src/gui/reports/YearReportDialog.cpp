@@ -9,6 +9,7 @@
 #include "core/util/TextCodec.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
+#include "gui/widgets/UserInput.h"
 #include "ui_YearReportDialog.h"
 
 #include <QBarCategoryAxis>
@@ -112,6 +113,11 @@ YearReportDialog::YearReportDialog(const MonthView &view, QWidget *owner)
     connect(&document, &LedgerDocument::entriesChanged, this, &YearReportDialog::followDocument);
     connect(&document, &LedgerDocument::monthTablesChanged, this, &YearReportDialog::followDocument);
     connect(&document, &LedgerDocument::replaced, this, &YearReportDialog::followDocument);
+    connect(&document, &LedgerDocument::changedOutside, this, &YearReportDialog::followDocument);
+    // The budget columns.
+    connect(&document, &LedgerDocument::budgetsChanged, this, &YearReportDialog::followDocument);
+    // What another copy wrote shows when the user comes back to this window too.
+    onShownOrActivated(this, guarded([this] { m_view.document().lookForOutsideChanges(); }));
 }
 
 void YearReportDialog::followDocument()

@@ -17,7 +17,8 @@ class QValueAxis;
 
 // A year at a glance: the twelve months' totals with a bar chart of income and
 // expense, and the year's expenses by item name. While open it follows the
-// ledger document: a write or a restore reports the year again.
+// ledger document: a write, a budget, a restore or another copy's change
+// reports the year again.
 class YearReportDialog : public QDialog {
     Q_OBJECT
 public:
