@@ -6,6 +6,7 @@
 #include "core/store/SqliteHandle.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
+#include "core/util/PrivateFiles.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
 #include "core/util/TextCodec.h"
@@ -24,10 +25,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Backups {
@@ -91,7 +93,7 @@ QString databasePathOf(const QString &connection)
 QString freePath(const QString &databasePath, Kind kind)
 {
     const QString dir = folder(databasePath);
-    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+    if (!makePrivatePath(dir))
         throw FileCreateError(QCoreApplication::translate("Backups",
             "無法建立備份資料夾 "
             "%1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。")
@@ -127,8 +129,10 @@ int stepInto(sqlite3 *source, const QString &part)
     constexpr int kPagesPerStep = 64;
     constexpr int kBusyTries = 1000;
     sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-        nullptr);
+    // Made private first: SQLite would give a new file the umask's mode, and its journal takes the file's.
+    if (makePrivateFile(part) != 0)
+        return SQLITE_CANTOPEN;
+    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE, nullptr);
     const auto closeTarget = qScopeGuard([&] { sqlite3_close_v2(target); });
     if (rc != SQLITE_OK)
         return rc;
@@ -488,6 +492,11 @@ QString stage(const QString &databasePath, const QString &backupPath)
     const QString staged = stagedPath(databasePath);
     QFile::remove(staged);
     auto removeStaged = qScopeGuard([&] { QFile::remove(staged); });
+    const auto writeFailed = [](const QString &file, int error) {
+        return FileCreateError(
+            QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
+                .arg(QDir::toNativeSeparators(file), systemErrorText(error)));
+    };
     {
         // A single clean file from the backup and any log beside it.
         const QString source = QStringLiteral("backup-source");
@@ -523,6 +532,9 @@ QString stage(const QString &databasePath, const QString &backupPath)
                                 ? QCoreApplication::translate("Backups", "它是空的")
                                 : QCoreApplication::translate("Backups", "它的資料表是 %1")
                                       .arg(shortInput(tables.join(QCoreApplication::translate("Backups", "、")), 80))));
+            // Made private first; VACUUM INTO fills an empty file.
+            if (const int error = makePrivateFile(staged); error != 0)
+                throw writeFailed(staged, error);
             execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
         } catch (const DatabaseError &e) {
             throw DatabaseError(QCoreApplication::translate("Backups", "無法讀取備份 %1，沒有還原，資料庫保持原樣。%2")
@@ -533,6 +545,11 @@ QString stage(const QString &databasePath, const QString &backupPath)
         return QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
             .arg(QDir::toNativeSeparators(staged), reason);
     });
+    // The restored file takes the place of the database there, and its mode.
+    struct stat replaced { };
+    if (::stat(QFile::encodeName(databasePath).constData(), &replaced) == 0
+        && ::chmod(QFile::encodeName(staged).constData(), replaced.st_mode & 07777) != 0)
+        throw writeFailed(staged, errno);
     removeStaged.dismiss();
     return staged;
 }

@@ -6,6 +6,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "core/store/TextCollation.h"
 #include "core/util/Exception.h"
+#include "core/util/PrivateFiles.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
 
@@ -121,6 +122,10 @@ void LedgerFile::create(const QString &path, const QString &firstTable, int summ
     removeStaged();
     const QString connection = QStringLiteral("create-") + staged;
     try {
+        // SQLite keeps the mode of the empty file it finds, and gives it to the file's logs.
+        if (const int error = makePrivateFile(staged); error != 0)
+            throw FileCreateError(QCoreApplication::translate("LedgerDatabase", "無法建立資料庫檔案 %1（%2）。")
+                                      .arg(path, systemErrorText(error)));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             db.setDatabaseName(staged);
