@@ -4,6 +4,7 @@
 #include "core/store/Backups.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LeftoverLog.h"
 #include "core/store/TextCollation.h"
 #include "core/util/Exception.h"
 #include "core/util/PrivateFiles.h"
@@ -52,6 +53,7 @@ LedgerFile::~LedgerFile()
 void LedgerFile::open(const QString &path, bool create)
 {
     close();
+    m_leftoverLogCopy = LeftoverLog::keep(path);
     auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
     if (!lock)
         throw DatabaseError(QCoreApplication::translate("Database", "另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));

@@ -40,6 +40,8 @@ public:
 
 private:
     QString askDatabaseName();
+    // Opens the database on the file; a copy kept of a leftover log is told.
+    void openDatabase(const QString &path);
 
     IniFile &m_ini;
     SetupView &m_view;
