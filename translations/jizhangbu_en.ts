@@ -155,6 +155,20 @@ Folder: %2</translation>
         <source>無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。</source>
         <translation>Cannot write the temporary file for the restore, %1 (%2), so nothing was restored; the database is as it was.</translation>
     </message>
+    <message>
+        <source>%1（開啟時留有記錄檔）</source>
+        <translation>%1 (start with a leftover log)</translation>
+    </message>
+    <message>
+        <source>資料庫 %1 旁留有記錄檔 %2；開啟資料庫會把它寫進資料庫，所以本程式要先把兩個檔案照原樣複製到 %3，但複製失敗：%4
+資料庫沒有開啟，兩個檔案都保持原樣。請清出磁碟空間或檢查這個資料夾的權限後再開啟。</source>
+        <translation>A log %2 lies beside the database %1; opening the database writes it into the database, so the program first copies both files as they are to %3, but the copy failed: %4
+The database was not opened and both files are as they were. Please free some disk space or check the permissions of this folder, then open it again.</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>BudgetDialog</name>
@@ -1487,6 +1501,17 @@ The existing database will be kept at %1; File → Restore Backup brings it back
     <message>
         <source>上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。</source>
         <translation>The program ended in the middle of the last restore; the restore is now complete. The database before the restore was kept as %1.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftoverLog</name>
+    <message>
+        <source>資料庫 %1 旁留有記錄檔 %2：上次開著這個資料庫的程式沒有正常結束，或這個記錄檔是和資料庫一起從別處複製來的。開啟資料庫時，記錄檔裡的變更已寫進資料庫。
+
+寫入前，這兩個檔案已照原樣複製為 %3 與 %4。「檔案」選單的「還原備份」把它列為「開啟時留有記錄檔」，還原它會把兩個檔案照原樣放回。</source>
+        <translation>A log %2 lay beside the database %1: the program that last had this database open did not end normally, or the log was copied here together with the database from elsewhere. Opening the database has written the changes in the log into it.
+
+Before that, both files were copied as they were to %3 and %4. File → Restore Backup lists them as “start with a leftover log”; restoring that copy puts both files back as they were.</translation>
     </message>
 </context>
 <context>

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 // The real program on a real X server with a real window manager (Xvfb and
 // openbox, started here): frames, focus and a second start are the window
@@ -351,6 +353,46 @@ private slots:
         window = display.windowOf(p->processId());
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(display.geometry(window), left, 5000);
+    }
+
+    // Started from a shell whose umask lets everyone read, the first run makes
+    // the data folder, the ledger, the lists, the settings and the day's copy
+    // for its user alone, and Qt's file of the window's place too.
+    void firstRunMakesPrivateFiles()
+    {
+        const mode_t umask = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
+        XServer display(QSize(1366, 768));
+        Programs programs(display);
+        QTemporaryDir base;
+        const QString data = base.path() + QStringLiteral("/ledger/");
+        QProcess *p = programs.start({ "--data-dir", data });
+        // The first run asks for the ledger's name; its suggestion is taken.
+        const QString prompt = display.windowOf(p->processId());
+        QVERIFY(!prompt.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(display.activeWindow(), prompt, 10000);
+        display.xdotool({ "key", "Return" });
+        // The day's copy follows once the main window is on the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(data + "backups").entryList({ "*.db" }).isEmpty(), 30000);
+        ::kill(pid_t(p->processId()), SIGTERM);
+        QVERIFY(ended(p, 10000));
+
+        const QString config = programs.configFolder() + QStringLiteral("/io.github.jizhangbu.Jizhangbu");
+        QStringList made = { data, data + "backups", config };
+        for (const QString &folder : { data, data + "backups/", config + u'/' })
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                made << folder + name;
+        for (const char *name : { "Default.db", "ledger.ini", "NameIn", "NameOut", "MethIn", "MethOut" })
+            QVERIFY2(made.contains(data + QLatin1String(name)), name);
+        QVERIFY(made.contains(config + QStringLiteral("/window.ini")));
+        QStringList open;
+        for (const QString &path : made) {
+            const int mode = int(QFileInfo(path).isDir() ? 0700 : 0600);
+            struct stat st { };
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || int(st.st_mode & 07777) != mode)
+                open << QStringLiteral("%1 0%2").arg(path).arg(st.st_mode & 07777, 0, 8);
+        }
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
     }
 
     // Idle on the screen, the program is not woken by its own timers: the

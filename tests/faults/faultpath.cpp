@@ -7,18 +7,22 @@
 // The windows start on <dir> as the program starts them; then the path does
 // its one change through the same commands the menus call: confirm, edit,
 // delete, lists, settings (a start in a new month), firstrun, import, export,
-// daily (the start itself), restore, and planted (a list file written without
+// daily (the start itself), leftover (a start that finds another copy's log
+// beside the database), restore, and planted (a list file written without
 // checking, to show that the test catches it). The export goes to export.csv
 // beside <dir>: an export never goes into the data folder. Every box is
 // answered OK (the restore choice: the oldest backup) and printed as
 // "message: " or "error: "; "outcome: done" or "outcome: refused" says what
 // the program showed the user.
 //
-//   faultpath dump <dir> <yyyy-MM-dd>
+//   faultpath dump <dir> <yyyy-MM-dd> [leftover]
 //
 // prints the state of the data folder, each part on lines of its own
 // ("db ...", "lists ...", "settings ...", "backup ...", "export ...", "stray
 // ..."), then starts the windows as the next start would and prints "opened".
+// With "leftover", each copy kept of a database found with a log is a line
+// "backup kept" with the digest of its two files; with no copy yet, a log
+// beside the database is "backup pending" with theirs.
 
 #include "core/csv/Csv.h"
 #include "core/csv/CsvImport.h"
@@ -154,7 +158,17 @@ QString exportPath(const QString &dir)
     return QDir::cleanPath(dir + QStringLiteral("/../export.csv"));
 }
 
-void dump(const QString &dir)
+// The database and its log, byte for byte.
+QString asFound(const QString &database)
+{
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? digest(file.readAll()) : QStringLiteral("none");
+    };
+    return bytes(database) + u'+' + bytes(database + QStringLiteral("-wal"));
+}
+
+void dump(const QString &dir, bool leftover)
 {
     const QString settings = dir + QStringLiteral("/ledger.ini");
     const bool hasSettings = QFileInfo::exists(settings);
@@ -181,6 +195,25 @@ void dump(const QString &dir)
     } catch (const Exception &e) {
         say(QStringLiteral("db restore not finished ") + e.message());
     }
+    // The backups before the database is opened, which may add one.
+    QStringList kept;
+    for (const Backups::Backup &b : Backups::list(database)) {
+        known << QFileInfo(b.path).fileName();
+        if (leftover && b.kind == Backups::Kind::LeftoverLog)
+            kept << asFound(b.path);
+        else
+            say(QStringLiteral("backup %1 %2 %3")
+                    .arg(int(b.kind))
+                    .arg(b.taken.date().toString(Qt::ISODate), fileEntries(b.path)));
+    }
+    if (leftover) {
+        // Once a copy is kept, what SQLite later does to the files is the next start's to copy again.
+        if (kept.isEmpty() && QFileInfo(database + QStringLiteral("-wal")).size() > 32)
+            say(QStringLiteral("backup pending ") + asFound(database));
+        kept.removeDuplicates();
+        for (const QString &copy : kept)
+            say(QStringLiteral("backup kept ") + copy);
+    }
     if (QFileInfo::exists(database)) {
         try {
             LedgerDatabase::open(QStringLiteral("dump"), database, false);
@@ -192,12 +225,6 @@ void dump(const QString &dir)
         }
     } else {
         say(QStringLiteral("db none"));
-    }
-    for (const Backups::Backup &b : Backups::list(database)) {
-        say(QStringLiteral("backup %1 %2 %3")
-                .arg(int(b.kind))
-                .arg(b.taken.date().toString(Qt::ISODate), fileEntries(b.path)));
-        known << QFileInfo(b.path).fileName();
     }
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -247,8 +274,8 @@ void enterEntry(MainWindow &form, bool edit)
 void run(const QString &path, const QString &dir, MainWindow &form)
 {
     const int errorsBefore = g_dialogs.errors;
-    const bool startIsThePath
-        = path == QStringLiteral("firstrun") || path == QStringLiteral("settings") || path == QStringLiteral("daily");
+    const bool startIsThePath = path == QStringLiteral("firstrun") || path == QStringLiteral("settings")
+        || path == QStringLiteral("daily") || path == QStringLiteral("leftover");
     // A start that failed (and said so) never reached the path.
     if (!startIsThePath && errorsBefore > 0) {
         outcome(false);
@@ -302,7 +329,7 @@ void run(const QString &path, const QString &dir, MainWindow &form)
         // a copy that failed, said as such, leaves the start done.
         outcome(g_dialogs.errors == g_dialogs.backupNotes);
     } else {
-        // firstrun and daily: the start itself was the path.
+        // firstrun, daily and leftover: the start itself was the path.
         outcome(g_dialogs.errors == 0);
     }
 }
@@ -321,7 +348,7 @@ int main(int argc, char **argv)
     setToday(QDate::fromString(args[3], Qt::ISODate));
     initApplication(app);
     if (args[1] == QStringLiteral("dump")) {
-        dump(args[2]);
+        dump(args[2], args.size() >= 5 && args[4] == QStringLiteral("leftover"));
         if (!QFileInfo::exists(settingsPath())) {
             say(QStringLiteral("opened"));
             return 0;

@@ -7,7 +7,7 @@
 //   reliability_child entries <dir> <yyyy-MM-dd> <tag> <count>
 //   reliability_child lists   <dir> <yyyy-MM-dd> <count>
 //   reliability_child journal <dir> <yyyy-MM-dd>
-//   reliability_child serve   <dir> <yyyy-MM-dd> <count>
+//   reliability_child serve   <dir> <yyyy-MM-dd> <count> [notes]
 //   reliability_child offer   <dir> <yyyy-MM-dd>
 //   reliability_child commit  <dir> <yyyy-MM-dd> <summary>
 //   reliability_child edit    <dir> <yyyy-MM-dd> <summary> <new summary> [undo]
@@ -25,8 +25,10 @@
 // "budget" sets the item's budget from the month of the date on, as its
 // budget window would from what it read ("budgeted").
 //
-// "serve" confirms count entries, prints "ready" and runs the event loop until
-// something ends it; "closed" follows once the windows are gone.
+// "serve" confirms count entries, types the notes into the calendar page (the
+// pause that saves them has not passed when "ready" comes), prints "ready" and
+// runs the event loop until something ends it; "closed" follows once the
+// windows are gone.
 //
 // "offer" shows the main window, confirms the repeating entries it offers
 // ("offered <rows>") and prints the status line ("status: <text>").
@@ -61,7 +63,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -272,6 +276,11 @@ int main(int argc, char **argv)
         saveLists(*form, args[4].toInt());
     else if (mode == QStringLiteral("serve") && args.size() >= 5) {
         confirmEntries(*form, QStringLiteral("S"), args[4].toInt());
+        if (args.size() >= 6) {
+            // The calendar page is built when it is first shown.
+            child<QTabWidget>(form.get(), "pages")->setCurrentWidget(child<QWidget>(form.get(), "calendarPage"));
+            child<QTextEdit>(form.get(), "notesEdit")->insertPlainText(args[5]);
+        }
         say(QStringLiteral("ready"));
         QApplication::exec();
         form.reset();

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -379,6 +380,65 @@ private slots:
         child<QAction>(form, "restoreBackupAction")->trigger();
         QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList());
         QCOMPARE(f.dialogs.texts(QStringLiteral("choice")).size(), 1);
+    }
+
+    // A log that came with the file from another computer: the start copies
+    // the database and the log as they are before SQLite replays it, says so
+    // naming both files and the copy, and the restore of that copy puts both
+    // files back byte for byte.
+    void leftoverLogKeptToldAndRestoredAsItWas()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "收入", "薪水", "匯款", 32000, 1, QStringLiteral("兩份都有"));
+        const QByteArray log = f.logOfAnotherCopy(
+            { QStringLiteral("INSERT INTO \"200510\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                             "VALUES ('早餐', '2005-10-02', '支出', '現金', 50, 1, 50, '只在另一份')") });
+        QVERIFY(!log.isEmpty());
+        f.addEntry("200510", "2005-10-03", "支出", "午餐", "現金", 90, 1, QStringLiteral("只在這份"));
+        const QByteArray database = f.readFile(QStringLiteral("Default.db"));
+        f.writeFile(QStringLiteral("Default.db-wal"), log);
+        const auto keptAsFound = [&] {
+            QStringList paths;
+            for (const Backups::Backup &b : Backups::list(f.path(QStringLiteral("Default.db"))))
+                if (b.kind == Backups::Kind::LeftoverLog)
+                    paths << b.path;
+            return paths;
+        };
+        const auto bytesOf = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        MainWindow *form = f.start();
+        const QStringList kept = keptAsFound();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(bytesOf(kept[0]), database);
+        QCOMPARE(bytesOf(kept[0] + QStringLiteral("-wal")), log);
+        const QStringList messages = f.dialogs.texts(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 1);
+        for (const QString &path : { f.path(QStringLiteral("Default.db")), f.path(QStringLiteral("Default.db-wal")),
+                 kept[0], kept[0] + QStringLiteral("-wal") })
+            QVERIFY2(messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(messages[0]));
+
+        const QList<Backups::Backup> listed = Backups::list(f.path(QStringLiteral("Default.db")));
+        int chosen = -1;
+        for (int i = 0; i < listed.size(); ++i)
+            if (listed[i].path == kept[0])
+                chosen = i;
+        f.dialogs.choiceAnswers = { chosen };
+        f.dialogs.messageAnswers = { Dialogs::IdOk, Dialogs::IdOk };
+        child<QAction>(form, "restoreBackupAction")->trigger();
+        QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+        const QString item = f.dialogs.texts(QStringLiteral("choice")).value(0).split(u'\n').value(chosen);
+        QVERIFY2(item.contains(QStringLiteral("開啟時留有記錄檔")), qPrintable(item));
+        // Opening them again found a log once more and kept the files it found:
+        // those the restore put back, as they were.
+        const QStringList now = keptAsFound();
+        QCOMPARE(now.size(), 2);
+        QVERIFY(now[0] != kept[0]);
+        QCOMPARE(bytesOf(now[0]), database);
+        QCOMPARE(bytesOf(now[0] + QStringLiteral("-wal")), log);
     }
 
     // The restore list says each copy's date, size and entry count.

@@ -176,6 +176,17 @@ QString TestFaultInjection::makeTemplate(const PathCase &c, const QString &base)
             + Csv::record({ "2005-10-05", "紅包", "收入", "現金", "600", "1", "600", "" });
         f.writeFile(QStringLiteral("import.csv"), Csv::encode(csv));
     }
+    if (c.path == QStringLiteral("leftover")) {
+        // The log of another copy of the file, which has gone its own way since.
+        const QByteArray log = f.logOfAnotherCopy(
+            { QStringLiteral("INSERT INTO \"200510\" (帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要) "
+                             "VALUES ('午餐', '2005-10-03', '支出', '現金', 80, 1, 80, '另一份')") });
+        if (log.isEmpty())
+            qWarning("no log of another copy");
+        f.addEntry(QStringLiteral("200510"), QStringLiteral("2005-10-04"), QStringLiteral("支出"),
+            QStringLiteral("晚餐"), QStringLiteral("現金"), 120, 1, QStringLiteral("這一份"));
+        f.writeFile(QStringLiteral("Default.db-wal"), log);
+    }
     copyFolder(f.dir(), dir);
     return dir;
 }
@@ -196,7 +207,12 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
         return dir;
     };
     const auto runFolder = [](const QString &dir) { return QFileInfo(dir).path(); };
-    const auto dumpOf = [&](const QString &dir) { return runPath({ QStringLiteral("dump"), dir, c.date }); };
+    const auto dumpOf = [&](const QString &dir) {
+        QStringList args = { QStringLiteral("dump"), dir, c.date };
+        if (c.path == QStringLiteral("leftover"))
+            args << c.path;
+        return runPath(args);
+    };
 
     State before = stateOf(dumpOf(fresh()));
     before.remove(QStringLiteral("stray"));
@@ -281,7 +297,8 @@ Figures TestFaultInjection::sweep(const PathCase &c, bool full, const QString &p
                 fig.problems << where + QStringLiteral(": shown as done, but ") + c.part
                         + QStringLiteral(" is unchanged");
             // A path that writes several files may fail at a later one (the lists, a first run).
-            const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun");
+            const bool oneFile = !c.part.startsWith(QStringLiteral("lists")) && c.path != QStringLiteral("firstrun")
+                && c.path != QStringLiteral("leftover");
             if (oneFile && !shownDone && changed && before.value(c.part) != after.value(c.part))
                 fig.problems << where + QStringLiteral(": shown as failed, but ") + c.part
                         + QStringLiteral(" was changed");
@@ -308,9 +325,9 @@ void TestFaultInjection::everyWritePath_data()
     QTest::addRow("import") << "import" << kDate << "db";
     QTest::addRow("export") << "export" << kDate << "export";
     // The next day's start makes that day's copy.
-    QTest::addRow("daily backup") << "daily"
-                                  << "2005-10-16"
-                                  << "backups";
+    QTest::addRow("daily backup") << "daily" << "2005-10-16" << "backups";
+    // A start that finds the log of another copy of the file beside it copies both first.
+    QTest::addRow("leftover log") << "leftover" << kDate << "backups";
     QTest::addRow("restore") << "restore" << kDate << "db";
 }
 

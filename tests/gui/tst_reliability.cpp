@@ -562,6 +562,8 @@ void TestReliability::terminationSignalsCloseTheLedger_data()
     QTest::addColumn<int>("signal");
     QTest::addRow("SIGTERM") << SIGTERM;
     QTest::addRow("SIGHUP") << SIGHUP;
+    // Ctrl+C in the terminal the program was started from.
+    QTest::addRow("SIGINT") << SIGINT;
 }
 
 void TestReliability::terminationSignalsCloseTheLedger()
@@ -569,7 +571,9 @@ void TestReliability::terminationSignalsCloseTheLedger()
     QFETCH(int, signal);
     Fixture f;
     f.makeLedger(QStringLiteral("Default"), { kTable }, kTable);
-    QProcess *child = startChild({ QStringLiteral("serve"), f.dir(), kDate, QStringLiteral("3") });
+    // Notes typed just before the signal, within the pause that would save them.
+    QProcess *child
+        = startChild({ QStringLiteral("serve"), f.dir(), kDate, QStringLiteral("3"), QStringLiteral("剛打的記事") });
     const QByteArray said = waitReady(child);
     QVERIFY2(said.contains("ready\n"), said.constData());
     QVERIFY(QFile::exists(f.path(QStringLiteral("Default.db.lock"))));
@@ -579,6 +583,8 @@ void TestReliability::terminationSignalsCloseTheLedger()
     QVERIFY(!QFile::exists(f.path(QStringLiteral("Default.db-wal"))));
     QVERIFY(!QFile::exists(f.path(QStringLiteral("Default.db.lock"))));
     QCOMPARE(dbRows(f, QStringLiteral("SELECT count(*) FROM \"200510\"")), QStringList { QStringLiteral("3") });
+    QCOMPARE(
+        f.readFile(QStringLiteral("notes.txt")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("剛打的記事").toUtf8());
 }
 
 void TestReliability::databaseFileAloneHoldsEveryEntry()

@@ -112,6 +112,32 @@ QStringList DataFixture::rows(const QString &sql, const QString &databaseName) c
     return out;
 }
 
+QByteArray DataFixture::logOfAnotherCopy(const QStringList &statements, const QString &databaseName)
+{
+    const QString elsewhere = path(QStringLiteral("elsewhere.db"));
+    if (!QFile::copy(LedgerDatabase::filePath(databaseName), elsewhere))
+        return {};
+    const QString connection = QStringLiteral("elsewhere");
+    QByteArray log;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(elsewhere);
+        bool done = db.open();
+        QSqlQuery q(db);
+        for (const QString &statement : QStringList { QStringLiteral("PRAGMA journal_mode = WAL") } + statements)
+            done = done && q.exec(statement);
+        q.finish();
+        // Closed, the copy would take its log in and remove it.
+        QFile file(elsewhere + QStringLiteral("-wal"));
+        if (done && file.open(QIODevice::ReadOnly))
+            log = file.readAll();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    QFile::remove(elsewhere);
+    return log;
+}
+
 QByteArray DataFixture::readFile(const QString &name) const
 {
     QFile f(QDir::isAbsolutePath(name) ? name : path(name));

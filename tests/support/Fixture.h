@@ -58,6 +58,12 @@ public:
     // Rows of a statement run on the database file, each row's values joined by '|'.
     QStringList rows(const QString &sql, const QString &databaseName = QStringLiteral("Default")) const;
 
+    // The write-ahead log of another copy of the ledger's file, as a copy on
+    // another computer leaves one: the file as it is now is copied, changed
+    // there by the statements, and its log read while it is still open.
+    // Empty when it could not be made.
+    QByteArray logOfAnotherCopy(const QStringList &statements, const QString &databaseName = QStringLiteral("Default"));
+
     // name: a file of the data folder, or an absolute path.
     QByteArray readFile(const QString &name) const;
     void writeFile(const QString &name, const QByteArray &bytes) const;

@@ -3,9 +3,9 @@
 
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"
+#include "core/util/PrivateFiles.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 
 namespace ImportLayouts {
 
@@ -72,7 +72,7 @@ std::optional<CsvImport::Options> recall(const QStringList &firstLine)
 
 void remember(const QStringList &firstLine, const CsvImport::Options &options)
 {
-    QDir().mkpath(userConfigDir());
+    makePrivatePath(userConfigDir());
     IniFile ini(path());
     const QString section = sectionOf(firstLine);
     QStringList columns;

@@ -6,6 +6,7 @@
 #include "core/store/SqliteHandle.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
+#include "core/util/PrivateFiles.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
 #include "core/util/TextCodec.h"
@@ -21,13 +22,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Backups {
@@ -49,6 +52,8 @@ QString suffixOf(Kind kind)
         return QStringLiteral("-before-restore");
     case Kind::BeforeImport:
         return QStringLiteral("-before-import");
+    case Kind::LeftoverLog:
+        return QStringLiteral("-leftover-log");
     }
     return QString();
 }
@@ -61,7 +66,7 @@ struct Parsed {
 std::optional<Parsed> parse(const QString &fileName, const QString &databaseName)
 {
     const QRegularExpression pattern(
-        QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore|-before-import)?\\.db$")
+        QStringLiteral("^%1-(\\d{8}-\\d{6})(-replaced|-before-restore|-before-import|-leftover-log)?\\.db$")
             .arg(QRegularExpression::escape(databaseName)));
     const auto m = pattern.match(fileName);
     if (!m.hasMatch())
@@ -73,6 +78,7 @@ std::optional<Parsed> parse(const QString &fileName, const QString &databaseName
     p.kind = m.captured(2).isEmpty()                    ? Kind::Daily
         : m.captured(2) == suffixOf(Kind::Replaced)     ? Kind::Replaced
         : m.captured(2) == suffixOf(Kind::BeforeImport) ? Kind::BeforeImport
+        : m.captured(2) == suffixOf(Kind::LeftoverLog)  ? Kind::LeftoverLog
                                                         : Kind::BeforeRestore;
     return p;
 }
@@ -80,6 +86,11 @@ std::optional<Parsed> parse(const QString &fileName, const QString &databaseName
 QString databaseName(const QString &databasePath)
 {
     return QFileInfo(databasePath).completeBaseName();
+}
+
+bool isKeptAsFound(const QString &backupPath)
+{
+    return backupPath.endsWith(suffixOf(Kind::LeftoverLog) + QStringLiteral(".db"));
 }
 
 QString databasePathOf(const QString &connection)
@@ -91,7 +102,7 @@ QString databasePathOf(const QString &connection)
 QString freePath(const QString &databasePath, Kind kind)
 {
     const QString dir = folder(databasePath);
-    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+    if (!makePrivatePath(dir))
         throw FileCreateError(QCoreApplication::translate("Backups",
             "無法建立備份資料夾 "
             "%1（可能有同名的檔案，或資料夾是唯讀的）。帳簿本身的資料都在，沒有受到影響；請檢查這個位置。")
@@ -127,8 +138,10 @@ int stepInto(sqlite3 *source, const QString &part)
     constexpr int kPagesPerStep = 64;
     constexpr int kBusyTries = 1000;
     sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-        nullptr);
+    // Made private first: SQLite would give a new file the umask's mode, and its journal takes the file's.
+    if (makePrivateFile(part) != 0)
+        return SQLITE_CANTOPEN;
+    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE, nullptr);
     const auto closeTarget = qScopeGuard([&] { sqlite3_close_v2(target); });
     if (rc != SQLITE_OK)
         return rc;
@@ -235,8 +248,14 @@ int entriesIn(const QString &path, Count how)
     int count = -1;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (isKeptAsFound(path)) {
+            // Its database file alone: a look at the list must not touch the log kept with it.
+            db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        }
         if (db.open())
             count = countEntries(connection, how);
     }
@@ -253,6 +272,44 @@ void syncFolder(const QString &dir)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A byte-for-byte copy into a new private file, synced. Returns 0 or errno.
+int copyBytes(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return errno;
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    const int out = ::open(
+        QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (out < 0)
+        return errno;
+    int error = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0 && errno != EINTR)
+                error = errno;
+            else if (put > 0)
+                done += put;
+        }
+        if (error != 0)
+            break;
+    }
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 void replaceFile(const QString &from, const QString &to)
@@ -292,6 +349,8 @@ QString label(const Backup &backup)
         return QCoreApplication::translate("Backups", "%1（還原前的資料庫）").arg(when);
     case Kind::BeforeImport:
         return QCoreApplication::translate("Backups", "%1（匯入前的資料庫）").arg(when);
+    case Kind::LeftoverLog:
+        return QCoreApplication::translate("Backups", "%1（開啟時留有記錄檔）").arg(when);
     }
     return when;
 }
@@ -400,6 +459,59 @@ QString setAside(const QString &databasePath, Kind kind)
     return target;
 }
 
+QString keepAsFound(const QString &databasePath)
+{
+    const QString log = databasePath + QStringLiteral("-wal");
+    const auto failed = [&](const QString &reason) {
+        return FileCreateError(QCoreApplication::translate("Backups",
+            "資料庫 %1 旁留有記錄檔 %2；開啟資料庫會把它寫進資料庫，所以本程式要先把兩個檔案照原樣複製到 %3，"
+            "但複製失敗：%4\n資料庫沒有開啟，兩個檔案都保持原樣。請清出磁碟空間或檢查這個資料夾的權限後再開啟。")
+                                   .arg(QDir::toNativeSeparators(databasePath), QDir::toNativeSeparators(log),
+                                       QDir::toNativeSeparators(folder(databasePath)), reason));
+    };
+    QString target;
+    try {
+        target = freePath(databasePath, Kind::LeftoverLog);
+    } catch (const FileCreateError &e) {
+        throw failed(e.message());
+    }
+    // The logs keep their endings after the copy's name, where SQLite looks for them.
+    QStringList endings;
+    for (const char *ending : kLogs)
+        if (QFileInfo::exists(databasePath + QLatin1String(ending)))
+            endings << QLatin1String(ending);
+    // The database last: the restore list never shows a copy whose log is missing.
+    endings << QString();
+    const QFileInfo info(target);
+    const auto partOf = [&](const QString &ending) {
+        return QStringLiteral("%1/.%2%3.%4.part")
+            .arg(info.absolutePath(), info.fileName(), ending, QString::number(QCoreApplication::applicationPid()));
+    };
+    QStringList made;
+    auto removeMade = qScopeGuard([&] {
+        for (const QString &path : made)
+            QFile::remove(path);
+    });
+    for (const QString &ending : endings) {
+        const QString part = partOf(ending);
+        QFile::remove(part);
+        made << part;
+        if (const int error = copyBytes(databasePath + ending, part); error != 0)
+            throw failed(QCoreApplication::translate("Backups", "%1（%2）")
+                             .arg(QDir::toNativeSeparators(databasePath + ending), systemErrorText(error)));
+    }
+    for (const QString &ending : endings) {
+        if (std::rename(QFile::encodeName(partOf(ending)).constData(), QFile::encodeName(target + ending).constData())
+            != 0)
+            throw failed(QCoreApplication::translate("Backups", "%1（%2）")
+                             .arg(QDir::toNativeSeparators(target + ending), systemErrorText(errno)));
+        made.replace(made.indexOf(partOf(ending)), target + ending);
+    }
+    syncFolder(info.absolutePath());
+    removeMade.dismiss();
+    return target;
+}
+
 namespace {
 QString planPath(const QString &databasePath)
 {
@@ -414,6 +526,27 @@ QString stagedPath(const QString &databasePath)
 bool exists(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// The staged copy and the logs staged with a copy kept as found.
+QStringList stagedFiles(const QString &databasePath)
+{
+    QStringList files { stagedPath(databasePath) };
+    for (const char *log : kLogs)
+        files << stagedPath(databasePath) + QLatin1String(log);
+    return files;
+}
+
+bool anyStaged(const QString &databasePath)
+{
+    const QStringList files = stagedFiles(databasePath);
+    return std::any_of(files.begin(), files.end(), [](const QString &f) { return exists(f); });
+}
+
+void removeStaged(const QString &databasePath)
+{
+    for (const QString &f : stagedFiles(databasePath))
+        QFile::remove(f);
 }
 
 // Carries out a written plan, from wherever a crash stopped it: what lies at
@@ -438,8 +571,13 @@ QString rollForward(const QString &databasePath)
         if (exists(databasePath))
             replaceFile(databasePath, target);
         replaceFile(staged, databasePath);
-        syncFolder(QFileInfo(databasePath).absolutePath());
     }
+    // The logs of a copy kept as found follow its database: after a crash in
+    // between, the database is in place and only they are left to move.
+    for (const char *log : kLogs)
+        if (exists(staged + QLatin1String(log)))
+            replaceFile(staged + QLatin1String(log), databasePath + QLatin1String(log));
+    syncFolder(QFileInfo(databasePath).absolutePath());
     if (!QFile::remove(planPath(databasePath)))
         throw FileCreateError(
             QCoreApplication::translate("Backups", "備份已還原，但無法刪除還原計畫檔 %1。請檢查資料夾的權限。")
@@ -452,10 +590,10 @@ QString finishInterruptedRestore(const QString &databasePath)
 {
     if (!exists(planPath(databasePath))) {
         // A staged copy without a plan: the restore stopped before it changed anything.
-        if (exists(stagedPath(databasePath))) {
+        if (anyStaged(databasePath)) {
             const auto lock = DatabaseLock::tryLock(databasePath, DatabaseLock::Exclusive);
             if (lock && !exists(planPath(databasePath)))
-                QFile::remove(stagedPath(databasePath));
+                removeStaged(databasePath);
         }
         return QString();
     }
@@ -486,17 +624,32 @@ QString describe(const Backup &backup)
 QString stage(const QString &databasePath, const QString &backupPath)
 {
     const QString staged = stagedPath(databasePath);
-    QFile::remove(staged);
-    auto removeStaged = qScopeGuard([&] { QFile::remove(staged); });
+    // A copy kept as found goes back as it was, its logs too, byte for byte.
+    const bool asFound = isKeptAsFound(backupPath);
+    removeStaged(databasePath);
+    auto dropStaged = qScopeGuard([&] { removeStaged(databasePath); });
+    const auto writeFailed = [](const QString &file, int error) {
+        return FileCreateError(
+            QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
+                .arg(QDir::toNativeSeparators(file), systemErrorText(error)));
+    };
     {
-        // A single clean file from the backup and any log beside it.
         const QString source = QStringLiteral("backup-source");
         bool opened = false;
         QString openError;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source);
-            db.setDatabaseName(backupPath);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (asFound) {
+                // Its database file alone, only read: SQLite would replay the
+                // log kept with it into the copy and then delete the log.
+                db.setDatabaseName(
+                    QUrl::fromLocalFile(backupPath).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+            } else {
+                // A single clean file from the backup and any log beside it.
+                db.setDatabaseName(backupPath);
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            }
             opened = db.open();
             openError = databaseMessage(db.lastError());
         }
@@ -523,23 +676,43 @@ QString stage(const QString &databasePath, const QString &backupPath)
                                 ? QCoreApplication::translate("Backups", "它是空的")
                                 : QCoreApplication::translate("Backups", "它的資料表是 %1")
                                       .arg(shortInput(tables.join(QCoreApplication::translate("Backups", "、")), 80))));
-            execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
+            if (!asFound) {
+                // Made private first; VACUUM INTO fills an empty file.
+                if (const int error = makePrivateFile(staged); error != 0)
+                    throw writeFailed(staged, error);
+                execStatement(source, QStringLiteral("VACUUM INTO ?"), { staged });
+            }
         } catch (const DatabaseError &e) {
             throw DatabaseError(QCoreApplication::translate("Backups", "無法讀取備份 %1，沒有還原，資料庫保持原樣。%2")
                                     .arg(backupPath, e.message()));
         }
     }
-    syncFile(staged, [&](const QString &reason) {
-        return QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
-            .arg(QDir::toNativeSeparators(staged), reason);
-    });
-    removeStaged.dismiss();
+    if (asFound) {
+        QStringList endings { QString() };
+        for (const char *log : kLogs)
+            if (QFileInfo::exists(backupPath + QLatin1String(log)))
+                endings << QLatin1String(log);
+        for (const QString &ending : endings)
+            if (const int error = copyBytes(backupPath + ending, staged + ending); error != 0)
+                throw writeFailed(staged + ending, error);
+    } else {
+        syncFile(staged, [&](const QString &reason) {
+            return QCoreApplication::translate("Backups", "無法寫入還原用的暫存檔 %1（%2），沒有還原，資料庫保持原樣。")
+                .arg(QDir::toNativeSeparators(staged), reason);
+        });
+    }
+    // The restored file takes the place of the database there, and its mode.
+    struct stat replaced { };
+    if (::stat(QFile::encodeName(databasePath).constData(), &replaced) == 0
+        && ::chmod(QFile::encodeName(staged).constData(), replaced.st_mode & 07777) != 0)
+        throw writeFailed(staged, errno);
+    dropStaged.dismiss();
     return staged;
 }
 
 QString swapIn(const QString &databasePath)
 {
-    auto removeStaged = qScopeGuard([&] { QFile::remove(stagedPath(databasePath)); });
+    auto dropStaged = qScopeGuard([&] { removeStaged(databasePath); });
     // The plan names where the replaced database goes; once it is on disk,
     // a crash anywhere below is finished at the next start. The replaced
     // database goes into the folder as it is, logs and all: kept whole even
@@ -550,7 +723,7 @@ QString swapIn(const QString &databasePath)
     } catch (const Exception &e) {
         throw FileCreateError(QCoreApplication::translate("Backups", "沒有還原，資料庫保持原樣：%1").arg(e.message()));
     }
-    removeStaged.dismiss();
+    dropStaged.dismiss();
     QString moved;
     try {
         moved = rollForward(databasePath);

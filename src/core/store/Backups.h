@@ -11,10 +11,13 @@
 // "<name>-yyyyMMdd-HHmmss.db" for the daily copies; a database set aside by an
 // overwrite or a restore carries "-replaced" or "-before-restore" after the
 // time and is never removed by the rotation. A copy made before an import
-// carries "-before-import" and is rotated as the daily copies are.
+// carries "-before-import" and is rotated as the daily copies are. A database
+// found with a log beside it is copied as it was, log and all, under
+// "-leftover-log" (the logs keep their endings after the copy's name), and is
+// kept too.
 namespace Backups {
 
-enum class Kind { Daily, Replaced, BeforeRestore, BeforeImport };
+enum class Kind { Daily, Replaced, BeforeRestore, BeforeImport, LeftoverLog };
 
 struct Backup {
     QString path;
@@ -39,11 +42,18 @@ QString copy(const QString &connection, Kind kind);
 // Unless the database has a daily copy of today, makes one and removes the
 // expired ones. Returns the path made, or an empty text.
 QString daily(const QString &connection);
+// Copies a database that no copy has open (the caller holds its exclusive
+// lock) and the logs beside it byte for byte, before SQLite reads them: the
+// files as they were, whatever a log would do to the database. Returns the
+// copy's path; throws FileCreateError and leaves nothing behind when a file
+// cannot be copied.
+QString keepAsFound(const QString &databasePath);
 // Moves a database that no copy has open (the caller holds its exclusive
 // lock) into the backups folder with its logs. Returns where it went.
 QString setAside(const QString &databasePath, Kind kind);
 // The first half of a restore: a single clean copy of a backup (with any log
-// beside it) written and flushed beside the database. A file that holds no
+// beside it) written and flushed beside the database; a copy kept as found is
+// copied byte for byte with its logs, to be put back as it was. A file that holds no
 // month table (an empty file, another program's database) is refused. Returns
 // the copy's path; the database is not touched.
 QString stage(const QString &databasePath, const QString &backupPath);

@@ -57,7 +57,7 @@ std::unique_ptr<DatabaseLock> DatabaseLock::tryLock(const QString &databasePath,
     const QByteArray name = QFile::encodeName(lockPath);
     const int operation = (mode == Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     for (int waited = 0;;) {
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && (errno == EACCES || errno == EROFS))
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)

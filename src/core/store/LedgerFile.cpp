@@ -4,8 +4,10 @@
 #include "core/store/Backups.h"
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LeftoverLog.h"
 #include "core/store/TextCollation.h"
 #include "core/util/Exception.h"
+#include "core/util/PrivateFiles.h"
 #include "core/util/SqlQuery.h"
 #include "core/util/SystemError.h"
 #include "core/util/WriteTransaction.h"
@@ -53,6 +55,7 @@ LedgerFile::~LedgerFile()
 void LedgerFile::open(const QString &path, bool create)
 {
     close();
+    m_leftoverLogCopy = LeftoverLog::keep(path);
     auto lock = DatabaseLock::tryLock(path, DatabaseLock::Shared);
     if (!lock)
         throw DatabaseError(QCoreApplication::translate("Database", "另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
@@ -134,6 +137,10 @@ void LedgerFile::create(const QString &path, const QString &firstTable, int summ
     removeStaged();
     const QString connection = QStringLiteral("create-") + staged;
     try {
+        // SQLite keeps the mode of the empty file it finds, and gives it to the file's logs.
+        if (const int error = makePrivateFile(staged); error != 0)
+            throw FileCreateError(QCoreApplication::translate("LedgerDatabase", "無法建立資料庫檔案 %1（%2）。")
+                                      .arg(path, systemErrorText(error)));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             db.setDatabaseName(staged);

@@ -28,6 +28,9 @@ public:
     // holding the file's shared lock until close. Refuses a file that is
     // missing or is not an SQLite database.
     void open(const QString &path, bool create);
+    // Where the last open copied a database found with a leftover log, before
+    // SQLite replayed it (LeftoverLog); empty when it found none.
+    QString leftoverLogCopy() const { return m_leftoverLogCopy; }
     // Opens a database only to read it, changing nothing on disk: also in a
     // folder that cannot be written, where no lock file can be made and no other
     // copy can be writing (SQLite's log could not be made there).
@@ -80,6 +83,7 @@ private:
     QString m_connection;
     QString m_path;
     Identity m_identity;
+    QString m_leftoverLogCopy;
     std::unique_ptr<DatabaseLock> m_lock;
     mutable QMutex m_mutex;
     QSet<QString> m_others;

@@ -5,6 +5,7 @@
 #include "core/store/DatabaseLock.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
+#include "core/store/LeftoverLog.h"
 #include "core/store/ListFiles.h"
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
@@ -43,6 +44,21 @@ QString LedgerSetup::askDatabaseName()
             return name;
         m_view.tell(error, notice(), SetupView::Notice::Warning);
     }
+}
+
+void LedgerSetup::openDatabase(const QString &path)
+{
+    try {
+        m_file.open(path, false);
+    } catch (const DatabaseError &e) {
+        // A log from another copy of the file can leave it unreadable: say where the files as they were went.
+        if (m_file.leftoverLogCopy().isEmpty())
+            throw;
+        throw DatabaseError(
+            e.message() + QStringLiteral("\n\n") + LeftoverLog::notice(path, m_file.leftoverLogCopy()), e.code());
+    }
+    if (!m_file.leftoverLogCopy().isEmpty())
+        m_view.tell(LeftoverLog::notice(path, m_file.leftoverLogCopy()), notice(), SetupView::Notice::Warning);
 }
 
 QString LedgerSetup::start(const QString &monthTable)
@@ -89,7 +105,7 @@ QString LedgerSetup::firstRun(const QString &monthTable)
     }
     if (fresh)
         LedgerFile::create(path, monthTable, LedgerDatabase::kFirstSummaryWidth);
-    m_file.open(path, false);
+    openDatabase(path);
     if (fresh)
         m_view.setCaption(name + QStringLiteral("的資料庫"));
 
@@ -120,7 +136,7 @@ QString LedgerSetup::laterRun(const QString &databaseName, const QString &monthT
                         "上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。")
                         .arg(QDir::toNativeSeparators(kept)),
             notice(), SetupView::Notice::Information);
-    m_file.open(path, false);
+    openDatabase(path);
     const bool recorded = m_ini.readString(databaseName, kMajorTable, QString()) == monthTable;
     // A recorded month whose table was deleted outside the program is made
     // again; a database without any table is no ledger that lost a month, and

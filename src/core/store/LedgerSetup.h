@@ -41,6 +41,8 @@ public:
 private:
     QString askDatabaseName();
     void ensureMonthTable(const QString &monthTable, int summaryWidth);
+    // Opens the database on the file; a copy kept of a leftover log is told.
+    void openDatabase(const QString &path);
 
     IniFile &m_ini;
     SetupView &m_view;

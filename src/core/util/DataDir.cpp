@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/util/DataDir.h"
 
+#include "core/util/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +49,7 @@ QString dataDirProblem(const DataDirChoice &choice)
 {
     // A real write, not the permission bits: they say nothing on a read-only mount.
     QTemporaryFile probe(QDir(choice.path).filePath(QStringLiteral(".write-test-XXXXXX")));
-    if (QDir().mkpath(choice.path) && probe.open())
+    if (makePrivatePath(choice.path) && probe.open())
         return QString();
     const QString folder = QDir::toNativeSeparators(choice.path);
     switch (choice.source) {

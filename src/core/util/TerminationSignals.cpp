@@ -25,7 +25,7 @@ void quitOnTerminationSignals()
     if (g_pipe[0] >= 0)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-        qWarning("SIGTERM and SIGHUP will end the program without closing the ledger");
+        qWarning("SIGTERM, SIGHUP and SIGINT will end the program without closing the ledger");
         return;
     }
     auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
@@ -41,6 +41,7 @@ void quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 bool terminationRequested()

@@ -3,8 +3,9 @@
 
 #include "core/util/Exception.h"
 
-// SIGTERM and SIGHUP (a logout, a shutdown, `kill`) end the program as closing
-// its window does: the event loops return and the ledger is closed as usual.
+// SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, `kill`, Ctrl+C in the
+// terminal) end the program as closing its window does: the event loops return,
+// the notes typed last are saved and the ledger is closed as usual.
 // Call once a QCoreApplication exists.
 void quitOnTerminationSignals();
 

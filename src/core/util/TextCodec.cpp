@@ -196,6 +196,12 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw writeError(path, fileProblem(errno));
+    // Qt gives a new file the umask's mode; a file already there keeps its own.
+    if (!target.exists() && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const int error = errno;
+        file.cancelWriting();
+        throw writeError(path, fileProblem(error ? error : EIO));
+    }
     // Qt 6.4 renames the temporary file into place even when its buffered bytes
     // failed to reach it at commit (a full disk): flush and sync them first, and
     // let the temporary file go when anything is missing.
