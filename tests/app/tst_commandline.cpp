@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/mount.h>
@@ -38,8 +39,8 @@ private slots:
             << QStringList { "--export-csv", "x.csv", "--to", "2025-13" } << int(A::Error) << QString();
         QTest::addRow("month in another form")
             << QStringList { "--export-csv", "x.csv", "--from", "01/2025" } << int(A::Error) << QString();
-        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to", "2025-01" }
-                                         << int(A::Error) << QString();
+        QTest::addRow("months reversed") << QStringList { "--export-csv", "x.csv", "--from", "2025-02", "--to",
+            "2025-01" } << int(A::Error) << QString();
     }
 
     void exportMonths_data()
@@ -50,7 +51,8 @@ private slots:
         QTest::addRow("everything") << QStringList {} << QString() << QString();
         QTest::addRow("from") << QStringList { "--from", "2025-3" } << "202503" << QString();
         QTest::addRow("to") << QStringList { "--to=2025-12" } << QString() << "202512";
-        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502" << "202502";
+        QTest::addRow("one month") << QStringList { "--from", "2025-02", "--to", "2025-02" } << "202502"
+                                   << "202502";
     }
 
     void exportMonths()
@@ -118,7 +120,8 @@ private slots:
 
         // No ledger in the folder: said, and nothing written.
         DataFixture empty;
-        const QString missing = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
+        const QString missing
+            = runWithoutDisplay({ "--data-dir", empty.dir(), "--export-csv", empty.path("x.csv") }, 1);
         QVERIFY2(missing.contains("找不到帳簿"), qPrintable(missing));
         QVERIFY(!QFile::exists(empty.path("x.csv")));
     }
@@ -210,6 +213,9 @@ private slots:
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
+            // The window's lock and socket go to a runtime folder of the test's own.
+            QTemporaryDir runtime;
+            env.insert("XDG_RUNTIME_DIR", runtime.path());
             p.setProcessEnvironment(env);
             p.start(QStringLiteral(LEDGER_EXECUTABLE), { "--data-dir", f.dir() });
             QVERIFY(p.waitForStarted());
