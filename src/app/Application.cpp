@@ -3,11 +3,10 @@
 
 #include "app/CommandLine.h"
 #include "app/SingleWindow.h"
-#include "core/store/LedgerFile.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/store/LedgerFile.h"
 #include "core/util/DataDir.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/InterfaceLanguage.h"
@@ -16,6 +15,7 @@
 #include "gui/main/Startup.h"
 #include "gui/main/TrayIcon.h"
 #include "gui/main/WindowPlacement.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "gui/widgets/QtDialogs.h"
 #include "gui/widgets/Translations.h"
@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <cstdio>
 #include <memory>
 
@@ -103,6 +104,8 @@ int runApplication(int argc, char **argv)
     }
     setDataDir(place.path);
     SingleWindow single;
+    // A window of its own beside the one already open on the folder: that one says where it stands.
+    const SingleWindow::Place beside = command.newInstance ? SingleWindow::askPlace(dataDir()) : SingleWindow::Place();
     if (!command.newInstance) {
         switch (single.claim(dataDir())) {
         case SingleWindow::Claim::HandedOver:
@@ -110,7 +113,9 @@ int runApplication(int argc, char **argv)
             Dialogs::install(nullptr);
             return 0;
         case SingleWindow::Claim::Unreachable:
-            std::fputs((QCoreApplication::translate("Application", "另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。") + u'\n')
+            std::fputs((QCoreApplication::translate(
+                            "Application", "另一個視窗似乎已開啟這個資料夾，但沒有回應；仍然開啟新視窗。")
+                           + u'\n')
                            .toLocal8Bit()
                            .constData(),
                 stderr);
@@ -119,7 +124,7 @@ int runApplication(int argc, char **argv)
             break;
         }
     }
-    runGuarded([&single] {
+    runGuarded([&single, &beside] {
         std::unique_ptr<MainWindow> form(createWindows());
         // A termination signal that closed a start-up box ends the program here.
         if (terminationRequested())
@@ -133,7 +138,13 @@ int runApplication(int argc, char **argv)
                 modal->activateWindow();
             }
         });
-        WindowPlacement::restore(form.get(), dataDir());
+        // Asked after the window has gone (an error box at the end), it has no place to give.
+        single.answerPlaceWith(
+            [window = QPointer<MainWindow>(form.get())] { return window ? WindowPlacement::place(window) : QRect(); });
+        if (beside.place.isValid())
+            WindowPlacement::restoreBeside(form.get(), beside.place, beside.opened);
+        else
+            WindowPlacement::restore(form.get(), dataDir());
         form->show();
         QApplication::exec();
         WindowPlacement::save(form.get(), dataDir());

@@ -15,6 +15,12 @@
 namespace {
 const QByteArray kRequest = "show\n";
 const QByteArray kAnswer = "shown\n";
+// Asked for by a window opening beside the holder's; the answer is "place X Y
+// WIDTH HEIGHT OPENED".
+const QByteArray kPlaceRequest = "place\n";
+const QByteArray kPlaceAnswer = "place ";
+// A window that does not answer this soon is busy or gone: open where the folder's window was left.
+constexpr int kPlaceMs = 2000;
 // Long enough for a first window that is still opening its ledger.
 constexpr int kReachMs = 10000;
 }
@@ -76,6 +82,41 @@ SingleWindow::Claim SingleWindow::claim(const QString &dataFolder)
     return Claim::Unreachable;
 }
 
+SingleWindow::Place SingleWindow::askPlace(const QString &dataFolder)
+{
+    QLocalSocket socket;
+    socket.connectToServer(baseName(dataFolder) + QStringLiteral(".socket"));
+    if (!socket.waitForConnected(kPlaceMs))
+        return {};
+    socket.write(kPlaceRequest);
+    socket.waitForBytesWritten(kPlaceMs);
+    const QDeadlineTimer deadline(kPlaceMs);
+    while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime())))
+        ;
+    const QByteArray line = socket.readLine().trimmed();
+    if (!line.startsWith(kPlaceAnswer))
+        return {};
+    const QList<QByteArray> numbers = line.mid(kPlaceAnswer.size()).split(' ');
+    if (numbers.size() != 5)
+        return {};
+    int n[5];
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        n[i] = numbers[i].toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    const QRect place(n[0], n[1], n[2], n[3]);
+    if (!place.isValid() || n[4] < 1)
+        return {};
+    return { place, n[4] };
+}
+
+void SingleWindow::answerPlaceWith(std::function<QRect()> place)
+{
+    m_place = std::move(place);
+}
+
 void SingleWindow::answer()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -83,9 +124,15 @@ void SingleWindow::answer()
         const auto read = [this, socket] {
             if (!socket->canReadLine())
                 return;
-            if (socket->readLine() == kRequest) {
+            const QByteArray request = socket->readLine();
+            if (request == kRequest) {
                 emit bringToFront();
                 socket->write(kAnswer);
+            } else if (request == kPlaceRequest && m_place) {
+                const QRect place = m_place();
+                socket->write(kPlaceAnswer + QByteArray::number(place.x()) + ' ' + QByteArray::number(place.y()) + ' '
+                    + QByteArray::number(place.width()) + ' ' + QByteArray::number(place.height()) + ' '
+                    + QByteArray::number(++m_opened) + '\n');
             }
             socket->disconnectFromServer();
         };

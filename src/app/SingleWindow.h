@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class DatabaseLock;
@@ -32,6 +34,17 @@ public:
     // for a window that is still starting.
     Claim claim(const QString &dataFolder);
 
+    // Where the window that holds the folder stands, for one opened beside it
+    // (--new-instance), and how many were opened beside it before, this one
+    // counted; no place when no window holds the folder or it does not answer.
+    struct Place {
+        QRect place;
+        int opened = 0;
+    };
+    static Place askPlace(const QString &dataFolder);
+    // How the holder learns its window's place when a window opened beside it asks.
+    void answerPlaceWith(std::function<QRect()> place);
+
     // Where the lock and the socket of a folder live: the user's runtime folder.
     static QString baseName(const QString &dataFolder);
 
@@ -44,4 +57,6 @@ private:
 
     std::unique_ptr<DatabaseLock> m_lock;
     QLocalServer *m_server = nullptr;
+    std::function<QRect()> m_place;
+    int m_opened = 0;
 };

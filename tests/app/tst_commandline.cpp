@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/mount.h>
@@ -272,6 +273,9 @@ private slots:
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
+            // The window's lock and socket go to a runtime folder of the test's own.
+            QTemporaryDir runtime;
+            env.insert("XDG_RUNTIME_DIR", runtime.path());
             p.setProcessEnvironment(env);
             p.start(QStringLiteral(LEDGER_EXECUTABLE), { "--data-dir", f.dir() });
             QVERIFY(p.waitForStarted());

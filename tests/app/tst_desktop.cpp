@@ -103,17 +103,20 @@ public:
 
     QString xdotool(const QStringList &arguments) const { return output(tool("xdotool"), arguments, m_env); }
     QString activeWindow() const { return xdotool({ "getactivewindow" }); }
-    // The visible window of a process, once it is there.
+    // The visible window of a process, once it is there. A search by pid also
+    // lists the windows of other copies of the program: each one's own pid decides.
     QString windowOf(qint64 pid) const
     {
-        QString id;
         QElapsedTimer t;
         t.start();
-        while (
-            (id = xdotool({ "search", "--onlyvisible", "--pid", QString::number(pid) }).section(u'\n', 0, 0)).isEmpty()
-            && t.elapsed() < 30000)
+        do {
+            const QString found = xdotool({ "search", "--onlyvisible", "--pid", QString::number(pid) });
+            for (const QString &id : found.split(u'\n', Qt::SkipEmptyParts))
+                if (xdotool({ "getwindowpid", id }) == QString::number(pid))
+                    return id;
             QThread::msleep(100);
-        return id;
+        } while (t.elapsed() < 30000);
+        return QString();
     }
     // Left, right, top and bottom of the frame round a window.
     QList<int> frameExtents(const QString &window) const
@@ -393,6 +396,50 @@ private slots:
                 open << QStringLiteral("%1 0%2").arg(path).arg(st.st_mode & 07777, 0, 8);
         }
         QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
+    }
+
+    // A second and a third window on the same folder open down and to the
+    // right of the first, wherever the first stands now, each a step further,
+    // with its size: none hides another exactly.
+    void newWindowsBesideTheFirst()
+    {
+        XServer display(QSize(1366, 768));
+        Programs programs(display);
+        const auto ledger = ledgerFolder();
+        QProcess *first = programs.start({ "--data-dir", ledger->dir() });
+        const QString firstWindow = display.windowOf(first->processId());
+        QVERIFY(!firstWindow.isEmpty());
+        QTest::qWait(500);
+        display.xdotool({ "windowsize", firstWindow, "800", "600" });
+        display.xdotool({ "windowmove", firstWindow, "60", "30" });
+        QTRY_COMPARE_WITH_TIMEOUT(display.geometry(firstWindow).size(), QSize(800, 600), 5000);
+        QRect firstPlace;
+        for (QRect before; (firstPlace = display.geometry(firstWindow)) != before; before = firstPlace)
+            QTest::qWait(300);
+
+        QList<QRect> places;
+        for (int n = 1; n <= 2; ++n) {
+            QProcess *p = programs.start({ "--data-dir", ledger->dir(), "--new-instance" });
+            const QString window = display.windowOf(p->processId());
+            QVERIFY(!window.isEmpty());
+            QRect place;
+            QTest::qWait(300);
+            for (QRect before; (place = display.geometry(window)) != before; before = place)
+                QTest::qWait(300);
+            places << place;
+        }
+        const QPoint step = places[0].topLeft() - firstPlace.topLeft();
+        const QString where = QStringLiteral("first at %1,%2; the next at %3,%4 and %5,%6")
+                                  .arg(firstPlace.x())
+                                  .arg(firstPlace.y())
+                                  .arg(places[0].x())
+                                  .arg(places[0].y())
+                                  .arg(places[1].x())
+                                  .arg(places[1].y());
+        QVERIFY2(step.x() > 0 && step.y() > 0, qPrintable(where));
+        QVERIFY2(places[1].topLeft() - places[0].topLeft() == step, qPrintable(where));
+        QCOMPARE(places[0].size(), firstPlace.size());
+        QCOMPARE(places[1].size(), firstPlace.size());
     }
 
     // Idle on the screen, the program is not woken by its own timers: the

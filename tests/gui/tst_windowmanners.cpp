@@ -128,6 +128,90 @@ private slots:
         QVERIFY(area.contains(other->frameGeometry()));
     }
 
+    // A place saved partly off the screen (the title bar a few pixels above it,
+    // an edge past a side) comes back with its size, moved onto the screen;
+    // one that no screen shows any more comes back in the middle.
+    void partlyOffScreenPlace_data()
+    {
+        QTest::addColumn<QPoint>("sticksOut");
+        QTest::addRow("title bar above") << QPoint(0, -15);
+        QTest::addRow("left edge") << QPoint(-40, 0);
+        QTest::addRow("top left corner") << QPoint(-40, -15);
+        QTest::addRow("right edge") << QPoint(60, 0);
+        QTest::addRow("bottom edge") << QPoint(0, 60);
+        QTest::addRow("no screen shows it") << QPoint(5000, 0);
+    }
+
+    void partlyOffScreenPlace()
+    {
+        QFETCH(QPoint, sticksOut);
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // By how much the saved place sticks out of each side; 0: 30 pixels in.
+        const auto corner = [](int out, int near, int far, int length) {
+            return out < 0 ? near + out : out > 0 ? far + 1 - length + out : near + 30;
+        };
+        const auto flush = [](int out, int near, int far, int length) {
+            return out < 0 ? near : out > 0 ? far + 1 - length : near + 30;
+        };
+        QSize size;
+        {
+            MainWindow *form = f.start();
+            size = form->minimumSize() + QSize(15, 10);
+            form->resize(size);
+            form->move(corner(sticksOut.x(), area.left(), area.right(), size.width()),
+                corner(sticksOut.y(), area.top(), area.bottom(), size.height()));
+            WindowPlacement::save(form, f.dir());
+        }
+        std::unique_ptr<MainWindow> again(createWindows());
+        WindowPlacement::restore(again.get(), f.dir());
+        again->show();
+        QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+        if (sticksOut.x() >= 1000) {
+            // The middle, give or take the frame.
+            const QPoint off = again->frameGeometry().center() - area.center();
+            QVERIFY2(off.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 off").arg(off.x()).arg(off.y())));
+            return;
+        }
+        QCOMPARE(again->size(), size);
+        // Flush with the side it stuck out of, frame and all.
+        const QSize frame = again->frameGeometry().size();
+        const QPoint expected(flush(sticksOut.x(), area.left(), area.right(), frame.width()),
+            flush(sticksOut.y(), area.top(), area.bottom(), frame.height()));
+        QTRY_COMPARE(again->frameGeometry().topLeft(), expected);
+    }
+
+    // A window opened beside another on the same folder takes its size and
+    // stands a step down and to the right; where that would leave the screen,
+    // up and to the left instead. (The n-th window's n steps need a screen
+    // larger than the offscreen one: tst_desktop.)
+    void besideAnother_data()
+    {
+        QTest::addColumn<bool>("inTheCorner");
+        QTest::addColumn<int>("direction");
+        QTest::addRow("room below and right") << false << 1;
+        QTest::addRow("other in the bottom right corner") << true << -1;
+    }
+
+    void besideAnother()
+    {
+        QFETCH(bool, inTheCorner);
+        QFETCH(int, direction);
+        Fixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        MainWindow *form = f.start();
+        const QSize size = form->minimumSize() + QSize(15, 10);
+        const QPoint corner
+            = inTheCorner ? area.bottomRight() + QPoint(1, 1) - QPoint(size.width(), size.height()) : area.topLeft();
+        WindowPlacement::restoreBeside(form, QRect(corner, size), 1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->size(), size);
+        QTRY_COMPARE(form->frameGeometry().topLeft() - corner, direction * WindowPlacement::kCascadeStep);
+    }
+
     // A window whose frame sticks out is moved back in; one taller than the
     // screen area keeps its top (title bar and menu bar) on it.
     void keptOnScreen_data()
@@ -208,8 +292,8 @@ private slots:
         QApplication::sendEvent(back, &activate);
         QCOMPARE(gridRows(first).size(), 3);
         QCOMPARE(totals(first).first(), "3000");
-        QVERIFY2(gridRows(first).at(grid->currentIndex().row()).contains("午餐"),
-            qPrintable(gridRows(first).join('\n')));
+        QVERIFY2(
+            gridRows(first).at(grid->currentIndex().row()).contains("午餐"), qPrintable(gridRows(first).join('\n')));
         // Seen once: the next focus reads nothing again.
         QVERIFY(!first->document().lookForOutsideChanges());
     }
