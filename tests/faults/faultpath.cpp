@@ -132,7 +132,11 @@ QStringList tableLines(const QString &connection)
                     values << q.value(i).toString();
                 rows << values.join(u'|');
             }
-        out << QStringLiteral("%1 %2 rows %3").arg(table).arg(rows.size()).arg(digest(rows.join(u'\n').toUtf8()));
+        // A change record holds a random identity and the time: two runs agree on how many there are.
+        if (table == QStringLiteral("變更紀錄") || table == QStringLiteral("列識別"))
+            out << QStringLiteral("%1 %2 rows").arg(table).arg(rows.size());
+        else
+            out << QStringLiteral("%1 %2 rows %3").arg(table).arg(rows.size()).arg(digest(rows.join(u'\n').toUtf8()));
     }
     return out;
 }

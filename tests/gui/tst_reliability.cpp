@@ -551,7 +551,8 @@ void TestReliability::replacingADatabaseLeftByACrash()
     QCOMPARE(integrity(f), QStringLiteral("ok"));
     // The new database holds the new entry only: nothing of the old file comes back into it.
     QCOMPARE(
-        dbRows(f, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence'")),
+        dbRows(f, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT IN ('sqlite_sequence', "
+                                 "'變更紀錄', '列識別')")),
         QStringList { kTable });
     QCOMPARE(
         dbRows(f, QStringLiteral("SELECT 摘要, 金額 FROM \"200510\"")), QStringList { QStringLiteral("新資料|60") });
@@ -1155,7 +1156,8 @@ void TestReliability::entryDialogInput()
         for (const auto &[edit, text] : typed)
             QCOMPARE(child<QLineEdit>(&dialog, edit)->text(), text);
     }
-    QCOMPARE(f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")),
+    QCOMPARE(f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT IN ('變更紀錄', '列識別') "
+                                    "ORDER BY name")),
         (QStringList { QStringLiteral("200510"), QStringLiteral("200511"), QStringLiteral("sqlite_sequence") }));
     QMap<QString, QByteArray> filesAfter = snapshot(f.dir());
     filesAfter.remove(QStringLiteral("Default.db"));

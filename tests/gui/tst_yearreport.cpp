@@ -212,7 +212,7 @@ private slots:
             form->document().addEntry("202504", { "書籍", "2025-04-10", "支出", "現金", 100, 1, 100, QString() });
             break;
         case Change::BudgetHere:
-            form->document().setBudgets(budgets);
+            QVERIFY(form->document().setBudgets(budgets, Budgets::settings(form->document().connectionName())).isEmpty());
             break;
         case Change::EntryElsewhere:
             f.addEntry("202504", "2025-04-10", "支出", "書籍", "現金", 100);
@@ -220,7 +220,7 @@ private slots:
         case Change::BudgetElsewhere: {
             LedgerFile other("other copy");
             other.open(LedgerDatabase::filePath("Default"), false);
-            Budgets::write(other.connection(), budgets);
+            writeDirectly(other.connection(), [&](WriteTransaction &tx) { Budgets::write(tx, budgets); });
             break;
         }
         }

@@ -55,17 +55,22 @@ void checkWidth(const QString &text, const QString &field, int width)
                             .arg(length));
 }
 
+Exception sharedId(int rows, qint64 id)
+{
+    return Exception(QCoreApplication::translate("EntryRecord",
+        "資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
+        "這個資料表可能是在本程式以外建立的。")
+                         .arg(rows)
+                         .arg(id));
+}
+
 // Runs a statement meant for one entry; one that touched more than that one
 // is refused, and the caller's transaction takes it back.
 int changeOne(WriteTransaction &transaction, const QString &sql, const QVariantList &values, qint64 id)
 {
     const int rows = execStatement(transaction.connection(), sql, values);
     if (rows > 1)
-        throw Exception(QCoreApplication::translate("EntryRecord",
-            "資料表中有 %1 筆資料的編號都是 %2，無法確定是哪一筆，所以沒有變更任何資料。"
-            "這個資料表可能是在本程式以外建立的。")
-                            .arg(rows)
-                            .arg(id));
+        throw sharedId(rows, id);
     return rows;
 }
 }
@@ -156,6 +161,9 @@ std::optional<Values> read(const QString &connection, const QString &monthTable,
                  .arg(MonthTable::list(MonthTable::stored()), quoted(monthTable)));
     q.addBindValue(id);
     q.open();
+    // Entries sharing an ID (a table made outside the program): none of them is the one meant.
+    if (q.rowCount() > 1)
+        throw sharedId(q.rowCount(), id);
     if (q.rowCount() != 1)
         return std::nullopt;
     return EntryReader(q).at(0);

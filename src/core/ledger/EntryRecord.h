@@ -55,6 +55,7 @@ qint64 insert(WriteTransaction &transaction, const QString &monthTable, const Va
 int update(WriteTransaction &transaction, const QString &monthTable, qint64 id, const Values &values);
 int remove(WriteTransaction &transaction, const QString &monthTable, qint64 id);
 // The entry with the ID, or nothing when the table or the entry is not there.
+// Throws when more than one entry has the ID: none of them is the one meant.
 std::optional<Values> read(const QString &connection, const QString &monthTable, qint64 id);
 
 // Many inserts into one table through one prepared statement (an import):
