@@ -450,9 +450,12 @@ QString LedgerDocument::restoreBackup(const QString &databasePath, const QString
     QString kept;
     try {
         kept = m_file.restore(databasePath, backupPath);
-        WriteTransaction transaction(connectionName());
-        LedgerDatabase::ensureMonthTable(transaction, monthTable, LedgerDatabase::kLaterSummaryWidth);
-        transaction.commit();
+        // Only a backup without the month touches the restored file again.
+        if (!LedgerDatabase::tableExists(connectionName(), monthTable)) {
+            WriteTransaction transaction(connectionName());
+            LedgerDatabase::ensureMonthTable(transaction, monthTable, LedgerDatabase::kLaterSummaryWidth);
+            transaction.commit();
+        }
     } catch (...) {
         emit replaced();
         throw;
