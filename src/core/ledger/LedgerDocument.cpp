@@ -294,47 +294,20 @@ qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Va
 }
 
 namespace {
-using Column = MonthTable::Column;
-constexpr Column kEntryFields[]
-    = { Column::Name, Column::Date, Column::Type, Column::Method, Column::Amount, Column::Quantity, Column::Summary };
-
 // The entry as another copy left it with this edit's changed fields on top, or
 // nothing when both changed the same field to different values.
 std::optional<Entry> merged(const Entry &base, const Entry &mine, const Entry &theirs)
 {
     Entry out = theirs;
-    for (const Column c : kEntryFields) {
-        const QVariant b = base.value(c), m = mine.value(c), t = theirs.value(c);
-        if (m == b || m == t)
-            continue;
-        if (t != b)
-            return std::nullopt;
-        switch (c) {
-        case Column::Name:
-            out.name = mine.name;
-            break;
-        case Column::Date:
-            out.date = mine.date;
-            break;
-        case Column::Type:
-            out.type = mine.type;
-            break;
-        case Column::Method:
-            out.method = mine.method;
-            break;
-        case Column::Amount:
-            out.amount = mine.amount;
-            break;
-        case Column::Quantity:
-            out.quantity = mine.quantity;
-            break;
-        case Column::Summary:
-            out.summary = mine.summary;
-            break;
-        default:
-            break;
-        }
-    }
+    const auto take = [&](auto Entry::*field) {
+        if (mine.*field == base.*field || mine.*field == theirs.*field)
+            return true;
+        out.*field = mine.*field;
+        return theirs.*field == base.*field;
+    };
+    if (!(take(&Entry::name) && take(&Entry::date) && take(&Entry::type) && take(&Entry::method)
+            && take(&Entry::amount) && take(&Entry::quantity) && take(&Entry::summary)))
+        return std::nullopt;
     out.total = out.amount * out.quantity;
     if (out.total < std::numeric_limits<int>::min() || out.total > std::numeric_limits<int>::max())
         return std::nullopt;

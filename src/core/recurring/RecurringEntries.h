@@ -57,8 +57,8 @@ QHash<qint64, QSet<int>> handledMonths(const QString &connection);
 // The first occurrence still to come or to offer; null when the series is over.
 QDate nextDate(const Series &series, const QSet<int> &handled);
 
-// Each is one transaction, committed on return; the caller moves it into the
-// database file. Throws Exception when the series cannot be kept.
+// Each writes in the document's transaction. Throws Exception when the series
+// cannot be kept.
 qint64 add(WriteTransaction &transaction, const Series &series, const std::optional<Source> &source = std::nullopt);
 // False when the series is no longer there.
 bool update(WriteTransaction &transaction, const Series &series);

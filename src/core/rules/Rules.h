@@ -23,7 +23,7 @@ struct Rule {
 
 // The rules stored in the ledger, by text; none before the first is saved.
 QList<Rule> load(const QString &connection);
-// Replaces every rule in one transaction, making the table on first use.
+// Replaces every rule, making the table on first use.
 void save(WriteTransaction &transaction, const QList<Rule> &rules);
 // Adds a rule, or replaces the one with the same text.
 void put(WriteTransaction &transaction, const Rule &rule);

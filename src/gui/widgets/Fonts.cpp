@@ -16,6 +16,7 @@ const QString kKaiFace = QStringLiteral("AR PL UKai TW");
 void installInterfaceFonts()
 {
     QFont::insertSubstitutions(QStringLiteral("標楷體"), { kKaiFace, kInterfaceFace });
+    // Font family names the .ui files ask for, not interface text: never translated.
     for (const char *face : { "細明體", "新細明體", "MS Sans Serif", "Arial" })
         QFont::insertSubstitution(QString::fromUtf8(face), kInterfaceFace);
     QFont font = QApplication::font();
