@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchData.h"
+#include "Fixture.h"
 
 #include "core/util/DataDir.h"
 #include "core/util/IniFile.h"

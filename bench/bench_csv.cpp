@@ -8,6 +8,7 @@
 // outside too: /usr/bin/time -v build/bench/bench_csv 1000000 dialog
 // "dialog undo" then takes the import back and makes it again, as 編輯 does.
 #include "BenchData.h"
+#include "Fixture.h"
 
 #include "gui/entry/CsvImportDialog.h"
 #include "core/csv/Csv.h"

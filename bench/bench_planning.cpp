@@ -3,6 +3,7 @@
 // entries over 12 missed months, and the 本月預算 statistic of a month of
 // 10,000 entries, as medians over repeated runs.
 #include "BenchData.h"
+#include "Fixture.h"
 
 #include "core/budget/Budgets.h"
 #include "core/recurring/RecurringEntries.h"

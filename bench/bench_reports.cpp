@@ -2,6 +2,7 @@
 // Search, year report, CSV export and import: the program's figures beside
 // the same work done straight on SQLite, as medians over repeated runs.
 #include "BenchData.h"
+#include "Fixture.h"
 
 #include "gui/entry/CsvImportDialog.h"
 #include "core/ledger/LedgerDocument.h"

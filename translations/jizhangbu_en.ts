@@ -269,6 +269,18 @@ Which one should stay?</translation>
         <source>預算不可為負數。</source>
         <translation>A budget cannot be negative.</translation>
     </message>
+    <message>
+        <source>預算的識別不正確</source>
+        <translation>the budget’s identity is not valid</translation>
+    </message>
+    <message>
+        <source>預算不可為負數</source>
+        <translation>a budget cannot be negative</translation>
+    </message>
+    <message>
+        <source>帳目名稱太長</source>
+        <translation>the item name is too long</translation>
+    </message>
 </context>
 <context>
     <name>CalendarPage</name>
@@ -499,6 +511,30 @@ double-click to delete</translation>
     <message>
         <source>即使這個資料夾已有視窗開著，也再開一個視窗。</source>
         <translation>Open another window even when one is already open on this folder.</translation>
+    </message>
+    <message>
+        <source>讓帳簿經由同步資料夾 DIR（由 Syncthing 等同步程式在各電腦間同步）與其他電腦保持一致，同步一次後結束。</source>
+        <translation>Keep the ledger in step with the other computers through the sync folder DIR (carried between them by Syncthing or another sync service), sync once and exit.</translation>
+    </message>
+    <message>
+        <source>與 --sync-folder 一起用：這台電腦的名稱（例如 客廳電腦）。</source>
+        <translation>With --sync-folder: the name of this computer (for example Living room).</translation>
+    </message>
+    <message>
+        <source>與同步資料夾同步一次後結束，不開視窗。</source>
+        <translation>Sync once with the sync folder and exit, without opening a window.</translation>
+    </message>
+    <message>
+        <source>--computer-name 只能和 --sync-folder 一起使用。</source>
+        <translation>--computer-name can only be used with --sync-folder.</translation>
+    </message>
+    <message>
+        <source>--export-csv、--sync-folder 與 --sync 一次只能用一個。</source>
+        <translation>Only one of --export-csv, --sync-folder and --sync can be used at a time.</translation>
+    </message>
+    <message>
+        <source>--sync-folder 需要一個資料夾。</source>
+        <translation>--sync-folder needs a folder.</translation>
     </message>
 </context>
 <context>
@@ -1443,6 +1479,10 @@ Which one should stay?</translation>
         <source>規則「%1」在您編輯時已由另一個視窗或執行中的個人記帳簿改過，所以規則都沒有存入。請重新開啟規則視窗再改一次。</source>
         <translation>The rule “%1” was changed by another window or running copy of Personal Ledger while you were editing, so no rule was saved. Open the rules window again and make the change once more.</translation>
     </message>
+    <message>
+        <source>已還原備份，但沒能把還原記成要同步的變更，下次同步時其他電腦較新的資料會再同步進來：%1</source>
+        <translation>The backup was restored, but the restore could not be recorded as changes to sync, so the other computers’ newer data will come in again at the next sync: %1</translation>
+    </message>
 </context>
 <context>
     <name>LedgerDatabase</name>
@@ -1754,6 +1794,22 @@ The current database is kept as one more backup first.</translation>
         <source>重做%1(&amp;R)</source>
         <translation>&amp;Redo %1</translation>
     </message>
+    <message>
+        <source>同步資料夾(&amp;Y)…</source>
+        <translation>S&amp;ync Folder…</translation>
+    </message>
+    <message>
+        <source>經由同步資料夾，讓這本帳簿在家中每台電腦上保持一致</source>
+        <translation>Keep this book the same on every computer of the household through a synced folder</translation>
+    </message>
+    <message>
+        <source>同步衝突(&amp;C)…</source>
+        <translation>Sync &amp;Conflicts…</translation>
+    </message>
+    <message>
+        <source>兩台電腦改了同一筆資料時沒有留下的版本</source>
+        <translation>The versions not kept when two computers changed the same entry</translation>
+    </message>
 </context>
 <context>
     <name>MonthPage</name>
@@ -1944,6 +2000,41 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>%1不是有效的月份。</source>
         <translation>%1 is not a valid month.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordValues</name>
+    <message>
+        <source>內容不是 JSON 物件</source>
+        <translation>the values are not a JSON object</translation>
+    </message>
+    <message>
+        <source>缺少「%1」</source>
+        <translation>“%1” is missing</translation>
+    </message>
+    <message>
+        <source>「%1」不是整數</source>
+        <translation>“%1” is not a whole number</translation>
+    </message>
+    <message>
+        <source>月份「%1」不正確</source>
+        <translation>the month “%1” is not valid</translation>
+    </message>
+    <message>
+        <source>帳目的欄位不符</source>
+        <translation>the entry’s columns do not match</translation>
+    </message>
+    <message>
+        <source>日期「%1」不正確</source>
+        <translation>the date “%1” is not valid</translation>
+    </message>
+    <message>
+        <source>收支類型「%1」不正確</source>
+        <translation>the type “%1” is not valid</translation>
+    </message>
+    <message>
+        <source>總計與金額、數量不符</source>
+        <translation>the total does not match the unit price and quantity</translation>
     </message>
 </context>
 <context>
@@ -2456,6 +2547,311 @@ Entries already written into the ledger stay.</translation>
     </message>
 </context>
 <context>
+    <name>Sync</name>
+    <message>
+        <source>預算的識別與內容不符</source>
+        <translation>the budget’s identity does not match its values</translation>
+    </message>
+    <message>
+        <source>規則的識別與內容不符</source>
+        <translation>the rule’s identity does not match its values</translation>
+    </message>
+    <message>
+        <source>同步檔案 %1 中有一筆記錄的種類與先前不同，沒有套用。</source>
+        <translation>A record in the sync file %1 is of another kind than before; it was not applied.</translation>
+    </message>
+    <message>
+        <source>同步檔案 %1 中有一筆記錄沒有套用：%2</source>
+        <translation>A record in the sync file %1 was not applied: %2</translation>
+    </message>
+    <message>
+        <source>這筆衝突已不在清單中。</source>
+        <translation>This conflict is no longer in the list.</translation>
+    </message>
+    <message>
+        <source>同步記錄無法讀取：%1</source>
+        <translation>A sync record cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>一筆記錄超過 %1 位元組</source>
+        <translation>a record is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>不是 JSON 物件（%1）</source>
+        <translation>not a JSON object (%1)</translation>
+    </message>
+    <message>
+        <source>不明的種類「%1」</source>
+        <translation>unknown kind “%1”</translation>
+    </message>
+    <message>
+        <source>識別不正確</source>
+        <translation>the identity is not valid</translation>
+    </message>
+    <message>
+        <source>版本不正確</source>
+        <translation>the version is not valid</translation>
+    </message>
+    <message>
+        <source>時間或電腦不正確</source>
+        <translation>the time or the computer is not valid</translation>
+    </message>
+    <message>
+        <source>內容不正確</source>
+        <translation>the values are not valid</translation>
+    </message>
+</context>
+<context>
+    <name>SyncCommand</name>
+    <message>
+        <source>這本帳簿還沒有設定同步資料夾；請先用 --sync-folder 設定。</source>
+        <translation>This ledger has no sync folder yet; set one up with --sync-folder first.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncConflictsDialog</name>
+    <message>
+        <source>同步衝突</source>
+        <translation>Sync Conflicts</translation>
+    </message>
+    <message>
+        <source>兩台電腦在同步之前改了同一筆資料時，每台電腦都留下同一個版本；另一個版本列在這裡，需要時可以改用它。</source>
+        <translation>When two computers changed the same entry before they synced, every computer keeps the same version; the other version is listed here and can be taken instead.</translation>
+    </message>
+    <message>
+        <source>沒有留下的版本</source>
+        <translation>Version not kept</translation>
+    </message>
+    <message>
+        <source>現在的內容</source>
+        <translation>Kept now</translation>
+    </message>
+    <message>
+        <source>來自</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>改用這個版本(&amp;U)</source>
+        <translation>&amp;Use This Version</translation>
+    </message>
+    <message>
+        <source>從清單移除(&amp;R)</source>
+        <translation>&amp;Remove from List</translation>
+    </message>
+</context>
+<context>
+    <name>SyncController</name>
+    <message numerus="yes">
+        <source>；%n 筆衝突，見「同步衝突…」</source>
+        <translation><numerusform>; %n conflict, see “Sync Conflicts…”</numerusform><numerusform>; %n conflicts, see “Sync Conflicts…”</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>；%n 個同步檔案無法使用：%1</source>
+        <translation><numerusform>; %n sync file cannot be used: %1</numerusform><numerusform>; %n sync files cannot be used: %1</numerusform></translation>
+    </message>
+    <message>
+        <source>無法同步：%1</source>
+        <translation>Cannot sync: %1</translation>
+    </message>
+    <message>
+        <source>這台電腦已停止同步。</source>
+        <translation>This computer no longer syncs.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncDialog</name>
+    <message>
+        <source>同步資料夾</source>
+        <translation>Sync Folder</translation>
+    </message>
+    <message>
+        <source>選一個由同步程式（例如 Syncthing、Nextcloud）或隨身碟在各電腦間同步的資料夾。帳簿本身仍留在資料夾外；每台電腦只在同步資料夾裡寫自己的變更檔，其他電腦的變更會逐筆合併進來。</source>
+        <translation>Choose a folder that a sync service (such as Syncthing or Nextcloud) or a USB stick carries between the computers. The ledger itself stays outside it; each computer writes only its own change files there, and the other computers’ changes are merged entry by entry.</translation>
+    </message>
+    <message>
+        <source>同步資料夾(&amp;F)：</source>
+        <translation>Sync &amp;folder:</translation>
+    </message>
+    <message>
+        <source>瀏覽(&amp;B)…</source>
+        <translation>&amp;Browse…</translation>
+    </message>
+    <message>
+        <source>這台電腦的名稱(&amp;N)：</source>
+        <translation>This computer’s &amp;name:</translation>
+    </message>
+    <message>
+        <source>例如 客廳電腦</source>
+        <translation>for example Living room</translation>
+    </message>
+    <message>
+        <source>這本帳簿的電腦(&amp;C)：</source>
+        <translation>The &amp;computers of this book:</translation>
+    </message>
+    <message>
+        <source>這本帳簿的電腦</source>
+        <translation>The computers of this book</translation>
+    </message>
+    <message>
+        <source>電腦</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>最後同步</source>
+        <translation>Last synced</translation>
+    </message>
+    <message>
+        <source>開始同步(&amp;S)</source>
+        <translation>&amp;Start Syncing</translation>
+    </message>
+    <message>
+        <source>這台電腦停止同步(&amp;T)</source>
+        <translation>S&amp;top Syncing This Computer</translation>
+    </message>
+    <message>
+        <source>選擇同步資料夾</source>
+        <translation>Choose the Sync Folder</translation>
+    </message>
+    <message>
+        <source>儲存並同步(&amp;S)</source>
+        <translation>&amp;Save and Sync</translation>
+    </message>
+    <message>
+        <source>這台電腦正在同步。</source>
+        <translation>This computer syncs.</translation>
+    </message>
+    <message>
+        <source>這台電腦沒有同步。</source>
+        <translation>This computer does not sync.</translation>
+    </message>
+    <message>
+        <source>%1（這台電腦）</source>
+        <translation>%1 (this computer)</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>%1（很久沒有同步，它的變更可能還沒送來）</source>
+        <translation>%1 (not synced for a long time; its changes may not have arrived yet)</translation>
+    </message>
+    <message>
+        <source>請先選擇同步資料夾。</source>
+        <translation>Please choose the sync folder first.</translation>
+    </message>
+    <message>
+        <source>這個資料夾已有其他電腦的帳簿。要把這台電腦的帳簿與它合併嗎？兩邊都有的相同帳目只會留下一筆；之後兩邊的變更都會互相同步。</source>
+        <translation>This folder already holds the book of other computers. Merge this computer’s book with it? An entry that is the same on both sides is kept once; from then on the changes of both sides are synced.</translation>
+    </message>
+    <message>
+        <source>這台電腦停止同步後，它的變更不會再送到其他電腦，其他電腦的變更也不會再送來。帳簿與同步資料夾裡的檔案都會留著。要停止嗎？</source>
+        <translation>Once this computer stops syncing, its changes no longer go to the other computers and theirs no longer come here. The ledger and the files in the sync folder stay. Stop syncing?</translation>
+    </message>
+</context>
+<context>
+    <name>SyncFolder</name>
+    <message>
+        <source>無法建立同步資料夾 %1。</source>
+        <translation>Cannot create the sync folder %1.</translation>
+    </message>
+    <message>
+        <source>無法寫入同步檔案 %1：%2</source>
+        <translation>Cannot write the sync file %1: %2</translation>
+    </message>
+    <message>
+        <source>同步檔案 %1 超過 %2 MB，沒有讀取。</source>
+        <translation>The sync file %1 is larger than %2 MB and was not read.</translation>
+    </message>
+    <message>
+        <source>同步檔案 %1 已損壞（%2），沒有套用。</source>
+        <translation>The sync file %1 is damaged (%2); it was not applied.</translation>
+    </message>
+    <message>
+        <source>開頭不是同步檔案的格式</source>
+        <translation>it does not begin as a sync file</translation>
+    </message>
+    <message>
+        <source>檔案屬於另一台電腦</source>
+        <translation>the file belongs to another computer</translation>
+    </message>
+    <message>
+        <source>長度不符</source>
+        <translation>the length does not match</translation>
+    </message>
+    <message>
+        <source>檢查碼不符</source>
+        <translation>the checksum does not match</translation>
+    </message>
+    <message>
+        <source>筆數不符</source>
+        <translation>the number of records does not match</translation>
+    </message>
+    <message>
+        <source>無法建立或使用同步資料夾 %1。</source>
+        <translation>Cannot create or use the sync folder %1.</translation>
+    </message>
+    <message>
+        <source>同步資料夾 %1 不是可以寫入的資料夾。</source>
+        <translation>The sync folder %1 is not a folder that can be written.</translation>
+    </message>
+    <message>
+        <source>同步資料夾 %1 不可以是帳簿的資料夾，也不可以在它裡面或包含它：帳簿的資料庫從不放進同步資料夾，同步程式才不會同時改寫它。請另選一個資料夾。</source>
+        <translation>The sync folder %1 may not be the ledger’s data folder, lie in it or contain it: the ledger’s database never goes into the sync folder, so that the sync service never writes it at the same time. Please choose another folder.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncSetup</name>
+    <message>
+        <source>%1 %2 筆</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已同步，沒有新的變更，%1</source>
+        <translation>Synced, nothing new, %1</translation>
+    </message>
+    <message>
+        <source>已同步：%1，%2</source>
+        <translation>Synced: %1, %2</translation>
+    </message>
+    <message>
+        <source>（已刪除）</source>
+        <translation>(deleted)</translation>
+    </message>
+    <message>
+        <source>預算 %1，%2/%3 起：%4</source>
+        <translation>Budget %1, from %3/%2: %4</translation>
+    </message>
+    <message>
+        <source>整月</source>
+        <translation>whole month</translation>
+    </message>
+    <message>
+        <source>不設</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>已同步：送出 %1 筆，收到 %2 筆</source>
+        <translation>Synced: %1 sent, %2 received</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>；%1 筆衝突，可在「同步衝突…」中查看</source>
+        <translation>; %1 conflicts, see “Sync Conflicts…”</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>找不到這個檔案或資料夾</source>
@@ -2610,6 +3006,10 @@ Entries already written into the ledger stay.</translation>
     <message>
         <source>重做</source>
         <translation>redo</translation>
+    </message>
+    <message numerus="yes">
+        <source>同步收到 %n 筆</source>
+        <translation><numerusform>Sync (%n entry received)</numerusform><numerusform>Sync (%n entries received)</numerusform></translation>
     </message>
 </context>
 <context>

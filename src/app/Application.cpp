@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SingleWindow.h"
+#include "app/SyncCommand.h"
 #include "core/csv/CsvExport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
@@ -86,6 +87,9 @@ int runApplication(int argc, char **argv)
             return kUsageExitCode;
         case CommandLine::Action::ExportCsv:
             return exportCsv(command);
+        case CommandLine::Action::SetUpSync:
+        case CommandLine::Action::Sync:
+            return syncFromCommandLine(command);
         case CommandLine::Action::Run:
             break;
         }

@@ -41,6 +41,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption to(QStringLiteral("to"),
         QCoreApplication::translate("CommandLine", "與 --export-csv 一起用：到這個月份為止（例如 2025-12）。"),
         QStringLiteral("yyyy-mm"));
+    const QCommandLineOption syncFolder(QStringLiteral("sync-folder"),
+        QCoreApplication::translate("CommandLine",
+            "讓帳簿經由同步資料夾 DIR（由 Syncthing 等同步程式在各電腦間同步）與其他電腦保持一致，同步一次後結束。"),
+        QStringLiteral("DIR"));
+    const QCommandLineOption computerName(QStringLiteral("computer-name"),
+        QCoreApplication::translate("CommandLine", "與 --sync-folder 一起用：這台電腦的名稱（例如 客廳電腦）。"),
+        QStringLiteral("NAME"));
+    const QCommandLineOption sync(
+        QStringLiteral("sync"), QCoreApplication::translate("CommandLine", "與同步資料夾同步一次後結束，不開視窗。"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
@@ -48,6 +57,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.addOption(exportCsv);
     parser.addOption(from);
     parser.addOption(to);
+    parser.addOption(syncFolder);
+    parser.addOption(computerName);
+    parser.addOption(sync);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -86,11 +98,27 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.text = text;
         return result;
     };
-    if (!parser.isSet(exportCsv)) {
-        if (parser.isSet(from) || parser.isSet(to))
-            return error(QCoreApplication::translate("CommandLine", "--from 與 --to 只能和 --export-csv 一起使用。"));
+    if (!parser.isSet(exportCsv) && (parser.isSet(from) || parser.isSet(to)))
+        return error(QCoreApplication::translate("CommandLine", "--from 與 --to 只能和 --export-csv 一起使用。"));
+    if (parser.isSet(computerName) && !parser.isSet(syncFolder))
+        return error(QCoreApplication::translate("CommandLine", "--computer-name 只能和 --sync-folder 一起使用。"));
+    if (int(parser.isSet(exportCsv)) + int(parser.isSet(syncFolder)) + int(parser.isSet(sync)) > 1)
+        return error(
+            QCoreApplication::translate("CommandLine", "--export-csv、--sync-folder 與 --sync 一次只能用一個。"));
+    if (parser.isSet(sync)) {
+        result.action = CommandLine::Action::Sync;
         return result;
     }
+    if (parser.isSet(syncFolder)) {
+        result.syncFolder = parser.value(syncFolder);
+        result.computerName = parser.value(computerName).trimmed();
+        if (result.syncFolder.isEmpty())
+            return error(QCoreApplication::translate("CommandLine", "--sync-folder 需要一個資料夾。"));
+        result.action = CommandLine::Action::SetUpSync;
+        return result;
+    }
+    if (!parser.isSet(exportCsv))
+        return result;
     result.exportPath = parser.value(exportCsv);
     if (result.exportPath.isEmpty())
         return error(QCoreApplication::translate("CommandLine", "--export-csv 需要一個檔案名稱。"));

@@ -7,7 +7,7 @@
 // What the command line asks for. Parsed before any window exists, so --help,
 // --version and mistakes are answered without a display.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Error, ExportCsv };
+    enum class Action { Run, Help, Version, Error, ExportCsv, SetUpSync, Sync };
     Action action = Action::Run;
     // For Help and Version the text to print; for Error the message.
     QString text;
@@ -20,6 +20,10 @@ struct CommandLine {
     QString exportPath;
     QString fromMonth;
     QString toMonth;
+    // --sync-folder DIR [--computer-name NAME]: the book syncs through DIR;
+    // --sync: one sync without a window.
+    QString syncFolder;
+    QString computerName;
 };
 
 // arguments: the program name first, as argv gives them.
@@ -27,3 +31,7 @@ CommandLine parseCommandLine(const QStringList &arguments);
 
 // Exit code of a command line that could not be understood.
 constexpr int kUsageExitCode = 2;
+// Exit codes of --sync: no sync folder set up; synced, but some files of the
+// folder were damaged or refused (named on standard error).
+constexpr int kNoSyncFolderExitCode = 3;
+constexpr int kSyncProblemsExitCode = 4;

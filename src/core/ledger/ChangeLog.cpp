@@ -15,6 +15,8 @@ using LedgerDatabase::quoted;
 namespace {
 void ensureTables(WriteTransaction &transaction)
 {
+    if (!transaction.firstTime(kTable))
+        return;
     const QString &c = transaction.connection();
     execStatement(c,
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (資料表 TEXT NOT NULL, ID INTEGER NOT NULL, "

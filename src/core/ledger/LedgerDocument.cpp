@@ -4,11 +4,13 @@
 #include "core/categories/CategoryLists.h"
 #include "core/csv/CsvImport.h"
 #include "core/ledger/ChangeLog.h"
+#include "core/ledger/RecordValues.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
+#include "core/util/SqlQuery.h"
 #include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
@@ -24,37 +26,10 @@ namespace {
 int g_documents = 0;
 constexpr int kRetryMs = 60 * 1000;
 
-QString json(const QJsonObject &object)
-{
-    return object.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-QString budgetKey(const Budgets::Setting &s)
-{
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(s.wholeMonth ? 1 : 0)
-        .arg(s.wholeMonth ? QString() : s.item, Schedule::monthName(s.fromMonth))
-        .arg(s.onlyThisMonth ? 1 : 0);
-}
-
-// A stored budget row as a record holds it; none when there is no row.
-QString budgetJson(const std::optional<Budgets::Setting> &s)
-{
-    if (!s || (s->onlyThisMonth && !s->amount))
-        return {};
-    return json({ { QStringLiteral("整月"), s->wholeMonth }, { QStringLiteral("帳目名稱"), s->item },
-        { QStringLiteral("起始月份"), Schedule::monthName(s->fromMonth) },
-        { QStringLiteral("僅此月"), s->onlyThisMonth },
-        { QStringLiteral("金額"), s->amount ? QJsonValue(*s->amount) : QJsonValue() } });
-}
-
-QString ruleJson(const std::optional<Rules::Rule> &r)
-{
-    if (!r)
-        return {};
-    return json({ { QStringLiteral("文字"), r->text.trimmed() }, { QStringLiteral("帳目名稱"), r->name.trimmed() },
-        { QStringLiteral("結帳方式"), r->method.trimmed() } });
-}
+using RecordValues::budgetJson;
+using RecordValues::budgetKey;
+using RecordValues::json;
+using RecordValues::ruleJson;
 
 QString seriesJson(const std::optional<RecurringEntries::Series> &s)
 {
@@ -416,11 +391,76 @@ int LedgerDocument::importEntries(
     return imported;
 }
 
+SyncBook::Outcome LedgerDocument::sync(const SyncFolder::Place &place)
+{
+    SyncBook::Outcome outcome;
+    const int tablesBefore = int(monthTables().size());
+    WriteTransaction transaction = beginWrite();
+    // Sent first: what changed here has its version before anything that comes in meets it.
+    SyncBook::send(transaction, place, outcome);
+    SyncBook::receive(transaction, place, outcome, false);
+    SyncBook::markSynced(transaction);
+    transaction.commit();
+    synced(outcome, tablesBefore);
+    return outcome;
+}
+
+SyncBook::Outcome LedgerDocument::setUpSync(const SyncFolder::Place &place)
+{
+    SyncBook::Outcome outcome;
+    const int tablesBefore = int(monthTables().size());
+    WriteTransaction transaction = beginWrite();
+    SyncBook::receive(transaction, place, outcome, true);
+    // What came in is synced; what this book has besides becomes its changes.
+    SyncBook::markSynced(transaction);
+    SyncBook::reconcile(transaction);
+    SyncBook::send(transaction, place, outcome);
+    SyncBook::markSynced(transaction);
+    transaction.commit();
+    synced(outcome, tablesBefore);
+    return outcome;
+}
+
+void LedgerDocument::takeConflict(qint64 number)
+{
+    SyncBook::Outcome outcome;
+    const int tablesBefore = int(monthTables().size());
+    WriteTransaction transaction = beginWrite();
+    SyncBook::take(transaction, number, outcome);
+    transaction.commit();
+    synced(outcome, tablesBefore);
+}
+
+void LedgerDocument::dismissConflict(qint64 number)
+{
+    WriteTransaction transaction = beginWrite();
+    SyncBook::dismiss(transaction, number);
+    transaction.commit();
+    emit syncConflictsChanged();
+}
+
+void LedgerDocument::synced(SyncBook::Outcome &outcome, int tablesBefore)
+{
+    if (monthTables().size() != tablesBefore)
+        emit monthTablesChanged();
+    for (const QString &month : std::as_const(outcome.monthTables))
+        written(month, 1);
+    if (outcome.budgets)
+        emit budgetsChanged();
+    if (outcome.rules)
+        emit rulesChanged();
+    if (outcome.conflicts)
+        emit syncConflictsChanged();
+    if (!outcome.step.entries.isEmpty())
+        emit stepDone(outcome.step);
+}
+
 QString LedgerDocument::restoreBackup(const QString &databasePath, const QString &backupPath, const QString &monthTable)
 {
     waitForBackground();
     emit aboutToReplace();
     QString kept;
+    const bool syncs = LedgerDatabase::tableExists(connectionName(), SyncBook::kVersions);
     try {
         kept = m_file.restore(databasePath, backupPath);
         // Only a backup without the month touches the restored file again.
@@ -429,6 +469,8 @@ QString LedgerDocument::restoreBackup(const QString &databasePath, const QString
             LedgerDatabase::ensureMonthTable(transaction, monthTable, LedgerDatabase::kLaterSummaryWidth);
             transaction.commit();
         }
+        if (syncs)
+            carryOverSync(kept);
     } catch (...) {
         emit replaced();
         throw;
@@ -438,6 +480,28 @@ QString LedgerDocument::restoreBackup(const QString &databasePath, const QString
     emit recurringChanged();
     emit budgetsChanged();
     return kept;
+}
+
+void LedgerDocument::carryOverSync(const QString &kept)
+{
+    // A book that syncs goes back by changes the other computers take too.
+    try {
+        execStatement(connectionName(), QStringLiteral("ATTACH DATABASE ? AS prior"), { kept });
+        const auto detach = qScopeGuard([this] {
+            try {
+                execStatement(connectionName(), QStringLiteral("DETACH DATABASE prior"));
+            } catch (const Exception &) {
+            }
+        });
+        WriteTransaction transaction(connectionName());
+        SyncBook::carryOver(transaction, QStringLiteral("prior"));
+        transaction.commit();
+    } catch (const Exception &e) {
+        // The restore itself holds; the other computers' newer changes come in again at the next sync.
+        emit problemAfterWrite(QCoreApplication::translate(
+            "Ledger", "已還原備份，但沒能把還原記成要同步的變更，下次同步時其他電腦較新的資料會再同步進來：%1")
+                                   .arg(e.message()));
+    }
 }
 
 void LedgerDocument::recordSeries(

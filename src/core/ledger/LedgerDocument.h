@@ -7,6 +7,7 @@
 #include "core/recurring/RecurringEntries.h"
 #include "core/rules/Rules.h"
 #include "core/store/LedgerFile.h"
+#include "core/sync/SyncBook.h"
 #include "core/util/WriteTransaction.h"
 
 #include <QDate>
@@ -124,6 +125,16 @@ public:
     // The first look only notes where the database stands.
     bool lookForOutsideChanges();
 
+    // Keeps the book in step with the other computers of the synced folder:
+    // sends what changed here, applies what came in (one undo step).
+    SyncBook::Outcome sync(const SyncFolder::Place &place);
+    // The first sync of this book with the folder: a book that grew apart
+    // from the folder's merges with it, an entry equal on both sides kept once.
+    SyncBook::Outcome setUpSync(const SyncFolder::Place &place);
+    // A version that lost a conflict becomes the row's values after all.
+    void takeConflict(qint64 number);
+    void dismissConflict(qint64 number);
+
     // The day's backup of the start, made on a thread of its own with a
     // connection of its own: the window's thread never waits for it, and its
     // copy holds no read transaction that a checkpoint would wait on. A
@@ -147,6 +158,7 @@ signals:
     void recurringChanged();
     void budgetsChanged();
     void rulesChanged();
+    void syncConflictsChanged();
     // A change that can be taken back was committed: new, edit, delete, an
     // import, repeating entries settled, the category lists saved.
     void stepDone(const UndoStep &step);
@@ -177,6 +189,8 @@ private:
     // Says what the backup in the background left, once.
     void reportBackground();
     void applyStep(UndoStep &step, bool undo);
+    void synced(SyncBook::Outcome &outcome, int tablesBefore);
+    void carryOverSync(const QString &kept);
 
     LedgerFile m_file;
     QTimer *m_retry;

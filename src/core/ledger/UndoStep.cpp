@@ -343,6 +343,8 @@ QString UndoStep::description() const
                                  : QCoreApplication::translate("UndoStep", "寫入重複帳目 %1 筆").arg(entries.size());
     case Kind::CategoryLists:
         return QCoreApplication::translate("UndoStep", "變更類別清單");
+    case Kind::Sync:
+        return QCoreApplication::translate("UndoStep", "同步收到 %n 筆", nullptr, int(entries.size()));
     }
     return {};
 }

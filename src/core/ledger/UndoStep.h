@@ -27,7 +27,7 @@ private:
 // repeating-entry records written together with the entries, or the category
 // lists before and after. No widgets here; the history is the window's.
 struct UndoStep {
-    enum class Kind { New, Edit, Delete, CsvImport, InvoiceImport, Recurring, CategoryLists };
+    enum class Kind { New, Edit, Delete, CsvImport, InvoiceImport, Recurring, CategoryLists, Sync };
 
     // Its values are in the step: before(), after().
     struct Entry {

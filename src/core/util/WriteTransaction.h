@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <utility>
 
@@ -19,11 +20,15 @@ public:
     WriteTransaction &operator=(const WriteTransaction &) = delete;
     // Handed on whole: only the new holder rolls back.
     WriteTransaction(WriteTransaction &&other) noexcept
-        : m_connection(std::move(other.m_connection)), m_open(std::exchange(other.m_open, false))
+        : m_connection(std::move(other.m_connection)), m_open(std::exchange(other.m_open, false)),
+          m_seen(std::move(other.m_seen))
     {
     }
     const QString &connection() const { return m_connection; }
     void commit();
+    // True the first time a writer asks with this key in this transaction:
+    // tables a writer makes when missing are looked for once, not per row.
+    bool firstTime(const QString &key) { return !std::exchange(m_seen[key], true); }
 
 private:
     explicit WriteTransaction(const QString &connection);
@@ -34,4 +39,5 @@ private:
 
     QString m_connection;
     bool m_open = true;
+    QHash<QString, bool> m_seen;
 };

@@ -27,6 +27,7 @@
 #include "gui/reports/SearchDialog.h"
 #include "gui/reports/YearReportDialog.h"
 #include "gui/settings/CategoryListsDialog.h"
+#include "gui/sync/SyncController.h"
 #include "gui/widgets/AccessibleNames.h"
 #include "gui/widgets/Colours.h"
 #include "gui/widgets/Dialogs.h"
@@ -88,6 +89,9 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->quitAction, &QAction::triggered, this, guarded([this] { close(); }));
     connect(ui->openDataDirAction, &QAction::triggered, this, guarded([this] { openDataFolder(); }));
     connect(ui->restoreBackupAction, &QAction::triggered, this, guarded([this] { restoreBackup(); }));
+    m_sync = new SyncController(*m_document, this, statusBar());
+    connect(ui->syncAction, &QAction::triggered, this, guarded([this] { m_sync->showSettings(); }));
+    connect(ui->syncConflictsAction, &QAction::triggered, this, guarded([this] { m_sync->showConflicts(); }));
     connect(ui->exitButton, &QToolButton::clicked, this, guarded([this] { close(); }));
 
     connect(ui->newButton, &QToolButton::clicked, this, guarded([this] { newEntries(); }));
@@ -212,9 +216,10 @@ void MainWindow::openLedger()
     IniFile ini(settingsPath());
     m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_document->file());
-    setup.start(m_view->monthTable());
+    const QString ledger = setup.start(m_view->monthTable());
     m_page->showLedger();
     m_opened = true;
+    m_sync->setLedger(ledger);
 }
 
 void MainWindow::startDailyBackup()

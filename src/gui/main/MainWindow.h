@@ -22,6 +22,7 @@ class SearchDialog;
 class YearReportDialog;
 class RecurringEntriesDialog;
 class RecurringOffers;
+class SyncController;
 class UndoHistory;
 struct UndoStep;
 
@@ -133,4 +134,5 @@ private:
     bool m_opened = false;
     QLabel *m_notice = nullptr;
     UndoHistory *m_history = nullptr;
+    SyncController *m_sync = nullptr;
 };

@@ -11,7 +11,7 @@ public:
     enum Buttons { Ok, OkCancel };
     enum Icon { NoIcon, Information, Warning, Critical };
     enum Result { IdOk, IdCancel };
-    enum FileMode { OpenFile, SaveFile };
+    enum FileMode { OpenFile, SaveFile, Folder };
 
     virtual ~Dialogs() = default;
     // Cancel gives the default text back.
@@ -21,7 +21,7 @@ public:
     virtual int chooseItem(const QString &caption, const QString &prompt, const QStringList &items) = 0;
     // The default error display: the error's own text and an OK button.
     virtual void showError(const QString &message) = 0;
-    // A file to read or to write; empty when the user cancels. Where there is
+    // A file to read or to write, or a folder; empty when the user cancels. Where there is
     // no file chooser the path is asked for in an input box.
     virtual QString fileName(FileMode mode, const QString &caption, const QString &suggested, const QString &filter);
 

@@ -120,9 +120,10 @@ QString QtDialogs::fileName(FileMode mode, const QString &caption, const QString
     stopIfTerminating();
     QWidget *owner = QApplication::activeWindow();
     // The caller asks before replacing, once it knows the name with its suffix.
-    const QString path = mode == SaveFile ? QFileDialog::getSaveFileName(owner, caption, suggested, filter, nullptr,
-                                  QFileDialog::DontConfirmOverwrite)
-                            : QFileDialog::getOpenFileName(owner, caption, suggested, filter);
+    const QString path = mode == Folder ? QFileDialog::getExistingDirectory(owner, caption, suggested)
+        : mode == SaveFile
+        ? QFileDialog::getSaveFileName(owner, caption, suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite)
+        : QFileDialog::getOpenFileName(owner, caption, suggested, filter);
     stopIfTerminating();
     return path;
 }
