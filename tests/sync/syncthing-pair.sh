@@ -130,7 +130,10 @@ st_folder() { echo "$ST_ROOT/$1/folder"; }
 st_tree() {
     local pid
     echo "$1"
-    for pid in $(awk -v p="$1" '$4 == p { print $1 }' /proc/[0-9]*/stat 2>/dev/null); do
+    # cat goes on past a process that ended meanwhile, where awk would stop;
+    # the parent comes after the name in brackets, which may hold blanks.
+    for pid in $(cat /proc/[0-9]*/stat 2>/dev/null | awk -v p="$1" '{
+            pid = $1; sub(/^.*\) /, ""); if ($2 == p) print pid }'); do
         st_tree "$pid"
     done
 }
@@ -143,7 +146,7 @@ st_leftovers() {
 }
 
 st_pair_start() {
-    local n out
+    local n out attempt
     ST_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/syncthing-pair.XXXXXX") || return 1
     trap 'st_pair_stop' EXIT
     trap 'st_pair_stop; exit 130' INT
@@ -156,42 +159,55 @@ st_pair_start() {
             || st_fail "syncthing generate for $n: $out" || return 1
         st_id[$n]=$(sed -n 's/.*Device ID: *\([A-Z0-9-]*\).*/\1/p' <<<"$out")
         [ -n "${st_id[$n]}" ] || st_fail "no device ID from syncthing generate: $out" || return 1
-        st_free_port "st_gui[$n]" && st_free_port "st_listen[$n]" || return 1
         st_key[$n]=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
     done
-    # Both configs are complete before either instance runs, so neither ever
-    # starts with its defaults (which announce, relay and look for upgrades).
-    for n in A B; do
-        st_write_config "$n"
-    done
-    for n in A B; do
-        # Started through exec, so the pid is Syncthing's own (which runs its
-        # real work in a child of its own).
-        (exec env HOME="$ST_ROOT/$n" STNODEFAULTFOLDER=1 STNOUPGRADE=1 STNORESTART=1 syncthing serve \
-            --home="${st_home[$n]}" --no-browser --no-restart --no-upgrade --no-default-folder \
-            >"$ST_ROOT/$n/syncthing.log" 2>&1) &
-        st_pid[$n]=$!
-        st_log "started $n (pid ${st_pid[$n]}, REST 127.0.0.1:${st_gui[$n]}, sync tcp://127.0.0.1:${st_listen[$n]})"
-    done
-    for n in A B; do
-        st_wait_up "$n" || return 1
+    # A port found free may be taken by another program before Syncthing
+    # binds it: then both start again on other ports.
+    for ((attempt = 1; ; attempt++)); do
+        for n in A B; do
+            st_free_port "st_gui[$n]" && st_free_port "st_listen[$n]" || return 1
+        done
+        # Both configs are complete before either instance runs, so neither ever
+        # starts with its defaults (which announce, relay and look for upgrades).
+        for n in A B; do
+            st_write_config "$n"
+        done
+        for n in A B; do
+            # Started through exec, so the pid is Syncthing's own (which runs its
+            # real work in a child of its own).
+            (exec env HOME="$ST_ROOT/$n" STNODEFAULTFOLDER=1 STNOUPGRADE=1 STNORESTART=1 syncthing serve \
+                --home="${st_home[$n]}" --no-browser --no-restart --no-upgrade --no-default-folder \
+                >>"$ST_ROOT/$n/syncthing.log" 2>&1) &
+            st_pid[$n]=$!
+            st_log "started $n (pid ${st_pid[$n]}, REST 127.0.0.1:${st_gui[$n]}, sync tcp://127.0.0.1:${st_listen[$n]})"
+        done
+        st_wait_up A && st_wait_up B && break
+        ((attempt < 3)) || return 1
+        st_end_instances
     done
     st_wait_connected 60
 }
 
-# Until the REST interface answers; fails at once when the process ended.
+# Until the REST interface answers and the instance listens on its port;
+# fails at once when the process ended or the port was taken meanwhile.
 st_wait_up() {
-    local n=$1 i
+    local n=$1 i listener
     for ((i = 0; i < 300; i++)); do
         if ! kill -0 "${st_pid[$n]}" 2>/dev/null; then
             st_fail "syncthing $n ended at start:"
             tail -n 20 "$ST_ROOT/$n/syncthing.log" >&2
             return 1
         fi
-        st_api "$n" GET /rest/system/ping >/dev/null 2>&1 && return 0
+        # An object once the listener has started, with or without an error.
+        listener=$(st_api "$n" GET /rest/system/status 2>/dev/null \
+            | jq -c --arg l "tcp://127.0.0.1:${st_listen[$n]}" '.connectionServiceStatus[$l]')
+        [[ $listener == {* ]] && break
         sleep 0.2
     done
-    st_fail "syncthing $n did not answer on 127.0.0.1:${st_gui[$n]} within 60 s"
+    [[ $listener == {* ]] \
+        || st_fail "syncthing $n did not answer on 127.0.0.1:${st_gui[$n]} within 60 s" || return 1
+    [ "$(jq -r .error <<<"$listener")" = null ] \
+        || st_fail "syncthing $n cannot listen on 127.0.0.1:${st_listen[$n]}: $listener" || return 1
 }
 
 # st_connected NAME: prints true or false for NAME's link to the other.
@@ -201,12 +217,16 @@ st_connected() {
 }
 
 st_wait_link() {
-    local want=$1 limit=$2 start=$SECONDS
+    local want=$1 limit=$2 start=$SECONDS n
     while ((SECONDS - start < limit)); do
         [ "$(st_connected A)" = "$want" ] && [ "$(st_connected B)" = "$want" ] && return 0
         sleep 0.3
     done
     st_fail "the link is not connected=$want after ${limit} s"
+    for n in A B; do
+        echo "$n: $(st_api "$n" GET /rest/system/status | jq -c '{connectionServiceStatus, lastDialStatus}')" >&2
+    done
+    return 1
 }
 st_wait_connected() { st_wait_link true "${1:-60}"; }
 
@@ -300,7 +320,11 @@ st_check_sockets() {
             fi
         done
     done
-    ((count > 0)) || st_fail "no network sockets of syncthing $n found (pid ${st_pid[$n]})" || return 1
+    if ((count == 0)); then
+        st_fail "no network sockets of syncthing $n found (processes $(st_tree "${st_pid[$n]}" | tr '\n' ' '))"
+        tail -n 20 "$ST_ROOT/$n/syncthing.log" >&2
+        return 1
+    fi
     return $bad
 }
 
@@ -336,10 +360,9 @@ st_check_loopback_only() {
 }
 
 # Asks each to shut down, then ends what is left of its processes by their
-# own pids; fails when one outlives that.
-st_pair_stop() {
-    local n i pids left
-    trap - EXIT INT TERM HUP
+# own pids.
+st_end_instances() {
+    local n i pids
     for n in A B; do
         [ -n "${st_pid[$n]:-}" ] && st_api "$n" POST /rest/system/shutdown >/dev/null 2>&1
     done
@@ -358,6 +381,14 @@ st_pair_stop() {
         wait "${st_pid[$n]}" 2>/dev/null
         st_pid[$n]=
     done
+}
+
+# Both stopped and the temporary folder gone; fails when a process of the
+# pair outlived that.
+st_pair_stop() {
+    local left
+    trap - EXIT INT TERM HUP
+    st_end_instances
     left=$(st_leftovers)
     [ -n "$ST_ROOT" ] && rm -rf "$ST_ROOT"
     ST_ROOT=
