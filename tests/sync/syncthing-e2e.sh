@@ -144,6 +144,28 @@ final=("$(entry 2026-03-01 支出 早餐 95)" "$(entry 2026-03-02 收入 薪水 
 expected A "${final[@]}"
 expected B "${final[@]}"
 
+# Apart again, both change the same entries: an edit against a delete keeps
+# the edit, and two edits of one entry end as the same one of them on both.
+st_pause || exit 1
+child A edit 202603 "$(id_of A 2026-03-02 薪水)" 52000
+child B delete 202603 "$(id_of B 2026-03-02 薪水)"
+child A edit 202604 "$(id_of A 2026-04-01 房租)" 15500
+child B edit 202604 "$(id_of B 2026-04-01 房租)" 16000
+ledger A --sync
+ledger B --sync
+st_resume || exit 1
+met=$SECONDS
+until sync_round && [ "$(child A dump)" = "$(child B dump)" ]; do
+    ((SECONDS - met < 150)) || fail "the books still differ $((SECONDS - met)) s after they met again:
+$(diff <(child A dump) <(child B dump))"
+done
+rent=$(child A dump | grep -F "$(printf '\t房租\t')" | cut -f5)
+[ "$rent" = 15500 ] || [ "$rent" = 16000 ] || fail "the rent both edited is $rent, neither edit"
+final=("${final[@]/#$(entry 2026-03-02 收入 薪水 50000)/$(entry 2026-03-02 收入 薪水 52000)}")
+final=("${final[@]/#$(entry 2026-04-01 支出 房租 15000)/$(entry 2026-04-01 支出 房租 "$rent")}")
+expected A "${final[@]}"
+expected B "${final[@]}"
+
 # Each computer writes only its own files there, so Syncthing never had two
 # writers of one file; and the book's database stays in the data folders.
 for n in A B; do
