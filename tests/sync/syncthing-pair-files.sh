@@ -77,7 +77,9 @@ done
 # Syncthing as a conflict copy, the same on both sides.
 kept=$(cat "$A/both.txt")
 copies=("$A"/both.sync-conflict-*.txt)
-[ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "no single conflict copy of both.txt: ${copies[*]}"
+if [ ${#copies[@]} -ne 1 ] || [ ! -f "${copies[0]}" ]; then
+    fail "no single conflict copy of both.txt: ${copies[*]}"
+fi
 other=$(cat "${copies[0]}")
 [ "$(printf '%s\n' "$kept" "$other" | sort)" = "$(printf '%s\n' "both, A" "both, B")" ] \
     || fail "both.txt and its conflict copy hold '$kept' and '$other'"

@@ -132,16 +132,17 @@ st_tree() {
     echo "$1"
     # cat goes on past a process that ended meanwhile, where awk would stop;
     # the parent comes after the name in brackets, which may hold blanks.
-    for pid in $(cat /proc/[0-9]*/stat 2>/dev/null | awk -v p="$1" '{
-            pid = $1; sub(/^.*\) /, ""); if ($2 == p) print pid }'); do
-        st_tree "$pid"
-    done
+    cat /proc/[0-9]*/stat 2>/dev/null | awk -v p="$1" '{ pid = $1; sub(/^.*\) /, ""); if ($2 == p) print pid }' \
+        | while read -r pid; do
+            st_tree "$pid"
+        done
 }
 
 # The processes still running whose command line names the pair's folder.
 st_leftovers() {
     [ -n "$ST_ROOT" ] || return 0
     # The folder goes in on stdin: in grep's own command line it would find grep.
+    # shellcheck disable=SC2062
     grep -lsF -f - /proc/[0-9]*/cmdline <<<"$ST_ROOT" | sed 's|/proc/\([0-9]*\)/cmdline|\1|' | grep -vx "$$"
 }
 
@@ -201,10 +202,10 @@ st_wait_up() {
         # An object once the listener has started, with or without an error.
         listener=$(st_api "$n" GET /rest/system/status 2>/dev/null \
             | jq -c --arg l "tcp://127.0.0.1:${st_listen[$n]}" '.connectionServiceStatus[$l]')
-        [[ $listener == {* ]] && break
+        [[ $listener == '{'* ]] && break
         sleep 0.2
     done
-    [[ $listener == {* ]] \
+    [[ $listener == '{'* ]] \
         || st_fail "syncthing $n did not answer on 127.0.0.1:${st_gui[$n]} within 60 s" || return 1
     [ "$(jq -r .error <<<"$listener")" = null ] \
         || st_fail "syncthing $n cannot listen on 127.0.0.1:${st_listen[$n]}: $listener" || return 1
@@ -304,7 +305,7 @@ st_loopback_hex() {
 # Every inet socket of the instance's processes: local on loopback, remote on
 # loopback or none (a listener).
 st_check_sockets() {
-    local n=$1 pid fd link line local remote bad=0 count=0
+    local n=$1 pid fd link line near far bad=0 count=0
     for pid in $(st_tree "${st_pid[$n]}"); do
         for fd in /proc/"$pid"/fd/*; do
             link=$(readlink "$fd" 2>/dev/null) || continue
@@ -313,8 +314,8 @@ st_check_sockets() {
                 /proc/net/tcp /proc/net/tcp6 /proc/net/udp /proc/net/udp6 /proc/net/raw /proc/net/raw6 2>/dev/null)
             [ -n "$line" ] || continue
             count=$((count + 1))
-            read -r _ local remote <<<"$line"
-            if ! st_loopback_hex "$local" || ! { st_loopback_hex "$remote" || [[ ${remote%:*} =~ ^0+$ ]]; }; then
+            read -r _ near far <<<"$line"
+            if ! st_loopback_hex "$near" || ! { st_loopback_hex "$far" || [[ ${far%:*} =~ ^0+$ ]]; }; then
                 echo "syncthing $n has a socket off the loopback: $line" >&2
                 bad=1
             fi
@@ -374,7 +375,7 @@ st_end_instances() {
             sleep 0.1
         done
         # Children first, so none is left to a new parent.
-        # shellcheck disable=SC2086
+        # shellcheck disable=SC2046
         kill -TERM $(tac <<<"$pids") 2>/dev/null && sleep 1
         # shellcheck disable=SC2086
         kill -KILL $pids 2>/dev/null
