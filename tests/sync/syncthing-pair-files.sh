@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Syncthing pair of the sync tests on plain files: what one side makes,
 # changes and deletes reaches the other, both while they are together and
-# after a time apart, and nothing reaches it while they are apart.
+# after a time apart or switched off, and nothing reaches it while they are
+# apart.
 # Exits 77 (skipped) when the machine lacks Syncthing, except under CI.
 set -u
 here=$(dirname "$0")
@@ -83,6 +84,16 @@ fi
 other=$(cat "${copies[0]}")
 [ "$(printf '%s\n' "$kept" "$other" | sort)" = "$(printf '%s\n' "both, A" "both, B")" ] \
     || fail "both.txt and its conflict copy hold '$kept' and '$other'"
+
+# One computer switched off: what the other does meanwhile reaches it once
+# it runs again.
+st_stop_one B || exit 1
+echo made while B was off >"$A/while-off.txt"
+rm "$A/apart-b.txt"
+st_start_one B || exit 1
+st_wait_in_sync 120 || exit 1
+expect B while-off.txt "made while B was off"
+absent B apart-b.txt
 
 st_check_loopback_only || exit 1
 root=$ST_ROOT

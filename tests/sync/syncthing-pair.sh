@@ -11,6 +11,9 @@
 #   st_wait_in_sync [SECS]   until neither needs anything from the other and both
 #                            folders hold the same files
 #   st_pause / st_resume     takes the link down (the computers apart), brings it up
+#   st_stop_one / st_start_one NAME
+#                            one instance ended and started again (a computer
+#                            switched off and on); start waits for the link
 #   st_check_loopback_only   fails unless every connection and socket of both is on
 #                            127.0.0.1 and discovery, relays, NAT traversal, usage
 #                            and crash reporting and upgrade checks are off
@@ -173,20 +176,43 @@ st_pair_start() {
         for n in A B; do
             st_write_config "$n"
         done
-        for n in A B; do
-            # Started through exec, so the pid is Syncthing's own (which runs its
-            # real work in a child of its own).
-            (exec env HOME="$ST_ROOT/$n" STNODEFAULTFOLDER=1 STNOUPGRADE=1 STNORESTART=1 syncthing serve \
-                --home="${st_home[$n]}" --no-browser --no-restart --no-upgrade --no-default-folder \
-                >>"$ST_ROOT/$n/syncthing.log" 2>&1) &
-            st_pid[$n]=$!
-            st_log "started $n (pid ${st_pid[$n]}, REST 127.0.0.1:${st_gui[$n]}, sync tcp://127.0.0.1:${st_listen[$n]})"
-        done
+        st_launch A
+        st_launch B
         st_wait_up A && st_wait_up B && break
         ((attempt < 3)) || return 1
         st_end_instances
     done
     st_wait_connected 60
+}
+
+st_launch() {
+    local n=$1
+    # Started through exec, so the pid is Syncthing's own (which runs its real
+    # work in a child of its own).
+    (exec env HOME="$ST_ROOT/$n" STNODEFAULTFOLDER=1 STNOUPGRADE=1 STNORESTART=1 syncthing serve \
+        --home="${st_home[$n]}" --no-browser --no-restart --no-upgrade --no-default-folder \
+        >>"$ST_ROOT/$n/syncthing.log" 2>&1) &
+    st_pid[$n]=$!
+    st_log "started $n (pid ${st_pid[$n]}, REST 127.0.0.1:${st_gui[$n]}, sync tcp://127.0.0.1:${st_listen[$n]})"
+}
+
+# st_stop_one NAME / st_start_one NAME: that computer switched off (its
+# Syncthing ended, its database kept) and on again, on the same ports.
+st_stop_one() {
+    local n=$1 i
+    st_api "$n" POST /rest/system/shutdown >/dev/null || return 1
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "${st_pid[$n]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "${st_pid[$n]}" 2>/dev/null
+    kill -0 "${st_pid[$n]}" 2>/dev/null && st_fail "syncthing $n did not shut down" && return 1
+    st_pid[$n]=
+    st_log "stopped $n"
+}
+st_start_one() {
+    st_launch "$1"
+    st_wait_up "$1" && st_wait_connected 60
 }
 
 # Until the REST interface answers and the instance listens on its port;
