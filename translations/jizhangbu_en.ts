@@ -551,6 +551,46 @@ double-click to delete</translation>
         <source>第 %1 行不是有效的 %2 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。</source>
         <translation>Line %1 is not valid %2 text, so the file was not read. Please choose the file&apos;s real encoding under “Encoding”, or correct that line and try again.</translation>
     </message>
+    <message>
+        <source>第 %1 行第 %2 個字元是控制字元 %3，一般文字不會有它，所以沒有讀取檔案。檔案的編碼沒有問題，請修正這一行後再試。</source>
+        <translation>Character %2 of line %1 is the control character %3, which ordinary text never holds, so the file was not read. The encoding is right; please correct that line and try again.</translation>
+    </message>
+    <message>
+        <source>ZIP 壓縮檔（Excel 的 .xlsx 活頁簿也是）</source>
+        <translation>a ZIP archive (an Excel .xlsx workbook is one too)</translation>
+    </message>
+    <message>
+        <source>舊版 Excel 活頁簿（.xls）或其他 Office 檔</source>
+        <translation>an old Excel workbook (.xls) or another Office file</translation>
+    </message>
+    <message>
+        <source>PDF 文件</source>
+        <translation>a PDF document</translation>
+    </message>
+    <message>
+        <source>gzip 壓縮檔</source>
+        <translation>a gzip archive</translation>
+    </message>
+    <message>
+        <source>PNG 圖片</source>
+        <translation>a PNG image</translation>
+    </message>
+    <message>
+        <source>JPEG 圖片</source>
+        <translation>a JPEG image</translation>
+    </message>
+    <message>
+        <source>二進位檔</source>
+        <translation>a binary file</translation>
+    </message>
+    <message>
+        <source>這個檔案是%1，不是文字檔，所以沒有讀取它。請選擇 CSV 或文字檔；試算表可以先在試算表程式另存成 CSV。</source>
+        <translation>This file is %1, not a text file, so it was not read. Please choose a CSV or text file; a spreadsheet can first be saved as CSV in its spreadsheet program.</translation>
+    </message>
+    <message>
+        <source>這個檔案是 UTF-16 文字，不是 %1。請在「編碼」選擇 UTF-16 或「自動判斷」。</source>
+        <translation>This file is UTF-16 text, not %1. Please choose UTF-16 or “Automatic” under Encoding.</translation>
+    </message>
 </context>
 <context>
     <name>CsvCommands</name>
@@ -592,10 +632,6 @@ double-click to delete</translation>
     <message>
         <source>日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。</source>
         <translation>The date “%1” cannot be read (for example 2026-12-17, 2026/12/17 or 民國 115/12/17).</translation>
-    </message>
-    <message>
-        <source>日期「%1」超出可記帳的年份（1000 到 9999 年）。</source>
-        <translation>The date “%1” is outside the years a ledger can hold (1000 to 9999).</translation>
     </message>
     <message>
         <source>帳目類型必須是「收入」或「支出」，「%1」不是。</source>
@@ -640,6 +676,10 @@ double-click to delete</translation>
     <message>
         <source>注意：依「負數為支出」的規則，每一筆都成為支出。如果這不對，請改選其他規則，或指定支出金額欄和存入金額欄。</source>
         <translation>Note: by the rule “negative amounts are expenses”, every line becomes an expense. If that is wrong, choose another rule, or choose a withdrawal column and a deposit column.</translation>
+    </message>
+    <message>
+        <source>只有摘要不同於帳簿中的「%1」；勾選才會匯入。</source>
+        <translation>Differs only in its summary from “%1” in the book; imported only when ticked.</translation>
     </message>
 </context>
 <context>
@@ -785,10 +825,6 @@ double-click to delete</translation>
         <translation>Imported %1 entries.</translation>
     </message>
     <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <source>正在檢查檔案的每一行…</source>
         <translation>Checking every line of the file…</translation>
     </message>
@@ -819,6 +855,10 @@ double-click to delete</translation>
     <message>
         <source>存入金額(&amp;Y)：</source>
         <translation>Deposit (&amp;Y):</translation>
+    </message>
+    <message>
+        <source>可能重複 %1 筆：只有摘要不同於帳簿中的資料，勾選的才會匯入。</source>
+        <translation>Likely duplicates: %1, differing from entries in the book only in their summary; only those ticked are imported.</translation>
     </message>
 </context>
 <context>
@@ -1022,6 +1062,14 @@ You can name another folder with --data-dir.</translation>
         <source>找不到發票「%1」的表頭（M）行，這行明細沒有匯入。</source>
         <translation>The invoice line (M) of invoice “%1” is missing; this item line was not imported.</translation>
     </message>
+    <message>
+        <source>已停止讀取檔案。</source>
+        <translation>Reading the file was stopped.</translation>
+    </message>
+    <message>
+        <source>第 %1 行有 %2 個字元，超過每行 %3 個字元的上限，這一行沒有讀取。</source>
+        <translation>Line %1 has %2 characters, more than the limit of %3 characters a line; the line was not read.</translation>
+    </message>
 </context>
 <context>
     <name>EInvoiceImport</name>
@@ -1036,10 +1084,6 @@ You can name another folder with --data-dir.</translation>
     <message>
         <source>發票日期「%1」不是可讀的日期。</source>
         <translation>The invoice date “%1” is not a date that can be read.</translation>
-    </message>
-    <message>
-        <source>發票日期「%1」超出可記帳的年份。</source>
-        <translation>The invoice date “%1” is outside the years the ledger can hold.</translation>
     </message>
     <message>
         <source>金額「%1」不是可讀的數字。</source>
@@ -1064,6 +1108,22 @@ You can name another folder with --data-dir.</translation>
     <message>
         <source>已扣除折讓 %1 元</source>
         <translation>Allowance of %1 dollars taken off</translation>
+    </message>
+    <message>
+        <source>已停止檢查發票。</source>
+        <translation>Checking the invoices was stopped.</translation>
+    </message>
+    <message>
+        <source>金額「%1」太大：一筆最多 %2 元。</source>
+        <translation>The amount “%1” is too large: an entry holds at most %2 dollars.</translation>
+    </message>
+    <message>
+        <source>發票狀態是空的，不知道是否已退貨或註銷；勾選才會匯入。</source>
+        <translation>The invoice status is empty, so it is not known whether it was returned or cancelled; imported only when ticked.</translation>
+    </message>
+    <message>
+        <source>發票狀態「%1」不是開立或作廢；勾選才會匯入。</source>
+        <translation>The invoice status “%1” is neither issued nor voided; imported only when ticked.</translation>
     </message>
 </context>
 <context>
@@ -1147,6 +1207,22 @@ You can name another folder with --data-dir.</translation>
     <message>
         <source>已匯入 %1 張發票。</source>
         <translation>%1 invoices imported.</translation>
+    </message>
+    <message>
+        <source>正在讀取檔案的每一行…</source>
+        <translation>Reading every line of the file…</translation>
+    </message>
+    <message>
+        <source>正在檢查每一張發票…</source>
+        <translation>Checking every invoice…</translation>
+    </message>
+    <message>
+        <source>狀態不明的發票 %1 張（例如已退貨），勾選的才會匯入。</source>
+        <translation>Invoices of unknown status (a return, for example): %1; only those ticked are imported.</translation>
+    </message>
+    <message>
+        <source>正在匯入…</source>
+        <translation>Importing…</translation>
     </message>
 </context>
 <context>
@@ -1439,6 +1515,21 @@ Which one should stay?</translation>
     <message>
         <source>規則</source>
         <translation>Rule</translation>
+    </message>
+    <message>
+        <source>可能重複</source>
+        <translation>Likely duplicate</translation>
+    </message>
+    <message>
+        <source>狀態不明</source>
+        <translation>Unknown status</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
@@ -2000,6 +2091,14 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>%1不是有效的月份。</source>
         <translation>%1 is not a valid month.</translation>
+    </message>
+    <message>
+        <source>日期「%1」不在可記帳的範圍內（%2 到 %3）。</source>
+        <translation>The date “%1” is outside the dates the book can hold (%2 to %3).</translation>
+    </message>
+    <message>
+        <source>日期「%1」即 %2，不在可記帳的範圍內（%3 到 %4）。</source>
+        <translation>The date “%1” is %2, outside the dates the book can hold (%3 to %4).</translation>
     </message>
 </context>
 <context>

@@ -202,7 +202,7 @@ private slots:
     // Every invoice one expense: voided skipped, imported ones never twice, the summary cut to the table.
     void planAndImport()
     {
-        DataFixture f;
+        DataFixture f(QDate(2026, 11, 20));
         f.makeLedger("Default", {}, "202611");
         Open db;
         writeDirectly(kConnection, [&](WriteTransaction &tx) {
@@ -306,7 +306,7 @@ private slots:
     // Rules name what the file leaves unnamed, and never what it names itself.
     void rulesInImports()
     {
-        DataFixture f;
+        DataFixture f(QDate(2026, 11, 20));
         f.makeLedger("Default", { "202611" }, "202611");
         Open db;
         const QList<Rules::Rule> rules = { { "全聯", "日用品", "" }, { "中油", "加油", "信用卡" } };
@@ -345,6 +345,171 @@ private slots:
             QStringList({ "2:add 2026-11-08 其他支出 轉帳 50 某商店", "3:add 2026-11-09 其他收入 轉帳 7 利息" }));
     }
 
+    // An issued invoice is an expense and a voided one is skipped; any other
+    // status (a return, a cancellation, none at all) is held apart until ticked.
+    void statusesHeldUnlessKnown_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("outcome");
+        const QString held = "held";
+        QTest::addRow("issued") << "開立"
+                                << "add";
+        QTest::addRow("confirmed") << "已確認"
+                                   << "add";
+        QTest::addRow("issued and confirmed") << "開立(已確認)"
+                                              << "add";
+        QTest::addRow("allowance") << "折讓"
+                                   << "add";
+        QTest::addRow("voided among other words") << "已作廢"
+                                                  << "skipped";
+        QTest::addRow("returned") << "已退貨" << held;
+        QTest::addRow("cancelled") << "註銷" << held;
+        QTest::addRow("empty") << "" << held;
+        QTest::addRow("no status column") << QString() << "add";
+    }
+    void statusesHeldUnlessKnown()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, outcome);
+        DataFixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        Open db;
+        const QString text = status.isNull()
+            ? QStringLiteral("表頭=M|發票號碼|發票日期|商店店名|總金額|\nM|AB00000001|20261103|書店|300|\n")
+            : QStringLiteral("表頭=M|發票號碼|發票日期|商店店名|總金額|發票狀態|\nM|AB00000001|20261103|書店|300|%1|\n")
+                  .arg(status);
+        CsvImport::Plan plan = EInvoiceImport::plan(kConnection, EInvoiceFile::parse(text), {});
+        const CsvImport::Outcome got = plan.lines.outcome(0);
+        QCOMPARE(got == CsvImport::Outcome::Add            ? QStringLiteral("add")
+                : got == CsvImport::Outcome::Skipped       ? QStringLiteral("skipped")
+                : got == CsvImport::Outcome::UnknownStatus ? QStringLiteral("held")
+                                                           : plan.lines[0].reason,
+            outcome);
+        const auto imported = [&] {
+            return writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, false); });
+        };
+        if (outcome != "held") {
+            QCOMPARE(imported(), outcome == "add" ? 1 : 0);
+            return;
+        }
+        QCOMPARE(plan.lines[0].reason,
+            status.isEmpty() ? QStringLiteral("發票狀態是空的，不知道是否已退貨或註銷；勾選才會匯入。")
+                             : QStringLiteral("發票狀態「%1」不是開立或作廢；勾選才會匯入。").arg(status));
+        QCOMPARE(plan.chosenCount(false), 0);
+        QCOMPARE(imported(), 0);
+        QCOMPARE(f.rows("SELECT COUNT(*) FROM \"202611\"").value(0), "0");
+        plan.choose(0, true);
+        QCOMPARE(plan.chosenCount(false), 1);
+        QCOMPARE(imported(), 1);
+        QCOMPARE(f.rows("SELECT 帳目名稱, 金額, 摘要 FROM \"202611\""), QStringList({ "其他支出|300|書店" }));
+    }
+
+    // Dates and amounts as the entry dialog takes them: its range (1912 to a
+    // year ahead of today), full-width digits, and a number too long named so.
+    void datesAndAmountsAsTheEntryDialogTakes_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("outcome");
+        const QString range = "，不在可記帳的範圍內（1912-01-01 到 2027-11-20）。";
+        QTest::addRow("ROC date") << "1151103"
+                                  << "150"
+                                  << "add 2026-11-03 150";
+        QTest::addRow("full-width amount") << "20261103"
+                                           << "１,２８０"
+                                           << "add 2026-11-03 1280";
+        QTest::addRow("full-width date") << "２０２６１１０３"
+                                         << "150"
+                                         << "add 2026-11-03 150";
+        QTest::addRow("first day") << "19120101"
+                                   << "150"
+                                   << "add 1912-01-01 150";
+        QTest::addRow("last day, a year ahead") << "20271120"
+                                                << "150"
+                                                << "add 2027-11-20 150";
+        QTest::addRow("a day after the last") << "20271121"
+                                              << "150"
+                                              << "refused 日期「20271121」即 2027-11-21" + range;
+        QTest::addRow("ROC 999") << "9991231"
+                                 << "150"
+                                 << "refused 日期「9991231」即 2910-12-31" + range;
+        QTest::addRow("ROC year 0") << "0000101"
+                                    << "150"
+                                    << "refused 日期「0000101」即 1911-01-01" + range;
+        QTest::addRow("before the ROC") << "1911-12-31"
+                                        << "150"
+                                        << "refused 日期「1911-12-31」" + range.mid(1);
+        QTest::addRow("twenty digits") << "20261103"
+                                       << "12345678901234567890"
+                                       << "refused 金額「12345678901234567890」太大：一筆最多 2,147,483,647 元。";
+        QTest::addRow("words") << "20261103"
+                               << "一百"
+                               << "refused 金額「一百」不是可讀的數字。";
+    }
+    void datesAndAmountsAsTheEntryDialogTakes()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, amount);
+        QFETCH(QString, outcome);
+        DataFixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        Open db;
+        const CsvImport::Plan plan = EInvoiceImport::plan(kConnection,
+            EInvoiceFile::parse(QStringLiteral("表頭=M|發票號碼|發票日期|總金額|發票狀態|\nM|AB00000001|%1|%2|開立|\n")
+                                    .arg(date, amount)),
+            {});
+        const CsvImport::Line line = plan.lines[0];
+        QCOMPARE(line.outcome == CsvImport::Outcome::Add
+                ? QStringLiteral("add %1 %2").arg(line.values.date).arg(line.values.amount)
+                : "refused " + line.reason,
+            outcome);
+    }
+
+    // A line past the cap is not read but refused with its length, the rest
+    // of the file read as before; a header line past it ends the reading.
+    void overlongLineRefusedWithItsLength()
+    {
+        const QString longLine = "D|AB00000001|5|" + QString(20'000, u'品') + "|";
+        const EInvoiceFile::Content content = EInvoiceFile::parse(kHeader
+            + "M|手機條碼|/ABC|20261103|1|書店|AB00000001|150|開立|\n" + longLine + "\nD|AB00000001|150|字典|\n");
+        QCOMPARE(described(content), QStringList({ "AB00000001 2026-11-03 150 -0 [字典=150]", "orphan line 4 " }));
+        QCOMPARE(content.orphans[0].reason, "第 4 行有 20,016 個字元，超過每行 10,000 個字元的上限，這一行沒有讀取。");
+        QVERIFY(content.orphans[0].source.join(QString()).size() < 100);
+        try {
+            EInvoiceFile::parse("表頭=M|" + QString(10'000, u'欄') + "|\n");
+            QFAIL("read a header past the cap");
+        } catch (const Exception &e) {
+            QCOMPARE(e.message(), "第 1 行有 10,006 個字元，超過每行 10,000 個字元的上限，這一行沒有讀取。");
+        }
+    }
+
+    // Reading and checking a long file report their progress and can be stopped.
+    void readingAndCheckingStop()
+    {
+        QString text = kHeader;
+        for (int i = 0; i < 5000; ++i)
+            text += QStringLiteral("M|手機條碼|/ABC|20261103|1|店|AB%1|10|開立|\n").arg(i, 8, 10, QLatin1Char('0'));
+        QList<std::pair<qint64, qint64>> calls;
+        const EInvoiceFile::Content content = EInvoiceFile::parse(text, [&](qint64 done, qint64 total) {
+            calls.append({ done, total });
+            return true;
+        });
+        QCOMPARE(content.invoices.size(), 5000);
+        QVERIFY(calls.size() > 2);
+        QCOMPARE(calls.last(), std::make_pair(qint64(5002), qint64(5002)));
+        int reports = 0;
+        const auto stopSecond = [&](qint64, qint64) { return ++reports < 2; };
+        QVERIFY_THROWS_EXCEPTION(CsvImport::Cancelled, EInvoiceFile::parse(text, stopSecond));
+        QCOMPARE(reports, 2);
+
+        DataFixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        Open db;
+        reports = 0;
+        QVERIFY_THROWS_EXCEPTION(CsvImport::Cancelled, EInvoiceImport::plan(kConnection, content, {}, stopSecond));
+        QCOMPARE(reports, 2);
+    }
+
     // The size a year of a busy carrier never reaches: read, planned and written in one go.
     void fiftyThousandInvoices()
     {
@@ -358,7 +523,7 @@ private slots:
                         .arg(number)
                         .arg(10 + i % 990);
         }
-        DataFixture f;
+        DataFixture f(QDate(2026, 11, 20));
         f.makeLedger("Default", {}, "202601");
         Open db;
         const EInvoiceFile::Content content = EInvoiceFile::parse(text);

@@ -81,6 +81,34 @@ private slots:
         for (const char *text : { "收入", "支出", "帳目類型", "摘要", "早餐", "", "Default" })
             QCOMPARE(shownText(QString::fromUtf8(text)), QString::fromUtf8(text));
     }
+
+    // Text from a file is shown with its controls visible: a right-to-left
+    // override would show "evil" as "live", a tab or bell would vanish.
+    void controlsShownVisibly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("plain Chinese") << "全聯福利中心"
+                                       << "全聯福利中心";
+        QTest::addRow("right-to-left override") << QString::fromUtf8("\u202Elive") << "<U+202E>live";
+        QTest::addRow("isolate and mark") << QString::fromUtf8("a\u2067b\u200Fc") << "a<U+2067>b<U+200F>c";
+        QTest::addRow("tab, bell, line feed, DEL") << QStringLiteral("a\tb\x07"
+                                                                     "c\nd\x7F")
+                                                   << QString::fromUtf8("a\u2409b\u2407c\u240Ad\u2421");
+        QTest::addRow("C1 control") << QString::fromUtf8("x\u0085y") << "x<U+0085>y";
+        QTest::addRow("zero-width space and BOM") << QString::fromUtf8("a\u200Bb\uFEFF") << "a<U+200B>b<U+FEFF>";
+        QTest::addRow("tag outside the BMP") << QString::fromUtf8("a\U000E0001") << "a<U+E0001>";
+        QTest::addRow("emoji joiner kept")
+            << QString::fromUtf8("\U0001F468\u200D\U0001F469") << QString::fromUtf8("\U0001F468\u200D\U0001F469");
+        QTest::addRow("empty") << ""
+                               << "";
+    }
+    void controlsShownVisibly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(visibleControls(text), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInterfaceLanguage)

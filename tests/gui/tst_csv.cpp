@@ -197,7 +197,7 @@ private slots:
     // Export, then import into an empty ledger: the same rows in the same months.
     void roundTrip()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 2, 20));
         f.makeLedger("Default", { "202501", "202502" }, "202502");
         f.addEntry("202501", "2025-01-05", "支出", "早餐, 午餐", "現金", 60, 2, "說 \"好\"，還有 , 逗號");
         f.addEntry("202501", "2025-01-06", "收入", "😀紅包", "匯款", 600, 1, "第一行\r\n第二行\n第三行");
@@ -253,7 +253,7 @@ private slots:
     // A bank's file: Big5, its own header, one signed amount with grouping.
     void big5BankFile()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         const QByteArray bytes = big5(QStringLiteral("交易日期,說明,金額,備註\r\n"
                                                      "2025/1/5,早餐店,-85,\r\n"
@@ -286,7 +286,7 @@ private slots:
     // cents rounded half away from zero, the bank's figure kept in 摘要.
     void bankStatementWithTwoAmountColumns()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         const QString text = QStringLiteral("交易日期,摘要,支出金額,存入金額,備註\n"
                                             "2025/01/03,早餐店,85,,\n" // 2
@@ -454,7 +454,7 @@ private slots:
 
     void rocDateFile()
     {
-        Fixture f;
+        Fixture f(QDate(2026, 12, 17));
         f.makeLedger("Default", { "202612" }, "202612");
         const QString text = QStringLiteral("日期,名稱,類型,金額\n"
                                             "民國 115/12/17,午餐,支出,120\n"
@@ -476,7 +476,7 @@ private slots:
     // Every line is checked as the entry dialog checks; a refusal says why and where.
     void refusalsWithLineNumbers()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", {}, "202501");
         {
             Open db;
@@ -511,7 +511,7 @@ private slots:
             "7:帳目類型必須是「收入」或「支出」", "8:請輸入帳目單價", "9:總計「50」不等於單價 × 數量（100）",
             "10:總計（帳目單價 × 數量 = 4294967294）超出範圍", "11:這一行只有 3 欄，應有 8 欄",
             "12:結帳方式最多只能有 3 個字", "13:摘要最多只能有 40 個字", "14:add",
-            "15:日期「0999-01-01」超出可記帳的年份" };
+            "15:日期「0999-01-01」不在可記帳的範圍內（1912-01-01 到 2026-01-20）" };
         QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < got.size(); ++i)
             QVERIFY2(got[i].startsWith(expected[i]), qPrintable(got[i] + " / " + expected[i]));
@@ -526,7 +526,7 @@ private slots:
     // Identical rows count: one already there is skipped once, the second is new.
     void duplicatesAsOftenAsTheLedgerHoldsThem()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         const QString text = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,\n"
@@ -583,6 +583,70 @@ private slots:
         QCOMPARE(gridRows(form).size(), 2);
     }
 
+    // In the preview a likely duplicate shows as such, unticked, beside the
+    // entry it matches; any line can be left out or taken in with its box,
+    // and the import writes what is ticked.
+    void previewTicksLinesInAndOut()
+    {
+        Fixture f(QDate(2026, 12, 7));
+        f.makeLedger("Default", { "202611" }, "202611");
+        f.addEntry("202611", "2026-11-05", "收入", "薪水", "轉帳", 50000, 1, "每月薪水");
+        f.writeFile("bank.csv",
+            QStringLiteral("日期,帳目名稱,帳目類型,結帳方式,金額,數量,總計,摘要\r\n"
+                           "2026-11-05,薪水,收入,轉帳,50000,1,50000,公司薪資\r\n"
+                           "2026-11-06,提款,支出,轉帳,3000,1,3000,ATM\r\n"
+                           "2026-11-07,午餐,支出,現金,120,1,120,\r\n")
+                .toUtf8());
+        MainWindow *form = f.startShown();
+        CsvImportDialog dialog(form->document(), form);
+        dialog.show();
+        dialog.loadFile(f.path("bank.csv"));
+        auto *grid = child<QTableView>(&dialog, "previewGrid");
+        auto *label = child<QLabel>(&dialog, "outcomeLabel");
+        const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+            return grid->model()->index(row, column).data(role);
+        };
+        QCOMPARE(cell(0, ImportPreviewModel::Outcome).toString(), "可能重複");
+        QCOMPARE(cell(0, ImportPreviewModel::Reason).toString(),
+            "只有摘要不同於帳簿中的「2026-11-05 收入 薪水（轉帳）50000 × 1 = 50000 每月薪水」；勾選才會匯入。");
+        QCOMPARE(cell(0, ImportPreviewModel::Outcome, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(cell(1, ImportPreviewModel::Outcome, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(label->text(),
+            "將新增 2 筆；重複 0 筆（略過）；拒絕 0 筆（原因見「說明」欄）。"
+            "可能重複 1 筆：只有摘要不同於帳簿中的資料，勾選的才會匯入。");
+
+        // The ATM line left out by its box; nothing left then the button goes grey.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, ImportPreviewModel::Outcome));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(cell(1, ImportPreviewModel::Outcome, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(label->text().startsWith("將新增 1 筆；"));
+        grid->setCurrentIndex(grid->model()->index(2, ImportPreviewModel::Outcome));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QVERIFY(label->text().startsWith("將新增 0 筆；"));
+        QVERIFY(!child<QPushButton>(&dialog, "importButton")->isEnabled());
+        QTest::keyClick(grid, Qt::Key_Space);
+        QVERIFY(label->text().startsWith("將新增 1 筆；"));
+        QCOMPARE(f.rows("SELECT count(*) FROM \"202611\"").value(0), "1");
+        QTest::mouseClick(child<QPushButton>(&dialog, "importButton"), Qt::LeftButton);
+        QCOMPARE(
+            f.rows("SELECT 帳目名稱, 摘要 FROM \"202611\" ORDER BY ID"), QStringList({ "薪水|每月薪水", "午餐|" }));
+
+        // Ticked, the likely duplicate goes in too.
+        CsvImportDialog again(form->document(), form);
+        again.show();
+        again.loadFile(f.path("bank.csv"));
+        grid = child<QTableView>(&again, "previewGrid");
+        QCOMPARE(grid->model()->index(2, ImportPreviewModel::Outcome).data().toString(), "重複");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, ImportPreviewModel::Outcome));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QVERIFY(child<QLabel>(&again, "outcomeLabel")->text().startsWith("將新增 2 筆；"));
+        QTest::mouseClick(child<QPushButton>(&again, "importButton"), Qt::LeftButton);
+        QCOMPARE(f.rows("SELECT 帳目名稱, 摘要 FROM \"202611\" ORDER BY ID"),
+            QStringList({ "薪水|每月薪水", "午餐|", "薪水|公司薪資", "提款|ATM" }));
+    }
+
     // Text that is not clean in the chosen or guessed encoding is refused with
     // its line, never cut off at a NUL or read as Big5 garbage.
     void uncleanTextNamesItsLine_data()
@@ -613,6 +677,37 @@ private slots:
             << big5(QStringLiteral("日期,帳目名稱,金額\r\n")) + QByteArray("2025-01-02,\xA4\r\n")
             << int(Csv::Encoding::Big5)
             << "第 2 行不是有效的 Big5 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
+        // Valid text with a control character: the encoding is right, the line is not.
+        const QString control = "，一般文字不會有它，所以沒有讀取檔案。檔案的編碼沒有問題，請修正這一行後再試。";
+        QTest::addRow("bell in valid UTF-8")
+            << head + QStringLiteral("2025-01-02,午餐").toUtf8() + "\x07" + QByteArray(",60\r\n")
+            << int(Csv::Encoding::Automatic) << "第 3 行第 14 個字元是控制字元 U+0007" + control;
+        QTest::addRow("C1 control in valid UTF-8, chosen")
+            << head + QStringLiteral("2025-01-02,午\u0085餐,60\r\n").toUtf8() << int(Csv::Encoding::Utf8)
+            << "第 3 行第 13 個字元是控制字元 U+0085" + control;
+        QTest::addRow("escape in Big5") << big5(QStringLiteral("日期,帳目名稱,金額\r\n早餐")) + "\x1B" + big5(",50\r\n")
+                                        << int(Csv::Encoding::Big5) << "第 2 行第 3 個字元是控制字元 U+001B" + control;
+        // Files that are no text, and UTF-16 read as something else, say what they are.
+        const QString notText
+            = "，不是文字檔，所以沒有讀取它。請選擇 CSV 或文字檔；試算表可以先在試算表程式另存成 CSV。";
+        QTest::addRow("ZIP (an .xlsx)") << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(200, 'x')
+                                        << int(Csv::Encoding::Automatic)
+                                        << "這個檔案是ZIP 壓縮檔（Excel 的 .xlsx 活頁簿也是）" + notText;
+        QTest::addRow("ZIP chosen as UTF-8")
+            << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(200, 'x') << int(Csv::Encoding::Utf8)
+            << "這個檔案是ZIP 壓縮檔（Excel 的 .xlsx 活頁簿也是）" + notText;
+        QByteArray binary;
+        for (int i = 0; i < 512; ++i)
+            binary += char((i * 37) % 256);
+        QTest::addRow("binary") << binary << int(Csv::Encoding::Automatic) << "這個檔案是二進位檔" + notText;
+        const QByteArray utf16(reinterpret_cast<const char *>(QStringLiteral("日期,金額\r\n2025-01-01,50\r\n").utf16()),
+            2 * QStringLiteral("日期,金額\r\n2025-01-01,50\r\n").size());
+        QTest::addRow("UTF-16 chosen as UTF-8")
+            << utf16 << int(Csv::Encoding::Utf8)
+            << "這個檔案是 UTF-16 文字，不是 UTF-8。請在「編碼」選擇 UTF-16 或「自動判斷」。";
+        QTest::addRow("UTF-16 with its mark chosen as Big5")
+            << "\xFF\xFE" + utf16 << int(Csv::Encoding::Big5)
+            << "這個檔案是 UTF-16 文字，不是 Big5。請在「編碼」選擇 UTF-16 或「自動判斷」。";
     }
     void uncleanTextNamesItsLine()
     {
@@ -627,11 +722,115 @@ private slots:
         }
     }
 
+    // UTF-16 is read with or without its byte-order mark, guessed or chosen.
+    void utf16Read_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        const QString text = QStringLiteral("日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n");
+        QStringEncoder little(QStringConverter::Utf16LE);
+        QStringEncoder big(QStringConverter::Utf16BE);
+        const QByteArray le = little.encode(text);
+        const QByteArray be = big.encode(text);
+        QTest::addRow("little-endian, no mark, automatic") << le << int(Csv::Encoding::Automatic);
+        QTest::addRow("big-endian, no mark, automatic") << be << int(Csv::Encoding::Automatic);
+        QTest::addRow("big-endian, no mark, chosen") << be << int(Csv::Encoding::Utf16);
+        QTest::addRow("with its mark, chosen") << "\xFE\xFF" + be << int(Csv::Encoding::Utf16);
+    }
+    void utf16Read()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        try {
+            QCOMPARE(Csv::decode(bytes, Csv::Encoding(encoding)), "日期,帳目名稱,金額\r\n2025-01-01,早餐,50\r\n");
+        } catch (const Exception &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+
+    // A file's dates are held to the entry dialog's range, 1912-01-01 to a
+    // year ahead of today, and a date outside it is refused with its line.
+    void datesOutsideTheEntryRangeRefused_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("outcome");
+        const QString range = "不在可記帳的範圍內（1912-01-01 到 2027-12-07）。";
+        QTest::addRow("first day") << "1912-01-01"
+                                   << "2:add";
+        QTest::addRow("last day") << "2027-12-07"
+                                  << "2:add";
+        QTest::addRow("ROC first year") << "民國 1/1/1"
+                                        << "2:add";
+        QTest::addRow("day after the last") << "2027-12-08"
+                                            << "2:日期「2027-12-08」" + range;
+        QTest::addRow("year 1000") << "1000-01-01"
+                                   << "2:日期「1000-01-01」" + range;
+        QTest::addRow("year 9999") << "9999-12-31"
+                                   << "2:日期「9999-12-31」" + range;
+        QTest::addRow("ROC year 0") << "民國 0/1/1"
+                                    << "2:日期「民國 0/1/1」即 1911-01-01，" + range;
+        QTest::addRow("ROC 999") << "999/12/31"
+                                 << "2:日期「999/12/31」即 2910-12-31，" + range;
+    }
+    void datesOutsideTheEntryRangeRefused()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, outcome);
+        Fixture f(QDate(2026, 12, 7));
+        f.makeLedger("Default", { "202612" }, "202612");
+        CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Type, CsvImport::Amount });
+        Open db;
+        const CsvImport::Plan plan = CsvImport::plan(
+            kConnection, Csv::parse("日期,名稱,類型,金額\n" + Csv::record({ date, "午餐", "支出", "120" })), o);
+        QCOMPARE(outcomes(plan), QStringList({ outcome }));
+    }
+
+    // A line that differs from an entry only in its summary (a repeating entry
+    // wrote the salary the bank now lists) is a likely duplicate: held apart,
+    // naming the entry, and written only when chosen. Each entry is matched
+    // once; any line can be left out.
+    void likelyDuplicatesHeldAndLinesLeftOut()
+    {
+        Fixture f(QDate(2026, 12, 7));
+        f.makeLedger("Default", { "202611" }, "202611");
+        f.addEntry("202611", "2026-11-05", "收入", "薪水", "轉帳", 50000, 1, "每月薪水");
+        f.addEntry("202611", "2026-11-10", "支出", "早餐", "現金", 60);
+        const QString text = QStringLiteral("2026-11-05,薪水,收入,轉帳,50000,1,50000,公司薪資\n"
+                                            "2026-11-05,薪水,收入,轉帳,50000,1,50000,公司薪資\n"
+                                            "2026-11-10,早餐,支出,現金,60,1,60,\n"
+                                            "2026-11-10,早餐,支出,現金,60,1,60,另一份\n"
+                                            "2026-11-05,薪水,收入,現金,50000,1,50000,公司薪資\n"
+                                            "2026-11-06,提款,支出,轉帳,3000,1,3000,ATM\n");
+        Open db;
+        CsvImport::Plan plan
+            = CsvImport::plan(kConnection, text, { *CsvImport::ownColumns(CsvExport::columns()), false });
+        QCOMPARE(outcomes(plan),
+            QStringList(
+                { "1:只有摘要不同於帳簿中的「2026-11-05 收入 薪水（轉帳）50000 × 1 = 50000 每月薪水」；勾選才會匯入。",
+                    "2:add", "3:duplicate", "4:add", "5:add", "6:add" }));
+        QCOMPARE(plan.count(CsvImport::Outcome::LikelyDuplicate), 1);
+        QCOMPARE(plan.chosenCount(false), 4);
+
+        // Leave the ATM line out, take the likely duplicate in; a refused or skipped line cannot be chosen.
+        plan.choose(5, false);
+        plan.choose(0, true);
+        QCOMPARE(plan.chosenCount(false), 4);
+        QCOMPARE(plan.chosenCount(true), 5);
+        QVERIFY(!plan.chosen(2, false) && plan.chosen(2, true));
+        plan.choose(2, false);
+        QVERIFY(!plan.chosen(2, true));
+        QCOMPARE(plan.chosenCount(true), 4);
+        QCOMPARE(writeDirectly(kConnection, [&](WriteTransaction &tx) { return CsvImport::apply(tx, plan, true); }), 4);
+        QCOMPARE(f.rows("SELECT 日期, 帳目名稱, 結帳方式, 摘要 FROM \"202611\" WHERE ID > 2 ORDER BY ID"),
+            QStringList({ "2026-11-05|薪水|轉帳|公司薪資", "2026-11-05|薪水|轉帳|公司薪資",
+                "2026-11-10|早餐|現金|另一份", "2026-11-05|薪水|現金|公司薪資" }));
+    }
+
     // Cells a spreadsheet would run as formulas get an apostrophe; our own
     // import takes it off again, so the round trip is exact. Amounts stay numbers.
     void formulaCellsGuarded()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "=1+2", "+現", -35, 1, "@SUM(A1)");
         f.addEntry("202501", "2025-01-06", "收入", "-紅包", "現金", 600, 1, "\t開頭");
@@ -671,7 +870,7 @@ private slots:
         const QString text
             = QStringLiteral("2025-01-05,早餐,支出,現金,60,1,60,%1\n%1,午餐,支出,現金,60,1,60,\n").arg(huge);
         Open db;
-        const CsvImport::Plan plan
+        CsvImport::Plan plan
             = CsvImport::plan(kConnection, Csv::parse(text), { *CsvImport::ownColumns(CsvExport::columns()), false });
         QCOMPARE(plan.count(CsvImport::Outcome::Refused), 2);
         ImportPreviewModel model;
@@ -751,7 +950,7 @@ private slots:
     // An import writes one transaction: when its second insert fails, the first is gone too.
     void importWhoseSecondWriteFailsChangesNothing()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         Open db;
@@ -773,7 +972,7 @@ private slots:
     // and while it is written; stopped half-way, nothing is written.
     void longImportReportsProgressAndStops()
     {
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         f.addEntry("202501", "2025-01-05", "支出", "早餐", "現金", 60);
         QString text;

@@ -8,6 +8,7 @@
 #include "core/store/LedgerDatabase.h"
 #include "gui/entry/CsvImportDialog.h"
 #include "gui/entry/EInvoiceImportDialog.h"
+#include "gui/entry/ImportPreviewModel.h"
 #include "gui/entry/RuleDialog.h"
 #include "gui/entry/RulesDialog.h"
 #include "gui/main/MainWindow.h"
@@ -17,11 +18,15 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace {
 const QString kFile = QStringLiteral("表頭=M|載具名稱|載具號碼|發票日期|商店統編|商店店名|發票號碼|總金額|發票狀態|\r\n"
@@ -111,6 +116,114 @@ private slots:
         QCOMPARE(child<QLabel>(&again, "outcomeLabel")->text(),
             "將新增 0 筆支出；已匯入過的發票 2 張、作廢的發票 1 張略過；拒絕 0 行（原因見「說明」欄）。");
         QVERIFY(!child<QPushButton>(&again, "importButton")->isEnabled());
+    }
+
+    // An invoice of unknown status is shown apart, unticked, and imported once
+    // ticked in the preview; a right-to-left override in a shop's name shows
+    // as a visible code in the preview and the grid, and is stored as read.
+    void unknownStatusTickedAndControlsShown()
+    {
+        Fixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        f.writeFile("invoices.csv",
+            QStringLiteral("表頭=M|發票日期|商店店名|發票號碼|總金額|發票狀態|\r\n"
+                           "M|20261103|全聯福利中心|AB00000001|150|開立|\r\n"
+                           "M|20261104|\u202Elive|CD00000002|99|已退貨|\r\n")
+                .toUtf8());
+        MainWindow *form = f.startShown();
+        EInvoiceImportDialog dialog(form->document(), form);
+        dialog.show();
+        f.dialogs.inputAnswers.push_back(f.path("invoices.csv"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "browseButton"), Qt::LeftButton);
+        auto *grid = child<QTableView>(&dialog, "previewGrid");
+        auto *label = child<QLabel>(&dialog, "outcomeLabel");
+        QCOMPARE(cell(grid, 1, ImportPreviewModel::Outcome), "狀態不明");
+        QCOMPARE(cell(grid, 1, ImportPreviewModel::Summary), "<U+202E>live");
+        QCOMPARE(cell(grid, 1, ImportPreviewModel::Reason), "發票狀態「已退貨」不是開立或作廢；勾選才會匯入。");
+        const auto checked = [&](int row) {
+            return grid->model()->index(row, ImportPreviewModel::Outcome).data(Qt::CheckStateRole).toInt();
+        };
+        QCOMPARE(checked(0), int(Qt::Checked));
+        QCOMPARE(checked(1), int(Qt::Unchecked));
+        QCOMPARE(label->text(),
+            "將新增 1 筆支出；已匯入過的發票 0 張、作廢的發票 0 張略過；拒絕 0 行（原因見「說明」欄）。"
+            "狀態不明的發票 1 張（例如已退貨），勾選的才會匯入。");
+
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, ImportPreviewModel::Outcome));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(checked(1), int(Qt::Checked));
+        QVERIFY(label->text().startsWith("將新增 2 筆支出；"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "importButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("message").last(), "已匯入 2 張發票。");
+        QCOMPARE(f.rows("SELECT 摘要 FROM \"202611\" ORDER BY ID"),
+            QStringList({ "全聯福利中心", QString::fromUtf8("\u202Elive") }));
+        QVERIFY2(gridRows(form).join(u'/').contains("<U+202E>live"), qPrintable(gridRows(form).join(u'/')));
+    }
+
+    // A long file is read, checked and written with a progress bar and a
+    // stop button, as the CSV import is; a line past the cap is refused with
+    // its length instead of freezing the window.
+    void longFileShowsProgressAndStops()
+    {
+        Fixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        QString text = QStringLiteral("表頭=M|發票日期|商店店名|發票號碼|總金額|發票狀態|\r\n");
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("M|20261103|商店%1|AB%2|10|開立|\r\n").arg(i).arg(i, 8, 10, QLatin1Char('0'));
+        text += "M|20261104|" + QString(2'000'000, u'長') + "|ZZ00000001|10|開立|\r\n";
+        f.writeFile("long.csv", text.toUtf8());
+        MainWindow *form = f.startShown();
+        EInvoiceImportDialog dialog(form->document(), form);
+        dialog.show();
+        auto *bar = child<QProgressBar>(&dialog, "progressBar");
+        auto *stop = child<QPushButton>(&dialog, "stopButton");
+        auto *label = child<QLabel>(&dialog, "outcomeLabel");
+        auto *grid = child<QTableView>(&dialog, "previewGrid");
+        QVERIFY(!bar->isVisible() && !stop->isVisible());
+        QStringList seen;
+        std::function<void()> during;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!bar->isVisible())
+                return;
+            seen << QStringLiteral("%1%2%3")
+                        .arg(bar->value())
+                        .arg(stop->isVisible() ? " stop" : "")
+                        .arg(child<QPushButton>(&dialog, "browseButton")->isEnabled() ? " open" : "");
+            if (during)
+                std::exchange(during, nullptr)();
+        });
+        watch.start(0);
+
+        during = [&] { QTest::mouseClick(stop, Qt::LeftButton); };
+        dialog.loadFile(f.path("long.csv"));
+        QCOMPARE(label->text(), "已停止讀取檔案。");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(!bar->isVisible() && !child<QPushButton>(&dialog, "importButton")->isEnabled());
+
+        seen.clear();
+        dialog.loadFile(f.path("long.csv"));
+        QVERIFY2(seen.size() >= 2, qPrintable(seen.join(u'/')));
+        QCOMPARE(seen.first(), "0 stop");
+        QCOMPARE(seen.last(), "1000 stop");
+        QCOMPARE(grid->model()->rowCount(), 20001);
+        QCOMPARE(cell(grid, 20000, ImportPreviewModel::Reason),
+            "第 20002 行有 2,000,029 個字元，超過每行 10,000 個字元的上限，這一行沒有讀取。");
+        QVERIFY(label->text().startsWith("將新增 20000 筆支出；"));
+
+        during = [&] { QTest::mouseClick(stop, Qt::LeftButton); };
+        QTest::mouseClick(child<QPushButton>(&dialog, "importButton"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts("message"), QStringList({ "已取消匯入，沒有寫入任何資料。" }));
+        QCOMPARE(f.rows("SELECT COUNT(*) FROM \"202611\"").value(0), "0");
+        QVERIFY(dialog.isVisible());
+
+        // Closed while reading: stopped, and closed once it has.
+        during = [&] { dialog.close(); };
+        dialog.loadFile(f.path("long.csv"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(f.rows("SELECT COUNT(*) FROM \"202611\"").value(0), "0");
     }
 
     void notAnInvoiceFile()

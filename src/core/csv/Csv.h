@@ -38,11 +38,14 @@ private:
     int m_line;
 };
 
-enum class Encoding { Automatic, Utf8, Big5 };
-// Automatic: a byte-order mark, else UTF-8 when most lines with other than
-// ASCII read as UTF-8, else Big5 (cp950). Throws Exception naming the first
-// line that is not clean text in that encoding (a NUL byte, bytes it cannot
-// read, control characters): nothing is cut off or garbled silently.
+enum class Encoding { Automatic, Utf8, Big5, Utf16 };
+// Automatic: a byte-order mark, else UTF-16 when every other byte is zero,
+// else UTF-8 when most lines with other than ASCII read as UTF-8, else Big5
+// (cp950). Throws Exception saying what the file is when it is no text (a
+// ZIP, a binary file) or UTF-16 read as another encoding, and naming the
+// first line that is not clean text (a NUL byte, bytes the encoding cannot
+// read, a control character with its column): nothing is cut off or garbled
+// silently.
 QString decode(const QByteArray &bytes, Encoding encoding);
 
 // A spreadsheet takes a cell that begins with = + - @, a tab or a carriage

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/csv/CsvImport.h"
 
-#include "core/util/Numbers.h"
-#include "core/util/TypedDate.h"
 #include "core/csv/CsvExport.h"
+#include "core/ledger/Period.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/Clock.h"
 #include "core/util/Exception.h"
+#include "core/util/Numbers.h"
 #include "core/util/ShownText.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/TypedDate.h"
 #include "core/util/UserText.h"
 #include "core/util/WriteTransaction.h"
 
@@ -38,19 +40,65 @@ QString key(const EntryRecord::Values &v)
         .join(QChar(0x1F));
 }
 
-// How often each entry's values occur in a month table.
-QHash<QString, int> entryCounts(const QString &connection, const QString &table)
+// The same without the summary: a line that differs from an entry only there
+// is likely that entry written another way (a repeating entry, typed by hand).
+QString looseKey(const EntryRecord::Values &v)
+{
+    return QStringList { v.name, v.date, v.type, v.method, QString::number(v.amount) }.join(QChar(0x1F));
+}
+
+// The entries of a month table not yet matched by a line of the file.
+struct MonthEntries {
+    QHash<QString, int> exact; // how often each entry's values occur
+    QHash<QString, QList<Entry>> loose;
+
+    // Takes the entry equal to values; false when none is left.
+    bool takeExact(const EntryRecord::Values &values)
+    {
+        const auto left = exact.find(key(values));
+        // Looked up, not inserted: a million new lines would each leave a key behind.
+        if (left == exact.end() || *left == 0)
+            return false;
+        --*left;
+        QList<Entry> &same = loose[looseKey(values)];
+        for (qsizetype i = 0; i < same.size(); ++i)
+            if (key(same[i]) == key(values)) {
+                same.removeAt(i);
+                break;
+            }
+        return true;
+    }
+    std::optional<Entry> takeLoose(const EntryRecord::Values &values)
+    {
+        const auto it = loose.find(looseKey(values));
+        if (it == loose.end() || it->isEmpty())
+            return std::nullopt;
+        return it->takeFirst();
+    }
+};
+
+MonthEntries monthEntries(const QString &connection, const QString &table)
 {
     SqlQuery q;
     q.setConnectionName(connection);
     q.setSql(
         QStringLiteral("SELECT %1 FROM %2").arg(MonthTable::list(MonthTable::stored()), LedgerDatabase::quoted(table)));
     q.open();
-    QHash<QString, int> counts;
+    MonthEntries entries;
     const EntryReader reader(q);
-    for (int r = 0; r < q.rowCount(); ++r)
-        ++counts[key(reader.at(r))];
-    return counts;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        Entry entry = reader.at(r);
+        entry.monthTable = table;
+        ++entries.exact[key(entry)];
+        entries.loose[looseKey(entry)] << std::move(entry);
+    }
+    return entries;
+}
+
+QString likelyDuplicateReason(const Entry &match)
+{
+    return QCoreApplication::translate("CsvImport", "只有摘要不同於帳簿中的「%1」；勾選才會匯入。")
+        .arg(EntryRecord::describe(match));
 }
 
 bool hasCents(const Numbers::Decimal &d)
@@ -92,8 +140,8 @@ EntryRecord::Values checkRecord(const QStringList &fields, const Options &option
     if (!date.isValid())
         throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」不是可讀的日期（例如 2026-12-17、2026/12/17 或 民國 115/12/17）。")
                             .arg(shortInput(dateText)));
-    if (date.year() < 1000 || date.year() > 9999)
-        throw Exception(QCoreApplication::translate("CsvImport", "日期「%1」超出可記帳的年份（1000 到 9999 年）。").arg(shortInput(dateText)));
+    if (const QString outside = Period::entryDateError(dateText, date, today()); !outside.isEmpty())
+        throw Exception(outside);
 
     EntryRecord::Input input;
     input.date = TypedDate::iso(date);
@@ -257,7 +305,8 @@ std::function<int(const QString &)> summaryWidths(const QString &connection, con
 QStringList Plan::months(bool withDuplicates) const
 {
     QSet<QString> months = addMonths;
-    if (withDuplicates)
+    months.unite(heldMonths);
+    if (withDuplicates || !choices.isEmpty())
         months.unite(duplicateMonths);
     QStringList sorted(months.begin(), months.end());
     sorted.sort();
@@ -268,13 +317,52 @@ void Plan::add(Line line)
 {
     Q_ASSERT(lines.m_marks.isEmpty());
     ++counts[int(line.outcome)];
-    if (line.outcome == Outcome::Add || line.outcome == Outcome::Duplicate) {
+    if (line.outcome != Outcome::Refused && line.outcome != Outcome::Skipped) {
         if (!line.monthTable.isEmpty())
-            (line.outcome == Outcome::Add ? addMonths : duplicateMonths).insert(line.monthTable);
+            (line.outcome == Outcome::Add                ? addMonths
+                    : line.outcome == Outcome::Duplicate ? duplicateMonths
+                                                         : heldMonths)
+                .insert(line.monthTable);
         if (!line.values.type.isEmpty())
             types.insert(line.values.type);
     }
     lines.m_whole << std::move(line);
+}
+
+namespace {
+bool chosenByDefault(Outcome outcome, bool withDuplicates)
+{
+    return outcome == Outcome::Add || (outcome == Outcome::Duplicate && withDuplicates);
+}
+}
+
+bool Plan::choosable(qsizetype index) const
+{
+    const Outcome outcome = lines.outcome(index);
+    return outcome != Outcome::Refused && outcome != Outcome::Skipped;
+}
+
+bool Plan::chosen(qsizetype index, bool withDuplicates) const
+{
+    if (!choosable(index))
+        return false;
+    return choices.value(index, chosenByDefault(lines.outcome(index), withDuplicates));
+}
+
+void Plan::choose(qsizetype index, bool chosen)
+{
+    if (index < 0 || index >= lines.size() || !choosable(index))
+        return;
+    choices.insert(index, chosen);
+}
+
+int Plan::chosenCount(bool withDuplicates) const
+{
+    int n = count(Outcome::Add) + (withDuplicates ? count(Outcome::Duplicate) : 0);
+    for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+        if (it.value() != chosenByDefault(lines.outcome(it.key()), withDuplicates))
+            n += it.value() ? 1 : -1;
+    return n;
 }
 
 // Lines are made here; a line's values are read again from the text by Lines.
@@ -305,7 +393,7 @@ Plan PlanMaker::make(const QString &connection, const QString &text, const Optio
     // Kept with the lines, which are checked again when read.
     const auto summaryWidthOf
         = [&](const QString &table) { return lines.m_summaryWidths[table] = widthOf(table); };
-    QHash<QString, QHash<QString, int>> existing;
+    QHash<QString, MonthEntries> existing;
 
     const auto goOn = [&](qint64 done) {
         if (progress && !progress(done, text.size()))
@@ -334,15 +422,18 @@ Plan PlanMaker::make(const QString &connection, const QString &text, const Optio
         if (tables.contains(monthTable)) {
             auto it = existing.find(monthTable);
             if (it == existing.end())
-                it = existing.insert(monthTable, entryCounts(connection, monthTable));
-            // Looked up, not inserted: a million new lines would each leave a key behind.
-            const auto left = it->find(key(values));
-            if (left != it->end() && *left > 0) {
-                --*left;
+                it = existing.insert(monthTable, monthEntries(connection, monthTable));
+            if (it->takeExact(values)) {
                 mark.outcome = Outcome::Duplicate;
+            } else if (std::optional<Entry> match = it->takeLoose(values)) {
+                mark.outcome = Outcome::LikelyDuplicate;
+                lines.m_matches.insert(lines.m_marks.size(), std::move(*match));
             }
         }
-        (mark.outcome == Outcome::Add ? p.addMonths : p.duplicateMonths).insert(monthTable);
+        (mark.outcome == Outcome::Add                ? p.addMonths
+                : mark.outcome == Outcome::Duplicate ? p.duplicateMonths
+                                                     : p.heldMonths)
+            .insert(monthTable);
         p.types.insert(values.type);
         ++p.counts[int(mark.outcome)];
         lines.m_marks << mark;
@@ -371,6 +462,8 @@ Line PlanMaker::line(const Lines &lines, qsizetype index)
     } catch (const Exception &e) {
         line.reason = e.message();
     }
+    if (const auto match = lines.m_matches.constFind(index); match != lines.m_matches.constEnd())
+        line.reason = likelyDuplicateReason(*match);
     return line;
 }
 
@@ -431,7 +524,7 @@ int write(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, 
     const std::function<void(Written &&)> &each)
 {
     const QString &connection = transaction.connection();
-    const int total = plan.count(Outcome::Add) + (withDuplicates ? plan.count(Outcome::Duplicate) : 0);
+    const int total = plan.chosenCount(withDuplicates);
     const auto goOn = [&](int done) {
         if (progress && !progress(done, total))
             throw Cancelled(QCoreApplication::translate("CsvImport", "已取消匯入，沒有寫入任何資料。"));
@@ -454,9 +547,7 @@ int write(WriteTransaction &transaction, const Plan &plan, bool withDuplicates, 
         bool invoiceTableReady = false;
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
         for (qsizetype i = 0; i < plan.lines.size(); ++i) {
-            const Outcome outcome = plan.lines.outcome(i);
-            if (outcome == Outcome::Refused || outcome == Outcome::Skipped
-                || (outcome == Outcome::Duplicate && !withDuplicates))
+            if (!plan.chosen(i, withDuplicates))
                 continue;
             if (looked++ % kProgressStep == 0)
                 goOn(written);

@@ -64,7 +64,11 @@ QDate parseDate(const QString &text);
 QString plainNumber(const QString &text);
 
 // Skipped: nothing to write and nothing wrong (a voided invoice).
-enum class Outcome { Add, Duplicate, Refused, Skipped };
+// LikelyDuplicate: an entry of the month differs from the line only in its
+// summary (a repeating entry wrote the salary the bank now lists);
+// UnknownStatus: an invoice whose status says neither issued nor voided.
+// Both are shown apart and written only when chosen.
+enum class Outcome { Add, Duplicate, Refused, Skipped, LikelyDuplicate, UnknownStatus, OutcomeCount };
 
 struct Line {
     int line = 0;
@@ -139,6 +143,8 @@ private:
     Options m_options;
     QHash<QString, int> m_summaryWidths;
     QList<Mark> m_marks;
+    // The entry each likely duplicate among the marks matches, by mark.
+    QHash<qsizetype, Entry> m_matches;
 };
 
 struct Plan {
@@ -149,9 +155,23 @@ struct Plan {
     // Adds a line made whole, after those added before.
     void add(Line line);
 
-    std::array<int, 4> counts {};
+    // Whether a line is written: lines to add unless left out, duplicates
+    // when withDuplicates unless left out, likely duplicates and unknown
+    // statuses only when chosen; refused and skipped lines never.
+    bool chosen(qsizetype index, bool withDuplicates) const;
+    bool choosable(qsizetype index) const;
+    // Leaves a line out or takes it in; ignored for a line that is not choosable.
+    void choose(qsizetype index, bool chosen);
+    // How many lines are written.
+    int chosenCount(bool withDuplicates) const;
+
+    std::array<int, int(Outcome::OutcomeCount)> counts {};
+    // The lines chosen against their outcome's default, by index.
+    QHash<qsizetype, bool> choices;
     QSet<QString> addMonths;
     QSet<QString> duplicateMonths;
+    // Of likely duplicates and unknown statuses.
+    QSet<QString> heldMonths;
     // The types of the lines not refused.
     QSet<QString> types;
 };
@@ -168,7 +188,8 @@ public:
 
 // Checks every record as the entry dialog checks what is typed. A record equal
 // in every value to an entry of its month is a duplicate (as many times as
-// the month holds it). Throws Exception when a required column is not chosen
+// the month holds it); one that differs from an entry only in its summary a
+// likely duplicate (each entry matched once). Throws Exception when a required column is not chosen
 // and Cancelled when progress stops it.
 Plan plan(const QString &connection, const QString &text, const Options &options, const Progress &progress = {});
 Plan plan(const QString &connection, const QList<Csv::Record> &records, const Options &options);
@@ -186,10 +207,9 @@ struct Written {
 // a month of income. Empty otherwise.
 QString typeRuleWarning(const Plan &plan, const Options &options);
 
-// Writes the lines to add, and the duplicates when asked, in the document's
-// transaction, creating the month tables that are missing; returns what was
-// written. An invoice another copy recorded meanwhile is left out. When
-// progress stops it, Cancelled is thrown and the transaction is to be rolled back.
+// Writes the chosen lines (Plan::chosen) in the document's transaction, creating the month tables that are missing;
+// returns what was written. An invoice another copy recorded meanwhile is left out. When progress stops it, Cancelled
+// is thrown and the transaction is to be rolled back.
 QList<Written> write(
     WriteTransaction &transaction, const Plan &plan, bool withDuplicates, const Progress &progress = {});
 // The same, handing each written entry to each as it is written; returns

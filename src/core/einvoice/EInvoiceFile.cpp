@@ -3,6 +3,7 @@
 
 #include "core/csv/CsvImport.h"
 #include "core/util/Exception.h"
+#include "core/util/Numbers.h"
 #include "core/util/TextCodec.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,19 @@ bool Invoice::voided() const
     return status.contains(QStringLiteral("作廢"));
 }
 
+bool Invoice::unknownStatus() const
+{
+    if (!hasStatus || voided() || status.contains(QStringLiteral("折讓")))
+        return false;
+    static const QRegularExpression marks(QStringLiteral("[\\s()（）、，,.。:：-]"));
+    QString words = status;
+    words.remove(marks);
+    // What the platform writes for an invoice issued, confirmed or not.
+    static const QStringList issued = { QStringLiteral("開立"), QStringLiteral("已開立"), QStringLiteral("開立已確認"),
+        QStringLiteral("已開立已確認"), QStringLiteral("已確認"), QStringLiteral("確認"), QStringLiteral("正常") };
+    return !issued.contains(words);
+}
+
 bool looksLikeDownload(const QString &text)
 {
     const QStringList lines = splitLines(text.left(4096));
@@ -109,8 +123,8 @@ bool looksLikeDownload(const QString &text)
 
 QDate parseDate(const QString &text)
 {
-    static const QRegularExpression compact(QStringLiteral("^(\\d{2,4})(\\d{2})(\\d{2})$"));
-    const QString t = text.trimmed();
+    static const QRegularExpression compact(QStringLiteral("^([0-9]{2,4})([0-9]{2})([0-9]{2})$"));
+    const QString t = Numbers::asciiForms(text).trimmed();
     const auto m = compact.match(t);
     if (!m.hasMatch())
         return CsvImport::parseDate(t);
@@ -123,30 +137,51 @@ QDate parseDate(const QString &text)
 
 std::optional<qint64> parseCents(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^([-+]?)(\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.(\\d{1,2}))?$"));
-    const auto m = number.match(text.trimmed());
-    if (!m.hasMatch())
+    // Read as the CSV import reads amounts: full-width digits and separators too.
+    const auto d = Numbers::readDecimal(text.trimmed());
+    if (!d || d->fraction.size() > 2)
         return std::nullopt;
     bool ok = false;
-    const qint64 whole = m.captured(2).remove(u',').toLongLong(&ok);
+    const qint64 whole = d->whole.toLongLong(&ok);
     if (!ok || whole > 100'000'000'000LL)
         return std::nullopt;
-    const QString fraction = m.captured(3).leftJustified(2, u'0');
-    const qint64 cents = whole * 100 + fraction.toInt();
-    return m.captured(1) == QStringLiteral("-") ? -cents : cents;
+    const qint64 cents = whole * 100 + d->fraction.leftJustified(2, u'0').toInt();
+    return d->negative ? -cents : cents;
 }
 
-Content parse(const QString &text)
+Content parse(const QString &text, const Progress &progress)
 {
     const QStringList lines = splitLines(text);
     std::optional<Header> mHeader;
     std::optional<Header> dHeader;
     QChar separator;
     QList<Record> records;
+    QList<Orphan> longLines;
+    const auto goOn = [&](qint64 done) {
+        if (progress && !progress(done, lines.size()))
+            throw CsvImport::Cancelled(QCoreApplication::translate("EInvoiceFile", "已停止讀取檔案。"));
+    };
+    goOn(0);
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && i % 1024 == 0)
+            goOn(i);
         QString line = lines[i];
         if (i == 0 && line.startsWith(QChar(0xFEFF)))
             line.remove(0, 1);
+        if (line.size() > kMaxLineLength) {
+            const QString tooLong = QCoreApplication::translate(
+                "EInvoiceFile", "第 %1 行有 %2 個字元，超過每行 %3 個字元的上限，這一行沒有讀取。")
+                                        .arg(i + 1)
+                                        .arg(Numbers::grouped(line.size()))
+                                        .arg(Numbers::grouped(kMaxLineLength));
+            if (line.startsWith(QStringLiteral("表頭=")))
+                throw Exception(tooLong);
+            // Its fields are not kept: a line of megabytes would be held again and shown.
+            longLines << Orphan { int(i) + 1, QString(), QStringList { line.left(60) + QStringLiteral("…") }, tooLong };
+            if (!records.isEmpty())
+                records.last().open = false;
+            continue;
+        }
         const QString trimmed = line.trimmed();
         if (!records.isEmpty() && records.last().open) {
             // The platform writes line breaks of an item name as they are.
@@ -199,6 +234,7 @@ Content parse(const QString &text)
     const bool nameIsLast = dHeader && nameColumn == dHeader->names.size();
 
     Content content;
+    content.orphans = longLines;
     QHash<QString, qsizetype> byNumber;
     QList<std::pair<Record, QStringList>> items;
     for (const Record &r : std::as_const(records)) {
@@ -215,6 +251,7 @@ Content parse(const QString &text)
         inv.date = parseDate(inv.dateText);
         inv.sellerName = field(fields, sellerColumn);
         inv.status = field(fields, statusColumn);
+        inv.hasStatus = statusColumn >= 0;
         inv.totalText = field(fields, totalColumn);
         inv.totalCents = parseCents(inv.totalText);
         inv.allowanceFlag = inv.status.contains(QStringLiteral("折讓"));
@@ -257,6 +294,8 @@ Content parse(const QString &text)
         item.cents = parseCents(field(fields, subtotalColumn)).value_or(0);
         content.invoices[*it].items << item;
     }
+    if (progress)
+        progress(lines.size(), lines.size());
     return content;
 }
 

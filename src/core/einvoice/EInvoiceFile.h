@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The carrier download of the e-invoice platform (載具消費明細): lines of
@@ -27,6 +28,7 @@ struct Invoice {
     QDate date; // null when the text is not a date
     QString sellerName;
     QString status;
+    bool hasStatus = false; // whether the file has a status column
     // The invoice's amount as the file states it; empty when missing or unreadable.
     std::optional<qint64> totalCents;
     QString totalText;
@@ -36,6 +38,9 @@ struct Invoice {
     QList<Item> items;
 
     bool voided() const;
+    // A status that says neither issued, allowed nor voided (已退貨, 註銷, an
+    // empty one): what the invoice still costs is not known.
+    bool unknownStatus() const;
 };
 
 // Item lines whose invoice has no M line in the file.
@@ -53,10 +58,19 @@ struct Content {
 
 // Whether a decoded text starts like a carrier download (its first lines hold a 表頭=M header).
 bool looksLikeDownload(const QString &text);
+
+// The longest line read, in characters: the platform's lines are a few
+// hundred; a longer one is not read but shown as refused with its length.
+constexpr qsizetype kMaxLineLength = 10'000;
+
+// Called now and then with how far the work is of how much there is; false stops it.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
 // Reads every invoice and item; items are joined to their invoice wherever
-// they stand. Throws Exception when the header line is missing or lacks the
-// invoice number, date or amount column.
-Content parse(const QString &text);
+// they stand. Throws Exception when the header line is missing, too long or
+// lacks the invoice number, date or amount column, and CsvImport::Cancelled
+// when progress stops it.
+Content parse(const QString &text, const Progress &progress = {});
 
 // yyyymmdd, ROC yyymmdd (or yymmdd), and the forms with separators.
 QDate parseDate(const QString &text);

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/einvoice/EInvoiceImport.h"
 
+#include "core/ledger/Period.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/Clock.h"
 #include "core/util/Exception.h"
+#include "core/util/Numbers.h"
 #include "core/util/TypedDate.h"
+#include "core/util/UserText.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
+#include <limits>
 
 namespace EInvoiceImport {
 
@@ -35,8 +40,15 @@ QString summary(const EInvoiceFile::Invoice &invoice, int width)
     return text;
 }
 
-CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &content, const Options &options)
+CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &content, const Options &options,
+    const CsvImport::Progress &progress)
 {
+    const qint64 total = content.invoices.size();
+    const auto goOn = [&](qint64 done) {
+        if (progress && !progress(done, total))
+            throw CsvImport::Cancelled(QCoreApplication::translate("EInvoiceImport", "已停止檢查發票。"));
+    };
+    goOn(0);
     const QStringList tables = LedgerDatabase::tableList(connection);
     const QSet<QString> imported = CsvImport::importedInvoices(connection);
     auto summaryWidthOf = CsvImport::summaryWidths(connection, tables);
@@ -45,6 +57,8 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
     QList<CsvImport::Line> lines;
     lines.reserve(content.invoices.size() + content.orphans.size());
     for (const EInvoiceFile::Invoice &inv : content.invoices) {
+        if (!lines.isEmpty() && lines.size() % 1024 == 0)
+            goOn(lines.size());
         CsvImport::Line line;
         line.line = inv.line;
         line.source = inv.source;
@@ -65,11 +79,18 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
         } else if (inv.number.isEmpty()) {
             refuse(QCoreApplication::translate("EInvoiceImport", "沒有發票號碼。"));
         } else if (!inv.date.isValid()) {
-            refuse(QCoreApplication::translate("EInvoiceImport", "發票日期「%1」不是可讀的日期。").arg(inv.dateText));
-        } else if (inv.date.year() < 1000 || inv.date.year() > 9999) {
-            refuse(QCoreApplication::translate("EInvoiceImport", "發票日期「%1」超出可記帳的年份。").arg(inv.dateText));
+            refuse(QCoreApplication::translate("EInvoiceImport", "發票日期「%1」不是可讀的日期。")
+                       .arg(shortInput(inv.dateText)));
+        } else if (const QString outside = Period::entryDateError(inv.dateText, inv.date, today());
+                   !outside.isEmpty()) {
+            refuse(outside);
         } else if (!amount) {
-            refuse(QCoreApplication::translate("EInvoiceImport", "金額「%1」不是可讀的數字。").arg(inv.totalText));
+            // A number too long to hold is named as such, with the limit.
+            refuse(Numbers::readDecimal(inv.totalText.trimmed())
+                    ? QCoreApplication::translate("EInvoiceImport", "金額「%1」太大：一筆最多 %2 元。")
+                          .arg(shortInput(inv.totalText), Numbers::grouped(std::numeric_limits<int>::max()))
+                    : QCoreApplication::translate("EInvoiceImport", "金額「%1」不是可讀的數字。")
+                          .arg(shortInput(inv.totalText)));
         } else if (amount->dollars <= 0) {
             refuse(amount->allowance > 0
                     ? QCoreApplication::translate("EInvoiceImport", "折讓 %1 元後已沒有金額。").arg(amount->allowance)
@@ -103,6 +124,14 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
                 if (amount->allowance > 0)
                     line.reason
                         = QCoreApplication::translate("EInvoiceImport", "已扣除折讓 %1 元").arg(amount->allowance);
+                if (inv.unknownStatus()) {
+                    line.outcome = CsvImport::Outcome::UnknownStatus;
+                    line.reason = inv.status.isEmpty()
+                        ? QCoreApplication::translate(
+                            "EInvoiceImport", "發票狀態是空的，不知道是否已退貨或註銷；勾選才會匯入。")
+                        : QCoreApplication::translate("EInvoiceImport", "發票狀態「%1」不是開立或作廢；勾選才會匯入。")
+                              .arg(shortInput(inv.status));
+                }
             } catch (const Exception &e) {
                 refuse(e.message());
             }
@@ -121,6 +150,8 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
     CsvImport::Plan p;
     for (CsvImport::Line &line : lines)
         p.add(std::move(line));
+    if (progress)
+        progress(total, total);
     return p;
 }
 

@@ -20,7 +20,8 @@ QString summary(const EInvoiceFile::Invoice &invoice, int width);
 
 // A line per invoice and per item line without its invoice, in file order:
 // voided invoices skipped, invoices imported before (or twice in the file)
-// duplicates, the rest added or refused with the reason.
-CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &content, const Options &options);
-
+// duplicates, an unknown status held until chosen, the rest added or refused
+// with the reason. Throws CsvImport::Cancelled when progress stops it.
+CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &content, const Options &options,
+    const CsvImport::Progress &progress = {});
 }

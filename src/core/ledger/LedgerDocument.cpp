@@ -364,8 +364,7 @@ int LedgerDocument::importEntries(
     // The step is made as the entries are written: a million need not be held twice.
     UndoStep step;
     step.kind = UndoStep::Kind::CsvImport;
-    step.entries.reserve(
-        plan.count(CsvImport::Outcome::Add) + (withDuplicates ? plan.count(CsvImport::Outcome::Duplicate) : 0));
+    step.entries.reserve(plan.chosenCount(withDuplicates));
     WriteTransaction transaction = beginWrite();
     QHash<QString, qint64> firstIds;
     const int imported = CsvImport::write(transaction, plan, withDuplicates, progress, [&](CsvImport::Written &&w) {

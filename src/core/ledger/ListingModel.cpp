@@ -62,7 +62,7 @@ QVariant ListingModel::data(const QModelIndex &index, int role) const
         return Listing::shortDate(QDate::fromString(v.toString(), Qt::ISODate));
     if (m_columns[index.column()] == QStringLiteral("帳目類型"))
         return shownText(v.toString());
-    return v.toString();
+    return visibleControls(v.toString());
 }
 
 QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -61,4 +61,23 @@ QDate newEntryDate(const QString &monthTable, const QDate &today)
     return first;
 }
 
+QDate lastEntryDate(const QDate &today)
+{
+    return today.addYears(1);
+}
+
+QString entryDateError(const QString &written, const QDate &date, const QDate &today)
+{
+    if (date >= kFirstEntryDate && date <= lastEntryDate(today))
+        return {};
+    const QString read = date.toString(Qt::ISODate);
+    const QString first = kFirstEntryDate.toString(Qt::ISODate);
+    const QString last = lastEntryDate(today).toString(Qt::ISODate);
+    // A ROC year or a packed date is shown as read too: 民國 0 is 1911.
+    if (written.trimmed() == read)
+        return QCoreApplication::translate("Period", "日期「%1」不在可記帳的範圍內（%2 到 %3）。")
+            .arg(read, first, last);
+    return QCoreApplication::translate("Period", "日期「%1」即 %2，不在可記帳的範圍內（%3 到 %4）。")
+        .arg(shortInput(written), read, first, last);
+}
 }

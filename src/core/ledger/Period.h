@@ -19,6 +19,11 @@ QString monthTableError(const QString &yearItem, const QString &monthItem);
 // The earliest date an entry may carry: the ROC calendar's first year, so a
 // date typed in either calendar is one the ledger can hold.
 inline const QDate kFirstEntryDate { 1912, 1, 1 };
+// The latest: one year ahead of today, inclusive, for a plan made ahead.
+QDate lastEntryDate(const QDate &today);
+// Empty when an entry may carry the date (typed, or read from a file), else
+// the message that names what was written, the date read and the range.
+QString entryDateError(const QString &written, const QDate &date, const QDate &today);
 
 // The first day of a month table "yyyymm"; an invalid date for any other name.
 QDate firstDayOf(const QString &monthTable);

@@ -67,7 +67,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return Listing::shortDate(QDate::fromString(h.date, Qt::ISODate));
     if (column == MonthTable::Column::Type)
         return shownText(h.type);
-    return h.value(column).toString();
+    return visibleControls(h.value(column).toString());
 }
 
 QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -26,3 +26,41 @@ QString shownText(const QString &stored)
             return QCoreApplication::translate("StoredText", text);
     return stored;
 }
+
+namespace {
+bool isHidden(char32_t c)
+{
+    // Joiners stay: emoji and some scripts need them, and they reorder nothing.
+    if (c == 0x200C || c == 0x200D)
+        return false;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+        || category == QChar::Separator_Paragraph;
+}
+}
+
+QString visibleControls(const QString &text)
+{
+    // Most texts have none: returned as they are, without a copy.
+    bool any = false;
+    for (const char32_t c : text.toUcs4())
+        if (isHidden(c)) {
+            any = true;
+            break;
+        }
+    if (!any)
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const char32_t c : text.toUcs4()) {
+        if (!isHidden(c))
+            shown += QString::fromUcs4(&c, 1);
+        else if (c < 0x20)
+            shown += QChar(char16_t(0x2400 + c));
+        else if (c == 0x7F)
+            shown += QChar(char16_t(0x2421));
+        else
+            shown += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+    }
+    return shown;
+}

@@ -9,3 +9,10 @@
 // 收入. Any other text (an item name, a method: the user's own words) comes back
 // as it is.
 QString shownText(const QString &stored);
+
+// A text from a file or the book as it is shown: control characters become
+// visible symbols (U+2400 and on for the C0 ones, so a tab shows as a
+// symbol), and invisible format characters, a right-to-left override above
+// all, their code in angle brackets ("<U+202E>"), so "evil" never shows as
+// "live". The stored text is unchanged.
+QString visibleControls(const QString &text);

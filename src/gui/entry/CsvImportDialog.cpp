@@ -2,60 +2,25 @@
 #include "gui/entry/CsvImportDialog.h"
 
 #include "core/categories/CategoryLists.h"
+#include "core/csv/ImportLayouts.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/rules/Rules.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/TextCodec.h"
 #include "gui/entry/ImportPreviewModel.h"
+#include "gui/entry/ImportProgress.h"
 #include "gui/entry/RuleDialog.h"
 #include "gui/entry/RulesDialog.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
-#include "core/csv/ImportLayouts.h"
 #include "ui_CsvImportDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QProgressBar>
 
 using CsvImport::Field;
-
-// While a file is checked or written: the progress bar and the stop button
-// shown, every other control still until it ends.
-class CsvImportDialog::Busy {
-public:
-    explicit Busy(CsvImportDialog &dialog) : m_dialog(dialog)
-    {
-        Ui::CsvImportDialog &ui = *dialog.ui;
-        for (QWidget *w : std::initializer_list<QWidget *> { ui.browseButton, ui.encodingBox, ui.headerCheck,
-                 ui.columnsGroup, ui.rulesButton, ui.addRuleButton, ui.duplicatesCheck, ui.importButton })
-            if (w->isEnabled()) {
-                w->setEnabled(false);
-                m_stilled << w;
-            }
-        dialog.m_busy = true;
-        dialog.m_stopped = false;
-        dialog.m_closeWhenStopped = false;
-        dialog.m_progressBar->setValue(0);
-        dialog.m_progressBar->show();
-        dialog.m_stopButton->show();
-        dialog.m_sinceProgress.invalidate();
-    }
-    ~Busy()
-    {
-        for (QWidget *w : m_stilled)
-            w->setEnabled(true);
-        m_dialog.m_progressBar->hide();
-        m_dialog.m_stopButton->hide();
-        m_dialog.m_busy = false;
-    }
-
-private:
-    CsvImportDialog &m_dialog;
-    QList<QWidget *> m_stilled;
-};
 
 CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::CsvImportDialog>()), m_document(document),
@@ -64,23 +29,14 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
     ui->setupUi(this);
     ui->previewGrid->setModel(m_preview);
     ui->previewGrid->verticalHeader()->setDefaultSectionSize(ui->previewGrid->fontMetrics().height() + 6);
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("progressBar"));
-    m_progressBar->setRange(0, 1000);
-    m_stopButton = new QPushButton(tr("停止"), this);
-    m_stopButton->setObjectName(QStringLiteral("stopButton"));
-    auto *progressRow = new QHBoxLayout;
-    progressRow->addWidget(m_progressBar, 1);
-    progressRow->addWidget(m_stopButton);
-    ui->importLayout->insertLayout(ui->importLayout->count() - 1, progressRow);
-    m_progressBar->hide();
-    m_stopButton->hide();
+    m_progress = std::make_unique<ImportProgress>(this, ui->importLayout);
+    m_preview->setWithDuplicates(ui->duplicatesCheck->isChecked());
     // Each box shows its column's name whole; a bank's headers are long.
     for (QComboBox *box : columnBoxes())
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fillColumnBoxes();
 
-    connect(m_stopButton, &QPushButton::clicked, this, [this] { stop(); });
+    connect(m_preview, &ImportPreviewModel::choicesChanged, this, guarded([this] { showOutcome(); }));
     connect(ui->browseButton, &QPushButton::clicked, this, guarded([this] { chooseFile(); }));
     connect(ui->encodingBox, &QComboBox::activated, this, guarded([this] { parseFile(); }));
     connect(ui->headerCheck, &QCheckBox::clicked, this, guarded([this] {
@@ -91,7 +47,10 @@ CsvImportDialog::CsvImportDialog(LedgerDocument &document, QWidget *owner)
         connect(box, &QComboBox::activated, this, guarded([this] { replan(); }));
     connect(ui->typeRuleBox, &QComboBox::activated, this, guarded([this] { replan(); }));
     connect(ui->defaultMethodEdit, &QLineEdit::textEdited, this, guarded([this] { replan(); }));
-    connect(ui->duplicatesCheck, &QCheckBox::clicked, this, guarded([this] { showOutcome(); }));
+    connect(ui->duplicatesCheck, &QCheckBox::clicked, this, guarded([this] {
+        m_preview->setWithDuplicates(ui->duplicatesCheck->isChecked());
+        showOutcome();
+    }));
     connect(ui->importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
     connect(ui->rulesButton, &QPushButton::clicked, this, guarded([this] { editRules(); }));
     connect(ui->addRuleButton, &QPushButton::clicked, this, guarded([this] { addRuleFromRow(); }));
@@ -249,11 +208,11 @@ void CsvImportDialog::replan()
     ui->importButton->setEnabled(false);
     bool stopped = false;
     {
-        Busy busy(*this);
+        ImportProgress::Busy busy(*m_progress, stilledControls());
         ui->outcomeLabel->setText(tr("正在檢查檔案的每一行…"));
         try {
             m_plan = CsvImport::plan(m_document.connectionName(), m_text, o,
-                [this](qint64 done, qint64 total) { return progress(done, total); });
+                [this](qint64 done, qint64 total) { return m_progress->report(done, total); });
         } catch (const CsvImport::Cancelled &e) {
             ui->outcomeLabel->setText(e.message());
             stopped = true;
@@ -262,7 +221,7 @@ void CsvImportDialog::replan()
             throw;
         }
     }
-    if (m_closeWhenStopped) {
+    if (m_progress->closeWhenStopped()) {
         QDialog::reject();
         return;
     }
@@ -279,15 +238,17 @@ void CsvImportDialog::replan()
 void CsvImportDialog::showOutcome()
 {
     using O = CsvImport::Outcome;
-    const int add = m_plan.count(O::Add);
     const int duplicates = m_plan.count(O::Duplicate);
     const int refused = m_plan.count(O::Refused);
-    const int written = add + (ui->duplicatesCheck->isChecked() ? duplicates : 0);
-    ui->outcomeLabel->setText(tr("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
-                                  .arg(written)
-                                  .arg(duplicates)
-                                  .arg(ui->duplicatesCheck->isChecked() ? tr("（也匯入）") : tr("（略過）"))
-                                  .arg(refused));
+    const int written = m_plan.chosenCount(ui->duplicatesCheck->isChecked());
+    QString outcome = tr("將新增 %1 筆；重複 %2 筆%3；拒絕 %4 筆（原因見「說明」欄）。")
+                          .arg(written)
+                          .arg(duplicates)
+                          .arg(ui->duplicatesCheck->isChecked() ? tr("（也匯入）") : tr("（略過）"))
+                          .arg(refused);
+    if (const int likely = m_plan.count(O::LikelyDuplicate); likely > 0)
+        outcome += tr("可能重複 %1 筆：只有摘要不同於帳簿中的資料，勾選的才會匯入。").arg(likely);
+    ui->outcomeLabel->setText(outcome);
     ui->importButton->setEnabled(written > 0);
 }
 
@@ -296,11 +257,11 @@ void CsvImportDialog::confirm()
     int written = 0;
     bool stopped = false;
     {
-        Busy busy(*this);
+        ImportProgress::Busy busy(*m_progress, stilledControls());
         ui->outcomeLabel->setText(tr("正在匯入…"));
         try {
             written = m_document.importEntries(m_plan, ui->duplicatesCheck->isChecked(),
-                [this](qint64 done, qint64 total) { return progress(done, total); });
+                [this](qint64 done, qint64 total) { return m_progress->report(done, total); });
         } catch (const CsvImport::Cancelled &e) {
             ui->outcomeLabel->setText(e.message());
             showMessage(e.message());
@@ -310,7 +271,7 @@ void CsvImportDialog::confirm()
             throw;
         }
     }
-    if (m_closeWhenStopped) {
+    if (m_progress->closeWhenStopped()) {
         QDialog::reject();
         return;
     }
@@ -322,31 +283,22 @@ void CsvImportDialog::confirm()
     accept();
 }
 
-bool CsvImportDialog::progress(qint64 done, qint64 total)
+QList<QWidget *> CsvImportDialog::stilledControls() const
 {
-    // At the start, the end and every tenth of a second: more would slow the work down.
-    if (!m_sinceProgress.isValid() || m_sinceProgress.elapsed() >= 100 || done == total) {
-        m_progressBar->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-        QCoreApplication::processEvents();
-        m_sinceProgress.start();
-    }
-    return !m_stopped;
+    return { ui->browseButton, ui->encodingBox, ui->headerCheck, ui->columnsGroup, ui->rulesButton, ui->addRuleButton,
+        ui->duplicatesCheck, ui->importButton, ui->previewGrid };
 }
 
 void CsvImportDialog::stop()
 {
-    m_stopped = m_busy;
+    m_progress->stop();
 }
 
 void CsvImportDialog::reject()
 {
     // Closed while a file is checked or written: stopped first, closed when it has ended.
-    if (m_busy) {
-        m_stopped = true;
-        m_closeWhenStopped = true;
-        return;
-    }
-    QDialog::reject();
+    if (!m_progress->deferClose())
+        QDialog::reject();
 }
 
 void CsvImportDialog::addRuleFromRow()

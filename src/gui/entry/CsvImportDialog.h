@@ -4,17 +4,15 @@
 #include "core/csv/CsvImport.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <memory>
 
 namespace Ui {
 class CsvImportDialog;
 }
 class ImportPreviewModel;
+class ImportProgress;
 class LedgerDocument;
 class QComboBox;
-class QProgressBar;
-class QPushButton;
 
 // Imports a CSV file: the user picks the file, its encoding and which column
 // holds what, sees every line's outcome, and nothing is written until the
@@ -47,9 +45,8 @@ public:
     void reject() override;
 
 private:
-    class Busy;
-    // Shows how far the work is and lets the window answer; false once stopped.
-    bool progress(qint64 done, qint64 total);
+    // The controls kept still while a file is checked or written.
+    QList<QWidget *> stilledControls() const;
     // Decodes and splits the file, then offers its columns in the boxes.
     void parseFile();
     void fillColumnBoxes();
@@ -69,10 +66,5 @@ private:
     QList<Csv::Record> m_head;
     CsvImport::Plan m_plan;
     ImportPreviewModel *m_preview;
-    QProgressBar *m_progressBar;
-    QPushButton *m_stopButton;
-    QElapsedTimer m_sinceProgress;
-    bool m_busy = false;
-    bool m_stopped = false;
-    bool m_closeWhenStopped = false;
+    std::unique_ptr<ImportProgress> m_progress;
 };

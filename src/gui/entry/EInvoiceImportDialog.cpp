@@ -5,12 +5,13 @@
 #include "core/einvoice/EInvoiceImport.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/rules/Rules.h"
-#include "gui/widgets/Dialogs.h"
 #include "core/util/Exception.h"
 #include "core/util/TextCodec.h"
 #include "gui/entry/ImportPreviewModel.h"
+#include "gui/entry/ImportProgress.h"
 #include "gui/entry/RuleDialog.h"
 #include "gui/entry/RulesDialog.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "ui_EInvoiceImportDialog.h"
 
@@ -31,6 +32,7 @@ EInvoiceImportDialog::EInvoiceImportDialog(LedgerDocument &document, QWidget *ow
     ui->setupUi(this);
     ui->previewGrid->setModel(m_preview);
     ui->previewGrid->verticalHeader()->setDefaultSectionSize(ui->previewGrid->fontMetrics().height() + 6);
+    m_progress = std::make_unique<ImportProgress>(this, ui->importLayout);
 
     // The user's own lists, when they can be read; the defaults otherwise.
     CategoryLists lists;
@@ -52,6 +54,7 @@ EInvoiceImportDialog::EInvoiceImportDialog(LedgerDocument &document, QWidget *ow
     connect(ui->addRuleButton, &QPushButton::clicked, this, guarded([this] { addRuleFromRow(); }));
     connect(ui->importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_preview, &ImportPreviewModel::choicesChanged, this, guarded([this] { showOutcome(); }));
 }
 
 EInvoiceImportDialog::~EInvoiceImportDialog() = default;
@@ -74,6 +77,33 @@ void EInvoiceImportDialog::loadFile(const QString &path)
     parseFile();
 }
 
+QList<QWidget *> EInvoiceImportDialog::stilledControls() const
+{
+    return { ui->browseButton, ui->encodingBox, ui->methodBox, ui->defaultNameBox, ui->rulesButton, ui->addRuleButton,
+        ui->importButton, ui->previewGrid };
+}
+
+bool EInvoiceImportDialog::runStoppable(
+    const QString &doing, const std::function<void(const CsvImport::Progress &)> &work)
+{
+    bool stopped = false;
+    {
+        ImportProgress::Busy busy(*m_progress, stilledControls());
+        ui->outcomeLabel->setText(doing);
+        try {
+            work([this](qint64 done, qint64 total) { return m_progress->report(done, total); });
+        } catch (const CsvImport::Cancelled &e) {
+            ui->outcomeLabel->setText(e.message());
+            stopped = true;
+        }
+    }
+    if (m_progress->closeWhenStopped()) {
+        QDialog::reject();
+        return false;
+    }
+    return !stopped;
+}
+
 void EInvoiceImportDialog::parseFile()
 {
     m_content = {};
@@ -83,7 +113,12 @@ void EInvoiceImportDialog::parseFile()
     ui->outcomeLabel->setText(tr("請選擇要匯入的載具消費明細檔。"));
     if (m_bytes.isEmpty())
         return;
-    m_content = EInvoiceFile::parse(Csv::decode(m_bytes, Csv::Encoding(ui->encodingBox->currentIndex())));
+    const QString text = Csv::decode(m_bytes, Csv::Encoding(ui->encodingBox->currentIndex()));
+    EInvoiceFile::Content content;
+    if (!runStoppable(tr("正在讀取檔案的每一行…"),
+            [&](const CsvImport::Progress &progress) { content = EInvoiceFile::parse(text, progress); }))
+        return;
+    m_content = std::move(content);
     replan();
 }
 
@@ -92,12 +127,19 @@ void EInvoiceImportDialog::replan()
     if (m_bytes.isEmpty())
         return;
     const qsizetype chosen = ui->previewGrid->currentIndex().row();
+    m_plan = {};
     m_preview->setPlan(nullptr);
+    ui->importButton->setEnabled(false);
     EInvoiceImport::Options o;
     o.method = ui->methodBox->currentText();
     o.defaultName = ui->defaultNameBox->currentText();
     o.rules = Rules::load(m_document.connectionName());
-    m_plan = EInvoiceImport::plan(m_document.connectionName(), m_content, o);
+    CsvImport::Plan plan;
+    if (!runStoppable(tr("正在檢查每一張發票…"), [&](const CsvImport::Progress &progress) {
+            plan = EInvoiceImport::plan(m_document.connectionName(), m_content, o, progress);
+        }))
+        return;
+    m_plan = std::move(plan);
     m_preview->setPlan(&m_plan);
     ui->previewGrid->resizeColumnsToContents();
     if (chosen >= 0 && chosen < m_plan.lines.size())
@@ -108,14 +150,17 @@ void EInvoiceImportDialog::replan()
 void EInvoiceImportDialog::showOutcome()
 {
     using O = CsvImport::Outcome;
-    const int add = m_plan.count(O::Add);
-    ui->outcomeLabel->setText(
-        tr("將新增 %1 筆支出；已匯入過的發票 %2 張、作廢的發票 %3 張略過；拒絕 %4 行（原因見「說明」欄）。")
-            .arg(add)
-            .arg(m_plan.count(O::Duplicate))
-            .arg(m_plan.count(O::Skipped))
-            .arg(m_plan.count(O::Refused)));
-    ui->importButton->setEnabled(add > 0);
+    const int written = m_plan.chosenCount(false);
+    QString outcome
+        = tr("將新增 %1 筆支出；已匯入過的發票 %2 張、作廢的發票 %3 張略過；拒絕 %4 行（原因見「說明」欄）。")
+              .arg(written)
+              .arg(m_plan.count(O::Duplicate))
+              .arg(m_plan.count(O::Skipped))
+              .arg(m_plan.count(O::Refused));
+    if (const int unknown = m_plan.count(O::UnknownStatus); unknown > 0)
+        outcome += tr("狀態不明的發票 %1 張（例如已退貨），勾選的才會匯入。").arg(unknown);
+    ui->outcomeLabel->setText(outcome);
+    ui->importButton->setEnabled(written > 0);
 }
 
 std::optional<CsvImport::Line> EInvoiceImportDialog::chosenLine() const
@@ -149,7 +194,32 @@ void EInvoiceImportDialog::editRules()
 
 void EInvoiceImportDialog::confirm()
 {
-    const int written = m_document.importEntries(m_plan, false);
+    int written = 0;
+    try {
+        if (!runStoppable(tr("正在匯入…"), [&](const CsvImport::Progress &progress) {
+                written = m_document.importEntries(m_plan, false, progress);
+            })) {
+            // Stopped: nothing was written, and the user is told so unless the window closed.
+            if (!m_progress->closeWhenStopped())
+                showMessage(ui->outcomeLabel->text());
+            return;
+        }
+    } catch (const Exception &) {
+        showOutcome();
+        throw;
+    }
     showMessage(tr("已匯入 %1 張發票。").arg(written));
     accept();
+}
+
+void EInvoiceImportDialog::stop()
+{
+    m_progress->stop();
+}
+
+void EInvoiceImportDialog::reject()
+{
+    // Closed while a file is read or written: stopped first, closed when it has ended.
+    if (!m_progress->deferClose())
+        QDialog::reject();
 }

@@ -54,7 +54,7 @@ void EntryDialog::prepareNew(const QDate &today)
     ui->typeBox->setCurrentIndex(0);
     pickFirstItems();
     // Last month's receipts too: an entry goes into its own month's table.
-    ui->datePicker->setDateRange(Period::kFirstEntryDate, today.addYears(1));
+    ui->datePicker->setDateRange(Period::kFirstEntryDate, Period::lastEntryDate(today));
     ui->datePicker->setDate(Period::newEntryDate(m_view.monthTable(), today));
 }
 

@@ -8,7 +8,7 @@
 
 ImportPreviewModel::ImportPreviewModel(QObject *parent) : QAbstractTableModel(parent) { }
 
-void ImportPreviewModel::setPlan(const CsvImport::Plan *plan)
+void ImportPreviewModel::setPlan(CsvImport::Plan *plan)
 {
     beginResetModel();
     m_plan = plan;
@@ -26,6 +26,32 @@ const CsvImport::Line &ImportPreviewModel::line(int row) const
     return m_cached;
 }
 
+void ImportPreviewModel::setWithDuplicates(bool withDuplicates)
+{
+    m_withDuplicates = withDuplicates;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Outcome), index(rowCount() - 1, Outcome), { Qt::CheckStateRole });
+}
+
+Qt::ItemFlags ImportPreviewModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == Outcome && m_plan && index.row() < m_plan->lines.size()
+        && m_plan->choosable(index.row()))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool ImportPreviewModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    m_plan->choose(index.row(), value.toInt() == Qt::Checked);
+    emit dataChanged(index, index, { Qt::CheckStateRole });
+    emit choicesChanged();
+    return true;
+}
+
 int ImportPreviewModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_plan ? 0 : int(m_plan->lines.size());
@@ -40,11 +66,18 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_plan || index.row() >= m_plan->lines.size())
         return {};
-    const CsvImport::Line &line = this->line(index.row());
     using O = CsvImport::Outcome;
+    if (role == Qt::CheckStateRole) {
+        if (index.column() != Outcome || !m_plan->choosable(index.row()))
+            return {};
+        return m_plan->chosen(index.row(), m_withDuplicates) ? Qt::Checked : Qt::Unchecked;
+    }
+    const CsvImport::Line &line = this->line(index.row());
     if (role == Qt::ForegroundRole) {
         if (line.outcome == O::Refused)
             return QColor(Qt::red).darker(130);
+        if (line.outcome == O::LikelyDuplicate || line.outcome == O::UnknownStatus)
+            return QColor(0xA0, 0x50, 0x00);
         return line.outcome == O::Duplicate || line.outcome == O::Skipped ? QVariant(QColor(Qt::gray)) : QVariant();
     }
     if (role == Qt::ToolTipRole) {
@@ -52,7 +85,7 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
         constexpr int kFieldsShown = 12;
         QStringList shown;
         for (const QString &field : line.source.mid(0, kFieldsShown))
-            shown << shortInput(field, 60);
+            shown << visibleControls(shortInput(field, 60));
         if (line.source.size() > kFieldsShown)
             shown << QStringLiteral("…");
         return shown.join(QStringLiteral(", "));
@@ -63,14 +96,24 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Line:
         return line.line;
     case Outcome:
-        return line.outcome == O::Add      ? tr("新增")
-            : line.outcome == O::Duplicate ? tr("重複")
-            : line.outcome == O::Skipped   ? tr("略過")
-                                           : tr("拒絕");
+        switch (line.outcome) {
+        case O::Add:
+            return tr("新增");
+        case O::Duplicate:
+            return tr("重複");
+        case O::LikelyDuplicate:
+            return tr("可能重複");
+        case O::UnknownStatus:
+            return tr("狀態不明");
+        case O::Skipped:
+            return tr("略過");
+        default:
+            return tr("拒絕");
+        }
     case Reason:
         if (line.outcome == O::Duplicate && line.reason.isEmpty())
             return tr("帳簿中已有相同的資料");
-        return line.reason;
+        return visibleControls(line.reason);
     default:
         break;
     }
@@ -81,11 +124,11 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Date:
         return v.date;
     case Name:
-        return v.name;
+        return visibleControls(v.name);
     case Type:
         return v.type;
     case Method:
-        return v.method;
+        return visibleControls(v.method);
     case Amount:
         return v.amount;
     case Quantity:
@@ -93,7 +136,7 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case Total:
         return v.total;
     case Summary:
-        return v.summary;
+        return visibleControls(v.summary);
     case Rule:
         return line.rule;
     default:
