@@ -26,7 +26,7 @@ Lottery::WinningNumbers drawn()
     n.special = QStringLiteral("12345678");
     n.grand = QStringLiteral("87654321");
     n.first = { QStringLiteral("11122233"), QStringLiteral("44455566"), QStringLiteral("77788899") };
-    n.extraSixth = { QStringLiteral("705") };
+    n.extraSixth = { QStringLiteral("705"), QStringLiteral("233") };
     n.cloud = { { QStringLiteral("31415899"), 2000 }, { QStringLiteral("CD27182818"), 1000000 } };
     return n;
 }
@@ -365,9 +365,9 @@ void TestLottery::checkAcrossTheNewYear()
 
     // Numbers typed again replace the period's; a record says what they were.
     Lottery::WinningNumbers corrected = drawn();
-    corrected.extraSixth = { QStringLiteral("233") };
+    corrected.extraSixth = { QStringLiteral("316") };
     doc.saveLotteryNumbers(period, corrected);
-    QCOMPARE(LotteryBook::numbers(doc.connectionName(), period)->extraSixth, QStringList { "233" });
+    QCOMPARE(LotteryBook::numbers(doc.connectionName(), period)->extraSixth, QStringList { "316" });
     QList<ChangeLog::Record> records;
     for (const ChangeLog::Record &r : ChangeLog::since(doc.connectionName(), 0))
         if (r.kind == ChangeLog::kLottery)
@@ -375,7 +375,7 @@ void TestLottery::checkAcrossTheNewYear()
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[1].identity, "11511");
     QCOMPARE(records[1].before, records[0].after);
-    QVERIFY(records[1].after.contains("233"));
+    QVERIFY(records[1].after.contains("316"));
 
     // Numbers with a problem are refused whole.
     Lottery::WinningNumbers wrong = corrected;
@@ -438,8 +438,17 @@ void TestLottery::paperInvoices()
     const QList<LotteryBook::Win> orphan = LotteryBook::check(c, period, drawn());
     QCOMPARE(kinds(orphan), QStringList { "CD44455566 頭獎 200000" });
     QVERIFY(!orphan[0].invoice.entry);
+    UndoStep step;
+    connect(&doc, &LedgerDocument::stepDone, this, [&](const UndoStep &s) { step = s; });
     const qint64 again = doc.addEntry(month, expense("2026-12-03", 120, "便當"), QStringLiteral("CD44455566"));
     QCOMPARE(f.rows("SELECT 發票號碼, ID FROM 已匯入發票"), QStringList { QStringLiteral("CD44455566|%1").arg(again) });
+
+    // Taken back and made again, the entry keeps its ID and with it its number.
+    doc.undo(step);
+    QVERIFY(!LotteryBook::invoicesOf(c, period).first().entry);
+    doc.redo(step);
+    QCOMPARE(LotteryBook::invoicesOf(c, period).first().entry->id, again);
+    QCOMPARE(LotteryBook::paperNumberOf(c, month, again), "CD44455566");
 
     // Each change of the invoice table is recorded with the entry's.
     QStringList invoiceRecords;
