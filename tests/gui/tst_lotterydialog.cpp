@@ -131,8 +131,26 @@ private slots:
             QTest::mouseClick(child<QPushButton>(d, "confirmButton"), Qt::LeftButton);
         });
         QCOMPARE(f.rows("SELECT 發票號碼, 月份, ID FROM 已匯入發票"), QStringList { "AB44455566|202612|1" });
+
+        // Another entry given the same number is refused before its other changes are written.
+        f.addEntry("202612", "2026-12-20", "支出", "晚餐", "現金", 200);
+        form->monthView().showWholeMonth();
+        f.dialogs.shown.clear();
+        child<QTableView>(form, "entryGrid")->selectRow(1);
+        withEntryDialog(form, "editButton", [&](EntryDialog *d) {
+            QCOMPARE(child<QLineEdit>(d, "invoiceEdit")->text(), "");
+            typeInto(child<QLineEdit>(d, "unitPriceEdit"), "250");
+            typeInto(child<QLineEdit>(d, "invoiceEdit"), "AB44455566");
+            QTest::mouseClick(child<QPushButton>(d, "confirmButton"), Qt::LeftButton);
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(f.dialogs.texts("message"),
+            QStringList { "發票號碼 AB44455566 已記在 2026/12/20 的「早餐」120 元，沒有寫入。" });
+        QCOMPARE(f.rows("SELECT 帳目名稱, 金額 FROM \"202612\" ORDER BY ID"), QStringList({ "早餐|120", "晚餐|200" }));
+        QCOMPARE(f.rows("SELECT 發票號碼, ID FROM 已匯入發票"), QStringList { "AB44455566|1" });
         // The month table's columns are as they were.
-        QCOMPARE(f.rows("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"202612\""),
+        QCOMPARE(
+            f.rows("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"202612\" WHERE ID = 1"),
             QStringList { "早餐|2026-12-20|支出|現金|120|1|120|便當" });
     }
 

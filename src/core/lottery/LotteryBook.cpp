@@ -262,6 +262,25 @@ QString invoiceJson(const QString &connection, const QString &number)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+QString paperNumberHeld(const QString &connection, const QString &number, const QString &monthTable, qint64 id)
+{
+    if (number.isEmpty() || !LedgerDatabase::tableExists(connection, CsvImport::kInvoiceTable))
+        return {};
+    const auto held = rowsOf(connection,
+        QStringLiteral("SELECT 月份, ID FROM %1 WHERE 發票號碼 = ?")
+            .arg(LedgerDatabase::quoted(CsvImport::kInvoiceTable)),
+        { number });
+    if (held.isEmpty())
+        return {};
+    const QString heldMonth = held.first()[0].toString();
+    const auto other = entryOf(connection, heldMonth, held.first()[1]);
+    if (!other || (heldMonth == monthTable && other->id == id))
+        return {};
+    return QCoreApplication::translate("Lottery", "發票號碼 %1 已記在 %2 的「%3」%4 元，沒有寫入。")
+        .arg(number, QDate::fromString(other->date, Qt::ISODate).toString(QStringLiteral("yyyy/M/d")), other->name)
+        .arg(other->total);
+}
+
 QStringList setPaperNumber(WriteTransaction &transaction, const QString &monthTable, qint64 id, const QString &number)
 {
     if (const QString why = paperNumberProblem(number); !why.isEmpty())
@@ -270,20 +289,9 @@ QStringList setPaperNumber(WriteTransaction &transaction, const QString &monthTa
     const QString old = paperNumberOf(connection, monthTable, id);
     if (old == number)
         return {};
+    if (const QString why = paperNumberHeld(connection, number, monthTable, id); !why.isEmpty())
+        throw Exception(why);
     const QString table = LedgerDatabase::quoted(CsvImport::kInvoiceTable);
-    if (!number.isEmpty() && LedgerDatabase::tableExists(connection, CsvImport::kInvoiceTable)) {
-        const auto held
-            = rowsOf(connection, QStringLiteral("SELECT 月份, ID FROM %1 WHERE 發票號碼 = ?").arg(table), { number });
-        if (!held.isEmpty()) {
-            const QString heldMonth = held.first()[0].toString();
-            if (const auto other = entryOf(connection, heldMonth, held.first()[1]))
-                throw Exception(
-                    QCoreApplication::translate("Lottery", "發票號碼 %1 已記在 %2 的「%3」%4 元，沒有寫入。")
-                        .arg(number, QDate::fromString(other->date, Qt::ISODate).toString(QStringLiteral("yyyy/M/d")),
-                            other->name)
-                        .arg(other->total));
-        }
-    }
     ensurePaperColumn(transaction);
     QStringList changed;
     if (!old.isEmpty()) {

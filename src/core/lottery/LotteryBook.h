@@ -63,6 +63,9 @@ QString paperNumberProblem(const QString &number);
 QString paperNumberOf(const QString &connection, const QString &monthTable, qint64 id);
 // The values of the invoice table's row as a change record holds them; empty when none.
 QString invoiceJson(const QString &connection, const QString &number);
+// Why the number cannot go on the entry (monthTable, id; none for a new one):
+// another entry holds it. An empty text otherwise.
+QString paperNumberHeld(const QString &connection, const QString &number, const QString &monthTable, qint64 id);
 // Links a paper invoice number to an entry, replacing the number it had;
 // an empty number removes the link. A number that another entry still holds
 // throws Exception, nothing written; one whose entry was deleted moves to this

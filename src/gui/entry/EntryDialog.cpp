@@ -158,8 +158,13 @@ void EntryDialog::confirm()
         return;
     }
     const QString invoice = LotteryBook::paperNumber(ui->invoiceEdit->text());
-    if (const QString problem = LotteryBook::paperNumberProblem(invoice); !problem.isEmpty()) {
-        showMessage(problem);
+    QString invoiceProblem = LotteryBook::paperNumberProblem(invoice);
+    // A number another entry holds stops the entry too, before anything is written.
+    if (invoiceProblem.isEmpty() && invoice != m_shownInvoice)
+        invoiceProblem = LotteryBook::paperNumberHeld(
+            m_view.document().connectionName(), invoice, m_view.monthTable(), m_entryId.value_or(0));
+    if (!invoiceProblem.isEmpty()) {
+        showMessage(invoiceProblem);
         return;
     }
 
