@@ -1364,6 +1364,14 @@ Which one should stay?</translation>
         <source>注意!!本筆資料並不會新增!!</source>
         <translation>Note: this entry will not be added!</translation>
     </message>
+    <message>
+        <source>發票號碼：</source>
+        <translation>Invoice no.:</translation>
+    </message>
+    <message>
+        <source>紙本發票的號碼（兩個英文字母加 8 位數字），統一發票對獎時會用到；沒有就留白</source>
+        <translation>The paper invoice&apos;s number (two letters and 8 digits), used to check the invoice lottery; leave empty if none</translation>
+    </message>
 </context>
 <context>
     <name>EntryRecord</name>
@@ -1646,6 +1654,272 @@ Before that, both files were copied as they were to %3 and %4. File → Restore 
     </message>
 </context>
 <context>
+    <name>Lottery</name>
+    <message>
+        <source>%1年%2-%3月</source>
+        <translation>ROC %1, months %2-%3</translation>
+    </message>
+    <message>
+        <source>特別獎號碼要是 8 位數字。</source>
+        <translation>The Special Prize number must be 8 digits.</translation>
+    </message>
+    <message>
+        <source>特獎號碼要是 8 位數字。</source>
+        <translation>The Grand Prize number must be 8 digits.</translation>
+    </message>
+    <message>
+        <source>頭獎號碼要有一到三個。</source>
+        <translation>Give one to three First Prize numbers.</translation>
+    </message>
+    <message>
+        <source>頭獎號碼「%1」不是 8 位數字。</source>
+        <translation>The First Prize number &quot;%1&quot; is not 8 digits.</translation>
+    </message>
+    <message>
+        <source>增開六獎號碼「%1」不是 3 位數字。</source>
+        <translation>The Additional Sixth Prize number &quot;%1&quot; is not 3 digits.</translation>
+    </message>
+    <message>
+        <source>雲端發票專屬獎號碼「%1」不是 8 位數字（或兩個英文字母加 8 位數字）。</source>
+        <translation>The cloud invoice prize number &quot;%1&quot; is not 8 digits (or two letters and 8 digits).</translation>
+    </message>
+    <message>
+        <source>雲端發票專屬獎號碼「%1」沒有獎金。</source>
+        <translation>The cloud invoice prize number &quot;%1&quot; has no amount.</translation>
+    </message>
+    <message>
+        <source>特別獎</source>
+        <translation>Special Prize</translation>
+    </message>
+    <message>
+        <source>特獎</source>
+        <translation>Grand Prize</translation>
+    </message>
+    <message>
+        <source>頭獎</source>
+        <translation>First Prize</translation>
+    </message>
+    <message>
+        <source>二獎</source>
+        <translation>Second Prize</translation>
+    </message>
+    <message>
+        <source>三獎</source>
+        <translation>Third Prize</translation>
+    </message>
+    <message>
+        <source>四獎</source>
+        <translation>Fourth Prize</translation>
+    </message>
+    <message>
+        <source>五獎</source>
+        <translation>Fifth Prize</translation>
+    </message>
+    <message>
+        <source>六獎</source>
+        <translation>Sixth Prize</translation>
+    </message>
+    <message>
+        <source>增開六獎</source>
+        <translation>Additional Sixth Prize</translation>
+    </message>
+    <message>
+        <source>雲端發票專屬獎</source>
+        <translation>Cloud Invoice Prize</translation>
+    </message>
+    <message>
+        <source>貼上的文字中找不到特別獎的 8 位數號碼。</source>
+        <translation>The pasted text holds no 8-digit Special Prize number.</translation>
+    </message>
+    <message>
+        <source>貼上的文字中有不只一個特別獎號碼，請檢查後再貼一次。</source>
+        <translation>The pasted text holds more than one Special Prize number; check it and paste again.</translation>
+    </message>
+    <message>
+        <source>貼上的文字中找不到特獎的 8 位數號碼。</source>
+        <translation>The pasted text holds no 8-digit Grand Prize number.</translation>
+    </message>
+    <message>
+        <source>貼上的文字中有不只一個特獎號碼，請檢查後再貼一次。</source>
+        <translation>The pasted text holds more than one Grand Prize number; check it and paste again.</translation>
+    </message>
+    <message>
+        <source>貼上的文字中找不到頭獎的 8 位數號碼。</source>
+        <translation>The pasted text holds no 8-digit First Prize number.</translation>
+    </message>
+    <message>
+        <source>貼上的文字中有超過三個頭獎號碼，請檢查後再貼一次。</source>
+        <translation>The pasted text holds more than three First Prize numbers; check it and paste again.</translation>
+    </message>
+    <message>
+        <source>請選擇一期發票。</source>
+        <translation>Choose a lottery period.</translation>
+    </message>
+    <message>
+        <source>發票號碼「%1」不對：要是兩個英文字母加 8 位數字，例如 AB12345678。</source>
+        <translation>The invoice number &quot;%1&quot; is wrong: it must be two letters and 8 digits, such as AB12345678.</translation>
+    </message>
+    <message>
+        <source>發票號碼 %1 已記在 %2 的「%3」%4 元，沒有寫入。</source>
+        <translation>The invoice number %1 is already on the entry &quot;%3&quot; of %2 (%4); nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>LotteryDialog</name>
+    <message>
+        <source>統一發票對獎</source>
+        <translation>Invoice Lottery</translation>
+    </message>
+    <message>
+        <source>期別(&amp;P)：</source>
+        <translation>&amp;Period:</translation>
+    </message>
+    <message>
+        <source>特別獎(&amp;S)：</source>
+        <translation>&amp;Special Prize:</translation>
+    </message>
+    <message>
+        <source>8 位數字</source>
+        <translation>8 digits</translation>
+    </message>
+    <message>
+        <source>特獎(&amp;G)：</source>
+        <translation>&amp;Grand Prize:</translation>
+    </message>
+    <message>
+        <source>頭獎(&amp;F)：</source>
+        <translation>&amp;First Prize:</translation>
+    </message>
+    <message>
+        <source>三個 8 位數號碼，以空格或逗號隔開</source>
+        <translation>Three 8-digit numbers, separated by spaces or commas</translation>
+    </message>
+    <message>
+        <source>增開六獎(&amp;X)：</source>
+        <translation>Additional si&amp;xth prizes:</translation>
+    </message>
+    <message>
+        <source>3 位數號碼，可有幾個，以空格或逗號隔開；沒有就留白</source>
+        <translation>3-digit numbers, as many as announced, separated by spaces or commas; leave empty if none</translation>
+    </message>
+    <message>
+        <source>雲端發票專屬獎(&amp;C)：</source>
+        <translation>&amp;Cloud invoice prizes:</translation>
+    </message>
+    <message>
+        <source>每個號碼後面加冒號和獎金，例如 12345678:2000 23456789:1000000；沒有就留白</source>
+        <translation>Each number followed by a colon and its amount, such as 12345678:2000 23456789:1000000; leave empty if none</translation>
+    </message>
+    <message>
+        <source>或貼上財政部公告的中獎號碼(&amp;A)：</source>
+        <translation>Or paste the Ministry of Finance&apos;s &amp;announcement:</translation>
+    </message>
+    <message>
+        <source>讀取公告的號碼(&amp;R)</source>
+        <translation>&amp;Read the numbers from it</translation>
+    </message>
+    <message>
+        <source>儲存號碼並對獎(&amp;K)</source>
+        <translation>Save numbers and chec&amp;k</translation>
+    </message>
+    <message>
+        <source>發票號碼</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>商店或摘要</source>
+        <translation>Shop or summary</translation>
+    </message>
+    <message>
+        <source>金額</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>獎別</source>
+        <translation>Prize</translation>
+    </message>
+    <message>
+        <source>獎金</source>
+        <translation>Prize money</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>記入收入「統一發票」(&amp;I)</source>
+        <translation>Record as &amp;income</translation>
+    </message>
+    <message>
+        <source>開獎日 %1；領獎期間 %2 至 %3</source>
+        <translation>Drawn %1; prizes paid from %2 to %3</translation>
+    </message>
+    <message>
+        <source>（已過領獎期限）</source>
+        <translation> (claim period over)</translation>
+    </message>
+    <message>
+        <source>（還沒開始領獎）</source>
+        <translation> (not paid yet)</translation>
+    </message>
+    <message>
+        <source>（還有 %1 天）</source>
+        <translation> (%1 days left)</translation>
+    </message>
+    <message>
+        <source>已讀入 %1 的中獎號碼；請核對後按「儲存號碼並對獎」。</source>
+        <translation>Read the winning numbers of %1; check them and click &quot;Save numbers and check&quot;.</translation>
+    </message>
+    <message>
+        <source>已讀入中獎號碼，但公告中沒有寫期別：請確認期別後按「儲存號碼並對獎」。</source>
+        <translation>Read the winning numbers, but the announcement names no period: check the period and click &quot;Save numbers and check&quot;.</translation>
+    </message>
+    <message>
+        <source>雲端發票專屬獎「%1」要寫成「號碼:獎金」，例如 12345678:2000。</source>
+        <translation>Write the cloud invoice prize &quot;%1&quot; as number:amount, such as 12345678:2000.</translation>
+    </message>
+    <message>
+        <source>（紙本）</source>
+        <translation> (paper)</translation>
+    </message>
+    <message>
+        <source>%1年%2月（帳目已刪除）</source>
+        <translation>%2/%1 (entry deleted)</translation>
+    </message>
+    <message>
+        <source>已記入收入</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>未記入</source>
+        <translation>Not recorded</translation>
+    </message>
+    <message>
+        <source>這一期還沒有中獎號碼：請輸入或貼上公告後按「儲存號碼並對獎」。</source>
+        <translation>No winning numbers for this period yet: type them or paste the announcement, then click &quot;Save numbers and check&quot;.</translation>
+    </message>
+    <message>
+        <source>帳簿中沒有這一期的發票號碼（匯入電子發票，或在新增資料時輸入紙本發票號碼）。</source>
+        <translation>The book holds no invoice of this period (import e-invoices, or type a paper invoice number with a new entry).</translation>
+    </message>
+    <message>
+        <source>這一期的 %1 張發票都沒有中獎。</source>
+        <translation>None of the %1 invoices of this period won.</translation>
+    </message>
+    <message>
+        <source>這一期的 %1 張發票中有 %2 張中獎，獎金共 %3 元。</source>
+        <translation>%2 of the %1 invoices of this period won, %3 in all.</translation>
+    </message>
+    <message>
+        <source>已把 %1 的%2 %3 元記入 %4 的收入「統一發票」。</source>
+        <translation>Recorded the %2 of %1, %3, as income of %4.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>新增資料</source>
@@ -1900,6 +2174,10 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>兩台電腦改了同一筆資料時沒有留下的版本</source>
         <translation>The versions not kept when two computers changed the same entry</translation>
+    </message>
+    <message>
+        <source>統一發票對獎(&amp;L)…</source>
+        <translation>Invoice &amp;Lottery…</translation>
     </message>
 </context>
 <context>
@@ -2742,11 +3020,17 @@ Entries already written into the ledger stay.</translation>
     <name>SyncController</name>
     <message numerus="yes">
         <source>；%n 筆衝突，見「同步衝突…」</source>
-        <translation><numerusform>; %n conflict, see “Sync Conflicts…”</numerusform><numerusform>; %n conflicts, see “Sync Conflicts…”</numerusform></translation>
+        <translation>
+            <numerusform>; %n conflict, see “Sync Conflicts…”</numerusform>
+            <numerusform>; %n conflicts, see “Sync Conflicts…”</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>；%n 個同步檔案無法使用：%1</source>
-        <translation><numerusform>; %n sync file cannot be used: %1</numerusform><numerusform>; %n sync files cannot be used: %1</numerusform></translation>
+        <translation>
+            <numerusform>; %n sync file cannot be used: %1</numerusform>
+            <numerusform>; %n sync files cannot be used: %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>無法同步：%1</source>
@@ -3108,7 +3392,10 @@ Entries already written into the ledger stay.</translation>
     </message>
     <message numerus="yes">
         <source>同步收到 %n 筆</source>
-        <translation><numerusform>Sync (%n entry received)</numerusform><numerusform>Sync (%n entries received)</numerusform></translation>
+        <translation>
+            <numerusform>Sync (%n entry received)</numerusform>
+            <numerusform>Sync (%n entries received)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1146,7 +1146,7 @@ private slots:
 
         DialogDriver driver(
             { [&](EntryDialog *d) {
-                 QCOMPARE(d->size(), QSize(406, 147));
+                 QCOMPARE(d->size(), QSize(406, 181));
                  QCOMPARE(d->minimumSize(), d->maximumSize());
                  const Qt::WindowFlags flags = d->windowFlags();
                  QVERIFY(!(flags

@@ -22,6 +22,8 @@ inline const QString kEntry = QStringLiteral("entry");
 inline const QString kBudget = QStringLiteral("budget");
 inline const QString kRecurring = QStringLiteral("recurring");
 inline const QString kRule = QStringLiteral("rule");
+inline const QString kLottery = QStringLiteral("lottery");
+inline const QString kInvoice = QStringLiteral("invoice");
 
 struct Record {
     qint64 version = 0;

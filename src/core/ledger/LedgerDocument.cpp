@@ -5,6 +5,7 @@
 #include "core/csv/CsvImport.h"
 #include "core/ledger/ChangeLog.h"
 #include "core/ledger/RecordValues.h"
+#include "core/lottery/LotteryBook.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
@@ -244,7 +245,8 @@ WriteTransaction LedgerDocument::beginWrite()
                                   .arg(path));
 }
 
-qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Values &values)
+qint64 LedgerDocument::addEntry(
+    const QString &monthTable, const EntryRecord::Values &values, const QString &paperInvoice)
 {
     const Budgets::OverBudgetCheck check(connectionName(), monthTable, values.type, values.name);
     WriteTransaction transaction = beginWrite();
@@ -259,10 +261,13 @@ qint64 LedgerDocument::addEntry(const QString &monthTable, const EntryRecord::Va
         LedgerDatabase::ensureMonthTable(transaction, monthTable, LedgerDatabase::kLaterSummaryWidth);
     const qint64 id = EntryRecord::insert(transaction, monthTable, values);
     ChangeLog::entryChanged(transaction, monthTable, id, QString());
+    const bool withInvoice = !paperInvoice.isEmpty() && recordPaperInvoice(transaction, monthTable, id, paperInvoice);
     transaction.commit();
     if (newMonth)
         emit monthTablesChanged();
     written(monthTable, 1);
+    if (withInvoice)
+        emit lotteryChanged();
     emit stepDone(UndoStep::ofEntry(UndoStep::Kind::New, monthTable, id, std::nullopt, values));
     tellIfOver(check);
     return id;
@@ -778,6 +783,49 @@ void LedgerDocument::putRule(const Rules::Rule &rule)
     emit rulesChanged();
 }
 
+bool LedgerDocument::recordPaperInvoice(
+    WriteTransaction &transaction, const QString &monthTable, qint64 id, const QString &number)
+{
+    const QString connection = transaction.connection();
+    const QStringList numbers { LotteryBook::paperNumberOf(connection, monthTable, id), number };
+    QStringList before;
+    for (const QString &n : numbers)
+        before << LotteryBook::invoiceJson(connection, n);
+    const QStringList changed = LotteryBook::setPaperNumber(transaction, monthTable, id, number);
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        if (changed.contains(numbers[i]))
+            ChangeLog::changed(transaction, ChangeLog::kInvoice, numbers[i], before[i],
+                LotteryBook::invoiceJson(connection, numbers[i]));
+    return !changed.isEmpty();
+}
+
+bool LedgerDocument::setPaperInvoice(const QString &monthTable, qint64 id, const QString &number)
+{
+    WriteTransaction transaction = beginWrite();
+    if (!EntryRecord::read(connectionName(), monthTable, id))
+        return false;
+    const bool changed = recordPaperInvoice(transaction, monthTable, id, number);
+    transaction.commit();
+    if (changed) {
+        plansWritten();
+        emit lotteryChanged();
+    }
+    return true;
+}
+
+void LedgerDocument::saveLotteryNumbers(const Lottery::Period &period, const Lottery::WinningNumbers &numbers)
+{
+    WriteTransaction transaction = beginWrite();
+    const QString before = LotteryBook::numbersJson(LotteryBook::numbers(connectionName(), period));
+    LotteryBook::saveNumbers(transaction, period, numbers);
+    const QString after = LotteryBook::numbersJson(LotteryBook::numbers(connectionName(), period));
+    if (after != before)
+        ChangeLog::changed(transaction, ChangeLog::kLottery, period.key(), before, after);
+    transaction.commit();
+    plansWritten();
+    emit lotteryChanged();
+}
+
 bool LedgerDocument::lookForOutsideChanges()
 {
     const qint64 version = LedgerDatabase::dataVersion(connectionName());
@@ -788,5 +836,6 @@ bool LedgerDocument::lookForOutsideChanges()
     emit changedOutside();
     emit recurringChanged();
     emit budgetsChanged();
+    emit lotteryChanged();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/ledger/UndoStep.h"
+#include "core/lottery/Lottery.h"
 #include "core/recurring/RecurringEntries.h"
 #include "core/rules/Rules.h"
 #include "core/store/LedgerFile.h"
@@ -55,8 +56,17 @@ public:
 
     // Writes an entry into a month table, made in the same transaction when
     // the entry is that month's first (monthTablesChanged). A database without
-    // any month table is refused. Returns the new entry's ID.
-    qint64 addEntry(const QString &monthTable, const EntryRecord::Values &values);
+    // any month table is refused. A paper invoice's number ("AB12345678")
+    // is linked to the entry in the same transaction: one another entry holds
+    // is refused, nothing written. Returns the new entry's ID.
+    qint64 addEntry(
+        const QString &monthTable, const EntryRecord::Values &values, const QString &paperInvoice = QString());
+    // Links another paper invoice number to an entry (empty: none). False,
+    // nothing written, when the entry is gone; a number another entry holds
+    // throws, nothing written.
+    bool setPaperInvoice(const QString &monthTable, qint64 id, const QString &number);
+    // Keeps the winning numbers of a lottery period, replacing those kept before.
+    void saveLotteryNumbers(const Lottery::Period &period, const Lottery::WinningNumbers &numbers);
     // What became of a change made from a view of an entry (base: the entry as
     // the window showed it). Another copy's change of other fields is kept and
     // this one made on top of it; a change of the same field to something else,
@@ -159,6 +169,8 @@ signals:
     void budgetsChanged();
     void rulesChanged();
     void syncConflictsChanged();
+    // Winning numbers or paper invoice numbers were written.
+    void lotteryChanged();
     // A change that can be taken back was committed: new, edit, delete, an
     // import, repeating entries settled, the category lists saved.
     void stepDone(const UndoStep &step);
@@ -179,6 +191,8 @@ private:
     void tellIfOver(const Budgets::OverBudgetCheck &check);
     // After a write of repeating entries or budgets.
     void plansWritten();
+    // Links a paper invoice number to an entry and records the rows it changed; true when any did.
+    bool recordPaperInvoice(WriteTransaction &transaction, const QString &monthTable, qint64 id, const QString &number);
     void recordSeries(WriteTransaction &transaction, qint64 id, const std::optional<RecurringEntries::Series> &before);
     // Moves committed changes into the database file; a failure is said and
     // retried, never taken for a failed write.

@@ -5,6 +5,7 @@
 #include "core/ledger/Listing.h"
 #include "core/ledger/MonthView.h"
 #include "core/ledger/Period.h"
+#include "core/lottery/LotteryBook.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 #include "gui/entry/EntryCommands.h"
@@ -22,12 +23,13 @@ EntryDialog::EntryDialog(MonthView &view, QWidget *owner)
       m_view(view)
 {
     ui->setupUi(this);
-    setFixedSize(406, 147);
+    setFixedSize(406, 181);
     setModal(true);
 
     setBackground(this, { QPalette::Window }, kWindowColour);
     // Qt has no menu-highlight role; the highlight colour is its nearest kin, where it reads on the window colour.
-    for (QLabel *label : { ui->dateLabel, ui->typeLabel, ui->nameLabel, ui->methodLabel, ui->unitPriceLabel, ui->quantityLabel, ui->summaryLabel })
+    for (QLabel *label : { ui->dateLabel, ui->typeLabel, ui->nameLabel, ui->methodLabel, ui->unitPriceLabel,
+             ui->quantityLabel, ui->summaryLabel, ui->invoiceLabel })
         setColour(label, { QPalette::WindowText }, readableOn(kWindowColour, label->palette().color(QPalette::Highlight)));
     ui->datePicker->setDisplayFormat(Listing::shortDateFormat());
     // Tab leaves the date picker at once instead of walking its year, month and day.
@@ -75,6 +77,8 @@ void EntryDialog::prepareEdit(const Entry &row)
     m_entryId = row.id;
     m_entryDate = row.date;
     m_base = row;
+    m_shownInvoice = LotteryBook::paperNumberOf(m_view.document().connectionName(), m_view.monthTable(), row.id);
+    ui->invoiceEdit->setText(m_shownInvoice);
 }
 
 bool EntryDialog::isEditMode() const
@@ -153,6 +157,16 @@ void EntryDialog::confirm()
         showMessage(missing);
         return;
     }
+    const QString invoice = LotteryBook::paperNumber(ui->invoiceEdit->text());
+    QString invoiceProblem = LotteryBook::paperNumberProblem(invoice);
+    // A number another entry holds stops the entry too, before anything is written.
+    if (invoiceProblem.isEmpty() && invoice != m_shownInvoice)
+        invoiceProblem = LotteryBook::paperNumberHeld(
+            m_view.document().connectionName(), invoice, m_view.monthTable(), m_entryId.value_or(0));
+    if (!invoiceProblem.isEmpty()) {
+        showMessage(invoiceProblem);
+        return;
+    }
 
     // Everything is checked before the listing is touched, so a refused entry
     // leaves the dialog as typed and the grid as it was.
@@ -177,8 +191,10 @@ void EntryDialog::confirm()
         case EntryCommands::Kept::Undecided:
             return;
         }
+        if (invoice != m_shownInvoice)
+            m_view.document().setPaperInvoice(m_view.monthTable(), *id, invoice);
     } else {
-        m_added = Added { monthTable, m_view.document().addEntry(monthTable, values), values.date };
+        m_added = Added { monthTable, m_view.document().addEntry(monthTable, values, invoice), values.date };
     }
     // The windows have followed the document: nothing to list again here.
     accept();
@@ -189,6 +205,7 @@ void EntryDialog::clearInput()
     ui->unitPriceEdit->clear();
     ui->quantityEdit->setText(QStringLiteral("1"));
     ui->summaryEdit->clear();
+    ui->invoiceEdit->clear();
     ui->typeBox->setCurrentIndex(0);
     loadLists(false);
     pickFirstItems();

@@ -74,5 +74,7 @@ private:
     // The entry as the dialog showed it: an edit is made from this.
     std::optional<Entry> m_base;
     QString m_entryDate;
+    // Edit mode: the paper invoice number the entry had.
+    QString m_shownInvoice;
     std::optional<Added> m_added;
 };

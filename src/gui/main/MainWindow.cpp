@@ -17,6 +17,7 @@
 #include "gui/entry/EInvoiceImportDialog.h"
 #include "gui/entry/EntryCommands.h"
 #include "gui/entry/RulesDialog.h"
+#include "gui/lottery/LotteryDialog.h"
 #include "gui/main/About.h"
 #include "gui/main/MonthPage.h"
 #include "gui/main/RecurringOffers.h"
@@ -127,6 +128,7 @@ MainWindow::MainWindow(QWidget *owner)
     connect(ui->makeRecurringAction, &QAction::triggered, this, guarded([this] { makeRecurring(); }));
     connect(ui->recurringAction, &QAction::triggered, this, guarded([this] { showRecurringEntries(); }));
     connect(ui->budgetAction, &QAction::triggered, this, guarded([this] { editBudgets(); }));
+    connect(ui->lotteryAction, &QAction::triggered, this, guarded([this] { checkLottery(); }));
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *gridSeparator = new QAction(this);
     gridSeparator->setSeparator(true);
@@ -395,6 +397,12 @@ void MainWindow::editBudgets()
 {
     BudgetDialog dialog(*m_document, this);
     dialog.showMonth(Schedule::monthIndex(m_view->monthTable()));
+    dialog.exec();
+}
+
+void MainWindow::checkLottery()
+{
+    LotteryDialog dialog(*m_document, this);
     dialog.exec();
 }
 

@@ -77,6 +77,7 @@ public:
     void makeRecurring();
     void showRecurringEntries();
     void editBudgets();
+    void checkLottery();
     // Takes back the last change of this run, or makes the last one taken back again.
     void undo();
     void redo();
