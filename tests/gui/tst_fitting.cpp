@@ -77,7 +77,8 @@ public:
     QStringList cutTexts()
     {
         for (QWidget *w : m_window->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(m_window) || w->window() != m_window || w->width() <= 0)
+            // The controls of this window (or page), not of the dialogs it owns.
+            if (!w->isVisibleTo(m_window) || w->window() != m_window->window() || w->width() <= 0)
                 continue;
             readPlace(w);
             read(w);
@@ -321,6 +322,15 @@ private:
                 if (font.isValid()) {
                     itemOption.font = font.value<QFont>();
                     itemOption.fontMetrics = QFontMetrics(itemOption.font);
+                }
+                if (list && list->wordWrap()) {
+                    // Wrapped: each word within the row, every line within its height.
+                    const QRect row = list->visualRect(index);
+                    const QRect needed = QFontMetrics(itemOption.font)
+                                             .boundingRect(QRect(0, 0, row.width(), 100000), Qt::TextWordWrap, text);
+                    if (needed.width() > row.width() || needed.height() > row.height())
+                        cut(view, text, needed.height(), row.height());
+                    continue;
                 }
                 const int needed = view->itemDelegateForIndex(index)->sizeHint(itemOption, index).width();
                 const int room = table ? table->columnWidth(c) : view->viewport()->width();
