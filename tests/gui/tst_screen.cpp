@@ -300,8 +300,12 @@ private slots:
         QCOMPARE(minimumClientSize(QSize(2000, 2000)), kDesignClientSize);
         QCOMPARE(minimumClientSize(QSize(900, 480)), QSize(741, 480));
         QCOMPARE(minimumClientSize(QSize(300, 200)), kSmallestClientSize);
-        QCOMPARE(periodPanelLayout(473).dayListHeight, 116);
-        QCOMPARE(periodPanelLayout(400).sortColumnTop, 128 + 43 + 6);
+        QCOMPARE(periodPanelLayout(473, 13, 42).dayListHeight, 116);
+        // Short of six days the panel closes up, and the list keeps them.
+        const PeriodPanelLayout shortPanel = periodPanelLayout(380, 13, 60);
+        QVERIFY(shortPanel.compact);
+        QVERIFY(shortPanel.dayListHeight >= 6 * 13);
+        QCOMPARE(shortPanel.sortOrderTop + 60, 380 - 7);
 
         Fixture f;
         MainWindow *form = f.startShown();

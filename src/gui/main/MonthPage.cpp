@@ -23,8 +23,11 @@
 #include "ui_MonthPage.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 
 namespace {
 const QStringList kGridColumns = MonthTable::names(MonthTable::shown());
@@ -69,6 +72,7 @@ MonthPage::MonthPage(MonthView &view, QWidget *parent)
     // In the order of the grid's columns: a button's id names its column.
     QRadioButton *const fieldButtons[] = { ui->sortByDate, ui->sortByName, ui->sortByType, ui->sortByMethod,
         ui->sortByUnitPrice, ui->sortByQuantity, ui->sortByTotal, ui->sortBySummary };
+    m_sortItemOrder = { std::begin(fieldButtons), std::end(fieldButtons) };
     for (int i = 0; i < int(std::size(fieldButtons)); ++i)
         m_sortColumns->addButton(fieldButtons[i], i);
     auto *sortMode = new QButtonGroup(this);
@@ -120,8 +124,14 @@ void MonthPage::showLedger()
     fillPeriodBoxes();
     applySort();
     m_view->listWholeMonth();
-    for (int i = 0; i < kGridColumns.size(); ++i)
-        ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+    // The designed widths, or a heading's own where it needs more (English ones do).
+    const QHeaderView *header = ui->entryGrid->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    for (int i = 0; i < kGridColumns.size(); ++i) {
+        const QString heading = m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        ui->entryGrid->setColumnWidth(
+            i, std::max(kGridWidths[i], header->fontMetrics().horizontalAdvance(heading) + margin));
+    }
 }
 
 QTableView *MonthPage::entryGrid() const
@@ -363,12 +373,59 @@ void MonthPage::layOut()
     ui->totalsStrip->layOut();
     ui->periodPanel->setGeometry(
         l.periodPanelLeft, ui->periodPanel->y(), ui->periodPanel->width(), l.periodPanelHeight);
-    const PeriodPanelLayout p = periodPanelLayout(l.periodPanelHeight);
-    ui->dayList->resize(ui->dayList->width(), p.dayListHeight);
-    ui->sortColumnGroup->move(ui->sortColumnGroup->x(), p.sortColumnTop);
-    ui->sortOrderGroup->move(ui->sortOrderGroup->x(), p.sortOrderTop);
+    layOutPeriodPanel(l.periodPanelHeight);
     ui->pages->resize(l.pagesWidth, l.pagesHeight);
     setMask(childrenRegion());
+}
+
+void MonthPage::layOutPeriodPanel(int height)
+{
+    // Side by side, as designed, where both sort orders fit; else one above the other.
+    QRadioButton *const orders[] = { ui->ascendingButton, ui->descendingButton };
+    const int half = (ui->sortOrderGroup->width() - 10) / 2;
+    const bool stacked = std::any_of(
+        std::begin(orders), std::end(orders), [half](const QRadioButton *b) { return b->sizeHint().width() > half; });
+    for (int i = 0; i < 2; ++i) {
+        if (stacked)
+            orders[i]->setGeometry(6, 18 + 18 * i, ui->sortOrderGroup->width() - 12, 17);
+        else
+            orders[i]->setGeometry(6 + (half + 2) * i, 18, half, 17);
+    }
+    const int orderHeight = stacked ? 60 : 42;
+    ui->sortOrderGroup->resize(ui->sortOrderGroup->width(), orderHeight);
+
+    const int dayRow = std::max(ui->dayList->sizeHintForRow(0), ui->dayList->fontMetrics().height());
+    const PeriodPanelLayout p = periodPanelLayout(height, dayRow, orderHeight);
+    const int panelWidth = ui->periodPanel->width();
+    const struct {
+        QLabel *label;
+        QComboBox *box;
+    } boxes[] = { { ui->yearLabel, ui->yearBox }, { ui->monthLabel, ui->monthBox } };
+    int labelWidth = 0;
+    for (const auto &b : boxes)
+        labelWidth = std::max(labelWidth, b.label->sizeHint().width());
+    for (int i = 0; i < 2; ++i) {
+        if (p.compact) {
+            const int top = 2 + 24 * i;
+            boxes[i].label->setGeometry(4, top, labelWidth, 22);
+            boxes[i].label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            boxes[i].box->setGeometry(6 + labelWidth, top, panelWidth - 8 - 6 - labelWidth, 22);
+        } else {
+            boxes[i].label->setGeometry(0, 14 + 48 * i, panelWidth, 16);
+            boxes[i].label->setAlignment(Qt::AlignCenter);
+            boxes[i].box->setGeometry(8, 32 + 48 * i, 121, 22);
+        }
+    }
+    ui->dayLabel->move(ui->dayLabel->x(), p.dayLabelTop);
+    ui->dayList->setGeometry(ui->dayList->x(), p.dayListTop, ui->dayList->width(), p.dayListHeight);
+    ui->sortColumnGroup->setGeometry(
+        ui->sortColumnGroup->x(), p.sortColumnTop, ui->sortColumnGroup->width(), p.sortColumnHeight);
+    const QList<QRadioButton *> items = ui->sortColumnGroup->findChildren<QRadioButton *>();
+    for (QRadioButton *item : items) {
+        const int index = m_sortItemOrder.indexOf(item);
+        item->move(item->x(), 18 + p.sortItemPitch * index);
+    }
+    ui->sortOrderGroup->move(ui->sortOrderGroup->x(), p.sortOrderTop);
 }
 
 void MonthPage::buildShownPage()

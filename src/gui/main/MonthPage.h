@@ -11,6 +11,7 @@ class LedgerDocument;
 class MonthView;
 class ListingModel;
 class QButtonGroup;
+class QRadioButton;
 class QTableView;
 class ChartPage;
 class CalendarPage;
@@ -57,6 +58,8 @@ private:
     void fillDayList(const QString &year, const QString &month);
     // Builds the chart or calendar page when it is the one shown and not built yet.
     void buildShownPage();
+    // The period panel's controls for its height (see periodPanelLayout).
+    void layOutPeriodPanel(int height);
     void enterChartPage();
     void showTotals();
     void showLedgerPage(int page);
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<Ui::MonthPage> ui;
     MonthView *m_view;
     LedgerDocument *m_document;
+    QList<QRadioButton *> m_sortItemOrder;
     ListingModel *m_model;
     QButtonGroup *m_sortColumns = nullptr;
     ChartPage *m_chartPage = nullptr;

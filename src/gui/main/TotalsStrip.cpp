@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 // The strip keeps this much free at its right end, as designed.
@@ -47,6 +48,13 @@ TotalsStrip::TotalsStrip(QWidget *parent) : QFrame(parent), ui(std::make_unique<
         = { ui->databaseName, ui->incomeTotal, ui->expenseTotal, ui->cashTotal, ui->creditCardTotal, ui->balanceTotal };
     m_font = m_values.first()->font();
     m_designWidth = m_values.first()->width();
+    // A caption keeps its designed width unless its words need more (English
+    // ones do); the value boxes give way.
+    for (QLabel *caption : m_captions) {
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text()) + caption->width()
+            - caption->contentsRect().width();
+        caption->resize(std::max(caption->width(), needed), caption->height());
+    }
     for (qsizetype i = 0; i < m_values.size(); ++i) {
         m_texts << m_values[i]->text();
         m_captions[i]->setBuddy(m_values[i]);

@@ -30,4 +30,5 @@ protected:
 private:
     std::unique_ptr<Ui::ChartPage> ui;
     std::unique_ptr<StatisticsChart> m_chart;
+    int m_designListWidth = 0;
 };

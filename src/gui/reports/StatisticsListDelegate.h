@@ -6,8 +6,9 @@
 class QListWidget;
 
 // Draws the rows of the chart page's statistics list: the item's text in the
-// list's font at the top left of a 30-pixel row, navy on the window colour, or in
-// the highlight colours when selected.
+// list's font at the top left of a 30-pixel row (taller by a line for each line
+// a long text wraps onto), navy on the window colour, or in the highlight
+// colours when selected.
 class StatisticsListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -190,6 +190,24 @@ void YearReportDialog::fillMonthTable()
     for (int c = 0; c < table->columnCount(); ++c)
         table->item(12, c)->setFont(bold);
     table->resizeRowsToContents();
+    // Headings whole (English ones are longer than the figures).
+    table->resizeColumnsToContents();
+    showAllMonths();
+}
+
+void YearReportDialog::showAllMonths()
+{
+    // Every month and the year's row in sight, where the screen has the room:
+    // the chart gives way down to its own minimum.
+    QTableWidget *table = ui->monthTable;
+    int rows = table->horizontalHeader()->height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows += table->rowHeight(r);
+    const int others = minimumSizeHint().height() - table->minimumSizeHint().height();
+    const int room = screen()->availableGeometry().height() - (frameGeometry().height() - height());
+    table->setMinimumHeight(std::min(rows, std::max(0, room - others)));
+    const QSize screenRoom = screen()->availableGeometry().size() - (frameGeometry().size() - size());
+    resize(size().expandedTo(minimumSizeHint()).boundedTo(screenRoom));
 }
 
 void YearReportDialog::fillItemTable()

@@ -39,6 +39,7 @@ private:
     void fillYears();
     void followDocument();
     void fillMonthTable();
+    void showAllMonths();
     void fillItemTable();
     void fillChart();
 

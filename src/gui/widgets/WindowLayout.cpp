@@ -14,13 +14,24 @@ QSize minimumClientSize(const QSize &room)
     return kDesignClientSize.boundedTo(room).expandedTo(kSmallestClientSize);
 }
 
-PeriodPanelLayout periodPanelLayout(int panelHeight)
+PeriodPanelLayout periodPanelLayout(int panelHeight, int dayRow, int sortOrderHeight)
 {
     // As designed: a 473-pixel panel, the day list at 128 and 116 high, the
-    // sort column group 6 below it and 170 high, the sort order group 4 below that.
-    const int dayList = std::clamp(116 + panelHeight - 473, 40, 116);
-    const int sortColumnTop = 128 + dayList + 6;
-    return { dayList, sortColumnTop, sortColumnTop + 170 + 4 };
+    // sort column group 6 below it and 170 high (items 18 apart), the sort
+    // order group 4 below that, 7 free at the foot.
+    const auto below = [&](int listTop, int gap, int columnHeight) {
+        return panelHeight - 7 - (listTop + gap + columnHeight + 4 + sortOrderHeight);
+    };
+    const int sixDays = 6 * dayRow + 4;
+    PeriodPanelLayout l { false, 110, 128, 0, 0, 18, 170, 0 };
+    l.dayListHeight = std::min(116, below(l.dayListTop, 6, l.sortColumnHeight));
+    if (l.dayListHeight < sixDays) {
+        l = { true, 50, 66, 0, 0, 16, 154, 0 };
+        l.dayListHeight = std::clamp(below(l.dayListTop, 4, l.sortColumnHeight), 40, 116);
+    }
+    l.sortColumnTop = l.dayListTop + l.dayListHeight + (l.compact ? 4 : 6);
+    l.sortOrderTop = l.sortColumnTop + l.sortColumnHeight + 4;
+    return l;
 }
 
 int notesPanelWidth(int pageWidth)

@@ -22,7 +22,7 @@ inline constexpr QSize kDesignOuterSize(745, 582);
 inline constexpr QSize kDesignClientSize(741, 528);
 
 // Below this client area the period panel and the totals strip stop being usable.
-inline constexpr QSize kSmallestClientSize(600, 452);
+inline constexpr QSize kSmallestClientSize(600, 400);
 // The window's smallest client area on a screen area whose room for it is
 // given: the designed size where it fits, never below the smallest usable one.
 QSize minimumClientSize(const QSize &room);
@@ -33,13 +33,23 @@ QSize outerSize(const QSize &client);
 WindowLayout windowLayout(const QSize &outer, int periodPanelWidth);
 
 // The period panel below its designed height: the day list, which scrolls,
-// gives up what the panel lacks, and the sort groups below it move up.
+// gives up what the panel lacks, and the sort groups below it move up. Where
+// that would leave fewer than six days in sight, the panel closes up instead:
+// the year and month boxes go beside their labels and the sort items closer
+// together; only then does the list shrink further.
 struct PeriodPanelLayout {
+    bool compact;
+    int dayLabelTop;
+    int dayListTop;
     int dayListHeight;
     int sortColumnTop;
+    int sortItemPitch; // from one sort item to the next
+    int sortColumnHeight;
     int sortOrderTop;
 };
-PeriodPanelLayout periodPanelLayout(int panelHeight);
+// dayRow: the height of a row of the day list; sortOrderHeight: of the sort
+// order group, taller where its two items stand one above the other.
+PeriodPanelLayout periodPanelLayout(int panelHeight, int dayRow, int sortOrderHeight);
 
 // Widths of the right-aligned panels for a page's width: they leave the
 // calendar's and the statistics list's strips to their left.
