@@ -410,13 +410,13 @@ private slots:
                              },
             leave });
         QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
-        QCOMPARE(readingSeen, reading);
-        QVERIFY(openAfter);
         QStringList stores;
         for (const QString &table :
             LedgerDatabase::monthTables(LedgerDatabase::tableList(form->document().connectionName())))
             stores << f.rows(QStringLiteral("SELECT 日期 FROM \"%1\"").arg(table));
         QCOMPARE(stores, stored.isEmpty() ? QStringList() : QStringList { stored });
+        QCOMPARE(readingSeen, reading);
+        QVERIFY(openAfter);
         const QStringList asked = f.dialogs.texts("choice");
         if (answer == -2) {
             QVERIFY2(asked.isEmpty(), qPrintable(asked.join('\n')));
