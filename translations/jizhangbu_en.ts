@@ -307,6 +307,18 @@ Which one should stay?</translation>
         <source>清單檔 %1 沒有讀入，為免蓋掉它的內容，所有清單都沒有儲存。請先修正或移走這個檔案。</source>
         <translation>The list file %1 was not read. So as not to overwrite its contents, no list was saved. Please repair or move that file first.</translation>
     </message>
+    <message>
+        <source>項目不可包含換行字元，未加入清單。</source>
+        <translation>An item cannot contain a line break; it was not added to the list.</translation>
+    </message>
+    <message>
+        <source>%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。</source>
+        <translation>%1 can have at most %2 characters and %3 has %4, so no entry could store it; it was not added to the list.</translation>
+    </message>
+    <message>
+        <source>%1已在清單中，沒有再加入。</source>
+        <translation>%1 is already in the list; it was not added again.</translation>
+    </message>
 </context>
 <context>
     <name>CategoryListsDialog</name>
@@ -383,10 +395,6 @@ double-click to delete</translation>
         <translation>Apply</translation>
     </message>
     <message>
-        <source>項目不可包含換行字元，未加入清單。</source>
-        <translation>An item cannot contain a line break; it was not added to the list.</translation>
-    </message>
-    <message>
         <source>清單檔 %1 在讀入後被另一個執行中的個人記帳簿改過，已把兩邊的變更合併後儲存。</source>
         <translation>The list file %1 was changed by another running Personal Ledger after it was read; both sets of changes were merged and saved.</translation>
     </message>
@@ -409,10 +417,6 @@ double-click to delete</translation>
     <message>
         <source>把「新增結帳方式」加到支出結帳方式</source>
         <translation>Add the new method to the expense methods</translation>
-    </message>
-    <message>
-        <source>%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。</source>
-        <translation>%1 can have at most %2 characters and %3 has %4, so no entry could store it; it was not added to the list.</translation>
     </message>
 </context>
 <context>
@@ -1371,6 +1375,46 @@ Which one should stay?</translation>
     <message>
         <source>紙本發票的號碼（兩個英文字母加 8 位數字），統一發票對獎時會用到；沒有就留白</source>
         <translation>The paper invoice&apos;s number (two letters and 8 digits), used to check the invoice lottery; leave empty if none</translation>
+    </message>
+    <message>
+        <source>%1（民國 %2 年）</source>
+        <translation>%1 (ROC year %2)</translation>
+    </message>
+    <message>
+        <source>記在 %1</source>
+        <translation>Will be recorded on %1</translation>
+    </message>
+    <message>
+        <source>可能是 %1，確認時請選擇</source>
+        <translation>Could be %1; you will be asked on confirming</translation>
+    </message>
+    <message>
+        <source> 或 </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>哪一天？</source>
+        <translation>Which day?</translation>
+    </message>
+    <message>
+        <source>「%1」的年份可以是民國年，也可以是西元年的後兩位。這筆資料要記在哪一天？</source>
+        <translation>The year of “%1” can be an ROC year or the last two digits of a Western year. On which day should this entry be recorded?</translation>
+    </message>
+    <message>
+        <source>新的帳目名稱</source>
+        <translation>New item name</translation>
+    </message>
+    <message>
+        <source>%1不在%2的帳目名稱清單中。要把它加入清單嗎？</source>
+        <translation>%1 is not in the list of %2 item names. Add it to the list?</translation>
+    </message>
+    <message>
+        <source>加入清單，並新增這筆資料</source>
+        <translation>Add it to the list and add this entry</translation>
+    </message>
+    <message>
+        <source>只新增這筆資料，不加入清單</source>
+        <translation>Add this entry only, not to the list</translation>
     </message>
 </context>
 <context>
@@ -2571,6 +2615,10 @@ Entries already written into the ledger stay.</translation>
         <source>留白時沿用匯入時選的結帳方式</source>
         <translation>Left empty: the method chosen for the import stays</translation>
     </message>
+    <message>
+        <source>帳目名稱%1不在清單中，請從清單選一個。</source>
+        <translation>The item name %1 is not in the list; please choose one from the list.</translation>
+    </message>
 </context>
 <context>
     <name>Rules</name>
@@ -2620,6 +2668,10 @@ Entries already written into the ledger stay.</translation>
     <message>
         <source>刪除(&amp;R)</source>
         <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>規則%1的帳目名稱%2不在帳目名稱清單中，沒有儲存；請改成清單中的名稱。</source>
+        <translation>The item name %2 of rule %1 is not in the item name lists; nothing was saved. Please change it to a name from the lists.</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,12 @@
 #include "Fixture.h"
 
 #include "core/budget/Budgets.h"
+#include "core/ledger/LedgerDocument.h"
 #include "core/recurring/Schedule.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Exception.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using Budgets::Setting;
@@ -182,6 +184,29 @@ private slots:
         QVERIFY(!Budgets::forMonth(Budgets::settings("t"), month("200510")).items.contains("交通"));
         QCOMPARE(LedgerDatabase::monthTables(LedgerDatabase::tableList("t")), QStringList { "200510" });
         LedgerDatabase::close("t");
+    }
+
+    // A budget set, an entry whose month has no table yet makes it as any
+    // other does, a month ahead or long past, and still says when it goes over.
+    void entryOfAMonthWithoutTableCountsAgainstItsBudget()
+    {
+        DataFixture f(QDate(2026, 12, 7));
+        f.makeLedger("Default", { "202612" }, "202612");
+        LedgerDocument doc;
+        doc.file().open(LedgerDatabase::filePath("Default"), false);
+        QVERIFY(doc.setBudgets({ item("早餐", "202612", 500), whole("202612", 8000) }, {}).isEmpty());
+        QSignalSpy over(&doc, &LedgerDocument::overBudget);
+        const auto add = [&](const QString &table, const char *date, qint64 amount) {
+            doc.addEntry(table, { "早餐", QString::fromLatin1(date), "支出", "現金", amount, 1, amount, QString() });
+        };
+        add("202701", "2027-01-05", 300);
+        add("202701", "2027-01-06", 300);
+        add("191203", "1912-03-01", 40);
+        QCOMPARE(f.rows("SELECT 日期, 總計 FROM \"202701\" ORDER BY ID"),
+            (QStringList { "2027-01-05|300", "2027-01-06|300" }));
+        QCOMPARE(f.rows("SELECT 日期 FROM \"191203\""), QStringList { "1912-03-01" });
+        QCOMPARE(over.size(), 1);
+        QCOMPARE(over[0], (QVariantList { QStringLiteral("早餐"), qint64(100) }));
     }
 };
 

@@ -49,7 +49,11 @@ QString outcome(const CsvImport::Line &l)
             .arg(l.values.amount)
             .arg(l.values.summary, l.rule);
     case CsvImport::Outcome::Duplicate:
-        return QStringLiteral("%1:duplicate").arg(l.line);
+        return QStringLiteral("%1:duplicate %2 %3 %4 %5")
+            .arg(l.line)
+            .arg(l.values.date)
+            .arg(l.values.total)
+            .arg(l.values.summary, l.reason);
     case CsvImport::Outcome::Skipped:
         return QStringLiteral("%1:skipped %2").arg(l.line).arg(l.reason);
     default:
@@ -229,7 +233,8 @@ private slots:
         QCOMPARE(LedgerDatabase::textLength(cut), 40);
         QCOMPARE(outcomes(plan),
             QStringList({ "3:add 2026-11-03 其他支出 信用卡 150 " + cut, "6:skipped 作廢的發票",
-                "7:add 2026-12-01 其他支出 信用卡 85 統一超商：拿鐵", "9:duplicate", "10:refused 折讓 300 元後已沒有金額。",
+                "7:add 2026-12-01 其他支出 信用卡 85 統一超商：拿鐵",
+                "9:duplicate 2026-12-02 85 統一超商 檔案中已有同一張發票。", "10:refused 折讓 300 元後已沒有金額。",
                 "13:refused 找不到發票「XX00000000」的表頭（M）行，這行明細沒有匯入。" }));
 
         const QList<CsvImport::Written> written
@@ -243,6 +248,11 @@ private slots:
         QCOMPARE(LedgerDatabase::monthTables(LedgerDatabase::tableList(kConnection)), QStringList({ "202611", "202612" }));
 
         const CsvImport::Plan again = EInvoiceImport::plan(kConnection, EInvoiceFile::parse(text), options);
+        // Each shown with its date, amount and shop, not as an empty row.
+        QCOMPARE(outcomes(again).mid(0, 4),
+            QStringList({ "3:duplicate 2026-11-03 150 " + cut + " 這張發票已經匯入過。", "6:skipped 作廢的發票",
+                "7:duplicate 2026-12-01 85 統一超商：拿鐵 這張發票已經匯入過。",
+                "9:duplicate 2026-12-02 85 統一超商 這張發票已經匯入過。" }));
         QCOMPARE(again.count(CsvImport::Outcome::Add), 0);
         QCOMPARE(again.count(CsvImport::Outcome::Duplicate), 3);
         QCOMPARE(

@@ -6,6 +6,7 @@
 #include "core/rules/Rules.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
+#include "core/util/UserText.h"
 #include "gui/entry/CsvImportDialog.h"
 #include "gui/entry/EInvoiceImportDialog.h"
 #include "gui/entry/ImportPreviewModel.h"
@@ -270,6 +271,10 @@ private slots:
                 table->item(0, 1)->setText("一二三四五六七八九十一");
                 save->click();
                 QVERIFY(w->isVisible());
+                // A typo names no item of the lists.
+                table->item(0, 1)->setText("品");
+                save->click();
+                QVERIFY(w->isVisible());
                 table->item(0, 1)->setText("日用品");
                 save->click();
             } else {
@@ -282,11 +287,37 @@ private slots:
         poll.start();
         child<QAction>(form, "rulesAction")->trigger();
         QCOMPARE(f.dialogs.texts("error"), QStringList({ "帳目名稱「一二三四五六七八九十一」超過 10 個字。" }));
+        QCOMPARE(f.dialogs.texts("message"),
+            QStringList({ "規則" + quoteInput("全聯") + "的帳目名稱" + quoteInput("品")
+                + "不在帳目名稱清單中，沒有儲存；請改成清單中的名稱。" }));
         QCOMPARE(Rules::load(form->document().connectionName()),
             QList<Rules::Rule>({ { "中油", "加油", "信用卡" }, { "全聯", "日用品", "" } }));
         child<QAction>(form, "rulesAction")->trigger();
         poll.stop();
         QCOMPARE(round, 2);
+    }
+
+    // A rule's item is one of the list: a name typed that the list lacks is
+    // refused with a message and the dialog stays for the user to pick one.
+    void ruleNamesComeFromTheList()
+    {
+        Fixture f(QDate(2026, 11, 20));
+        f.makeLedger("Default", { "202611" }, "202611");
+        MainWindow *form = f.startShown();
+        RuleDialog dialog({ "全聯", "其他支出", QString() }, { "日用品", "其他支出" }, { "現金" }, form);
+        dialog.show();
+        auto *names = child<QComboBox>(&dialog, "nameBox");
+        QCOMPARE(items(names), QStringList({ "日用品", "其他支出" }));
+        retype(names->lineEdit(), "品");
+        child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(f.dialogs.texts("message"),
+            QStringList({ "帳目名稱" + quoteInput("品") + "不在清單中，請從清單選一個。" }));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(pick(names, "日用品"));
+        child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.rule(), (Rules::Rule { "全聯", "日用品", QString() }));
     }
 
     // The CSV import offers the same rules: a line without a name gets the rule's.

@@ -2,37 +2,43 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
+#include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/Listing.h"
 #include "core/ledger/MonthView.h"
+#include "core/recurring/Schedule.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/UserText.h"
 #include "gui/entry/EntryDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/MonthPage.h"
 
+#include "gui/widgets/DateField.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include "gui/widgets/DateField.h"
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <deque>
-#include <tuple>
 #include <functional>
+#include <tuple>
 
 namespace {
 // The program's first run: database "Default", month table 200510, default lists.
@@ -104,15 +110,17 @@ void press(EntryDialog *dialog, const char *button)
     QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
-// Answers the entry dialogs that become modal, one step per dialog, in order.
-// A dialog nobody expected, or one a failed step left open, is closed so a
-// failing test cannot hang.
+// Answers the entry dialogs that become modal, one step per new entry, in
+// order: a step runs when a dialog comes up and again each time the dialog
+// has taken an entry and cleared itself. A dialog nobody expected, or one a
+// failed step left open, is closed so a failing test cannot hang.
 class DialogDriver {
 public:
     using Step = std::function<void(EntryDialog *)>;
 
     explicit DialogDriver(std::deque<Step> steps) : m_steps(std::move(steps)) { m_poll.start(); }
 
+    // Steps begun: dialogs shown plus entries they took and went on from.
     int seen = 0;
     bool finished() const { return m_steps.empty(); }
 
@@ -122,7 +130,7 @@ private:
         auto *dialog = qobject_cast<EntryDialog *>(modal);
         if (!dialog)
             return;
-        if (dialog == m_current) {
+        if (dialog == m_current && lastAdded(dialog) == m_addedAtStep) {
             if (m_shownFor.elapsed() > 5000) {
                 QTest::qFail("an entry dialog stayed open", __FILE__, __LINE__);
                 dialog->done(QDialog::Rejected);
@@ -130,6 +138,7 @@ private:
             return;
         }
         m_current = dialog;
+        m_addedAtStep = lastAdded(dialog);
         m_shownFor.start();
         ++seen;
         if (m_steps.empty() || QTest::currentTestFailed()) {
@@ -143,8 +152,16 @@ private:
             m_current->done(QDialog::Rejected);
     }
 
+    // The entry the dialog took last: a kept dialog goes on to the next step when it changes.
+    static QString lastAdded(const EntryDialog *dialog)
+    {
+        const auto added = dialog->added();
+        return added ? QStringLiteral("%1/%2").arg(added->monthTable).arg(added->id) : QString();
+    }
+
     std::deque<Step> m_steps;
     QPointer<EntryDialog> m_current;
+    QString m_addedAtStep;
     QElapsedTimer m_shownFor;
     ModalPoll m_poll { [this](QWidget *modal) { answer(modal); } };
 };
@@ -156,6 +173,39 @@ void leave(EntryDialog *dialog)
 {
     press(dialog, "leaveButton");
     g_leaveRequested = dialog->leaveRequested();
+}
+
+// Keys as the window system hands them to the window: delivered to whichever
+// field has the focus when the event loop next runs.
+void postKeys(QWidget *window, const QString &keys)
+{
+    for (const QChar c : keys) {
+        const auto key = c == u'\t' ? Qt::Key_Tab : Qt::Key(c.toUpper().unicode());
+        const QString text = c == u'\t' ? QString() : QString(c);
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(
+            window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+}
+
+// Types into the date field as a user does after clicking into it and selecting all.
+void typeDate(EntryDialog *d, const QString &text)
+{
+    auto *date = child<DateField>(d, "datePicker");
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(date, char(c.unicode()));
+        else
+            typeText(date, QString(c));
+    }
+}
+
+QString dateReading(EntryDialog *d)
+{
+    const auto *label = d->findChild<QLabel *>("dateReadingLabel");
+    return label ? label->text() : QStringLiteral("(no line under the date)");
 }
 
 const QString kLeaveMessage = QStringLiteral("注意!!本筆資料並不會新增!!");
@@ -289,7 +339,7 @@ private slots:
                                  shownAfterTab = date->text();
                                  type(child<QLineEdit>(d, "unitPriceEdit"), "35");
                                  press(d, "confirmButton");
-                                 if (d->isVisible())
+                                 if (!d->added())
                                      leave(d);
                              },
             leave });
@@ -306,6 +356,254 @@ private slots:
             QCOMPARE(shownAfterTab, QLocale::c().toString(QDate::fromString(stored, Qt::ISODate), Listing::shortDateFormat()));
             QCOMPARE(entries(f), QStringList { "早餐|" + stored + "|支出|現金|35|1|35|" });
         }
+    }
+
+    // A date typed without a year, or with a short one, is read from today;
+    // the line under the date says which day it took before 確認, and a year
+    // that could be either calendar's is asked, both readings offered.
+    void datesReadFromToday_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reading"); // the line under the date before 確認
+        QTest::addColumn<int>("answer"); // to the question; -2: none may be asked
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        const QDate dec7(2026, 12, 7);
+        QTest::addRow("12/31 on 1 January is yesterday") << QDate(2027, 1, 1) << "12/31"
+                                                         << "記在 2026/12/31（民國 115 年）" << -2 << "2026-12-31";
+        QTest::addRow("1/5 late in December is next month") << QDate(2026, 12, 20) << "1/5"
+                                                            << "記在 2027/01/05（民國 116 年）" << -2 << "2027-01-05";
+        QTest::addRow("two digits near today are 20xx") << dec7 << "26/11/4"
+                                                        << "記在 2026/11/04（民國 115 年）" << -2 << "2026-11-04";
+        QTest::addRow("three digits are an ROC year") << dec7 << "115/12/3"
+                                                      << "記在 2026/12/03（民國 115 年）" << -2 << "2026-12-03";
+        const QString both = "可能是 1917/11/03（民國 6 年） 或 2006/11/03（民國 95 年），確認時請選擇";
+        QTest::addRow("neither reading near: asked, 20xx chosen") << dec7 << "6-11-3" << both << 1 << "2006-11-03";
+        QTest::addRow("neither reading near: asked, ROC chosen") << dec7 << "6-11-3" << both << 0 << "1917-11-03";
+        QTest::addRow("neither reading near: asked, cancelled") << dec7 << "6-11-3" << both << -1 << "";
+    }
+    void datesReadFromToday()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, typed);
+        QFETCH(QString, reading);
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        Fixture f(today);
+        const QString month = today.toString("yyyyMM");
+        f.makeLedger("Default", { month }, month);
+        MainWindow *form = f.startShown();
+        if (answer != -2)
+            f.dialogs.choiceAnswers.push_back(answer);
+        QString readingSeen;
+        QString fieldAfter;
+        bool openAfter = false;
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 typeDate(d, typed);
+                                 readingSeen = dateReading(d);
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                                 press(d, "confirmButton");
+                                 fieldAfter = child<DateField>(d, "datePicker")->text();
+                                 openAfter = d->isVisible();
+                                 if (!d->added())
+                                     leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QStringList stores;
+        for (const QString &table :
+            LedgerDatabase::monthTables(LedgerDatabase::tableList(form->document().connectionName())))
+            stores << f.rows(QStringLiteral("SELECT 日期 FROM \"%1\"").arg(table));
+        QCOMPARE(stores, stored.isEmpty() ? QStringList() : QStringList { stored });
+        QCOMPARE(readingSeen, reading);
+        QVERIFY(openAfter);
+        const QStringList asked = f.dialogs.texts("choice");
+        if (answer == -2) {
+            QVERIFY2(asked.isEmpty(), qPrintable(asked.join('\n')));
+        } else {
+            QCOMPARE(asked, QStringList { "1917/11/03（民國 6 年）\n2006/11/03（民國 95 年）" });
+            QVERIFY2(f.dialogs.prompts().first().contains("「6-11-3」"), qPrintable(f.dialogs.prompts().first()));
+        }
+        // Cancelled: the text stays as typed for the user to mend.
+        if (stored.isEmpty())
+            QCOMPARE(fieldAfter, typed);
+        QVERIFY(f.dialogs.texts("error").isEmpty());
+    }
+
+    // On 7 December, with a month budget set, an entry of next January makes
+    // its month's table as any other entry does and counts against the budget.
+    void nextYearsMonthWithABudget()
+    {
+        Fixture f(QDate(2026, 12, 7));
+        f.makeLedger("Default", { "202612" }, "202612");
+        {
+            LedgerDatabase::open("setup", LedgerDatabase::filePath("Default"), false);
+            const int december = Schedule::monthIndex(QStringLiteral("202612"));
+            writeDirectly("setup", [&](WriteTransaction &tx) {
+                return Budgets::write(
+                    tx, { { false, "早餐", december, false, 500 }, { true, QString(), december, false, 9000 } });
+            });
+            LedgerDatabase::close("setup");
+        }
+        MainWindow *form = f.startShown();
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 typeDate(d, "2027/1/5");
+                                 type(child<QLineEdit>(d, "unitPriceEdit"), "600");
+                                 press(d, "confirmButton");
+                                 if (!d->added())
+                                     leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(f.dialogs.texts("error"), QStringList());
+        QCOMPARE(f.rows("SELECT 帳目名稱, 日期, 總計 FROM \"202701\""), QStringList { "早餐|2027-01-05|600" });
+        QCOMPARE(form->monthView().monthTable(), QStringLiteral("202701"));
+        QCOMPARE(
+            form->statusBar()->currentMessage(), QStringLiteral("%1已超出本月預算 100 元。").arg(quoteInput("早餐")));
+    }
+
+    // The dialog stays up after 確認, cleared, the focus on the date: keys the
+    // user types before the program gets back to the event loop go into the
+    // next entry, none lost.
+    void keysTypedRightAfterConfirmArrive()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        QPointer<EntryDialog> first;
+        DialogDriver driver({
+            [&](EntryDialog *d) {
+                first = d;
+                // The keys go where the window system sends them: to the active window.
+                QTRY_COMPARE(QApplication::activeWindow(), d);
+                type(child<QLineEdit>(d, "unitPriceEdit"), "35");
+                type(child<QLineEdit>(d, "summaryEdit"), "a");
+                press(d, "confirmButton");
+                postKeys(d, "2005/10/3\t\t\t\t80\t\tb");
+            },
+            [&](EntryDialog *d) {
+                QCOMPARE(d, first.data());
+                QTRY_COMPARE(child<QLineEdit>(d, "summaryEdit")->text(), QStringLiteral("b"));
+                QCOMPARE(child<DateField>(d, "datePicker")->date(), QDate(2005, 10, 3));
+                QCOMPARE(child<QLineEdit>(d, "unitPriceEdit")->text(), QStringLiteral("80"));
+                press(d, "confirmButton");
+            },
+            leave,
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(
+            entries(f), (QStringList { "早餐|2005-10-15|支出|現金|35|1|35|a", "早餐|2005-10-03|支出|現金|80|1|80|b" }));
+    }
+
+    // 離開 warns that the entry will not be added only when something was
+    // typed or chosen since the form was prepared or cleared.
+    void leaveWarnsOnlyWhenSomethingWasTyped_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("warned");
+        QTest::addRow("untouched") << "" << false;
+        QTest::addRow("price typed") << "price" << true;
+        QTest::addRow("date typed") << "date" << true;
+        QTest::addRow("income chosen") << "type" << true;
+        QTest::addRow("another item picked") << "name" << true;
+        QTest::addRow("summary typed and deleted again") << "undone" << false;
+        QTest::addRow("cleared after an entry") << "entry" << false;
+    }
+    void leaveWarnsOnlyWhenSomethingWasTyped()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, warned);
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        DialogDriver driver({ [&](EntryDialog *d) {
+                                 if (action == "price")
+                                     type(child<QLineEdit>(d, "unitPriceEdit"), "5");
+                                 else if (action == "date")
+                                     typeDate(d, "10/3");
+                                 else if (action == "type")
+                                     userPick(child<QComboBox>(d, "typeBox"), 1);
+                                 else if (action == "name")
+                                     userPick(child<QComboBox>(d, "nameBox"), 1);
+                                 else if (action == "undone") {
+                                     auto *summary = child<QLineEdit>(d, "summaryEdit");
+                                     type(summary, "x");
+                                     QTest::keyClick(summary, Qt::Key_Backspace);
+                                 } else if (action == "entry") {
+                                     type(child<QLineEdit>(d, "unitPriceEdit"), "5");
+                                     press(d, "confirmButton");
+                                     return;
+                                 }
+                                 leave(d);
+                             },
+            leave });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(g_leaveRequested);
+        QCOMPARE(f.dialogs.texts("message"), warned ? QStringList { kLeaveMessage } : QStringList());
+        QCOMPARE(entries(f).size(), action == "entry" ? 1 : 0);
+    }
+
+    // A name not in the list can be typed; on 確認 the user is asked once
+    // whether it joins the list (saved as the settings window saves it), or
+    // is used for this entry alone.
+    void newItemNameWhileTyping()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        const QStringList expenseNames = ListFiles::load(ListFiles::NameOut);
+        const auto typeName = [](EntryDialog *d, const QString &name) {
+            QLineEdit *edit = child<QComboBox>(d, "nameBox")->lineEdit();
+            QVERIFY2(edit, "the item-name box takes no typed name");
+            edit->setFocus();
+            edit->selectAll();
+            typeText(edit, name);
+        };
+        f.dialogs.choiceAnswers = { 0, 1, 0 };
+        DialogDriver driver({
+            [&](EntryDialog *d) {
+                typeName(d, "房租");
+                QCOMPARE(d->chosenName(), QStringLiteral("房租"));
+                type(child<QLineEdit>(d, "unitPriceEdit"), "12000");
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                QCOMPARE(items(child<QComboBox>(d, "nameBox")), expenseNames + QStringList { "房租" });
+                // Kept out of the list once: not asked again in this series.
+                typeName(d, "水電費");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "800");
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                typeName(d, "水電費");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "900");
+                press(d, "confirmButton");
+            },
+            [&](EntryDialog *d) {
+                // Too long for an entry: refused before anything is asked.
+                typeName(d, "一二三四五六七八九十一");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "1");
+                press(d, "confirmButton");
+                QVERIFY(!d->added() || d->added()->date.isEmpty() || f.dialogs.texts("error").size() == 1);
+                QCOMPARE(f.dialogs.texts("error").size(), 1);
+                userPick(child<QComboBox>(d, "typeBox"), 1);
+                typeName(d, "退款");
+                type(child<QLineEdit>(d, "unitPriceEdit"), "300");
+                press(d, "confirmButton");
+            },
+            leave,
+        });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(driver.finished());
+        QCOMPARE(f.rows("SELECT 帳目名稱, 帳目類型, 總計 FROM \"200510\" ORDER BY ID"),
+            (QStringList { "房租|支出|12000", "水電費|支出|800", "水電費|支出|900", "退款|收入|300" }));
+        QCOMPARE(f.dialogs.prompts(),
+            (QStringList { quoteInput("房租") + "不在支出的帳目名稱清單中。要把它加入清單嗎？",
+                quoteInput("水電費") + "不在支出的帳目名稱清單中。要把它加入清單嗎？",
+                quoteInput("退款") + "不在收入的帳目名稱清單中。要把它加入清單嗎？" }));
+        QCOMPARE(ListFiles::load(ListFiles::NameOut), expenseNames + QStringList { "房租" });
+        QCOMPARE(ListFiles::load(ListFiles::NameIn).last(), QStringLiteral("退款"));
+        // The default lists of a new ledger are not touched by any of this.
+        QCOMPARE(ListFiles::defaults(ListFiles::NameOut), expenseNames);
     }
 
     // Thousands separators and full-width digits as the import takes them; a
@@ -338,7 +636,7 @@ private slots:
                                  edit->setFocus();
                                  typeText(edit, price);
                                  press(d, "confirmButton");
-                                 if (d->isVisible())
+                                 if (!d->added())
                                      leave(d);
                              },
             leave });
@@ -410,10 +708,10 @@ private slots:
         QCOMPARE(monthsDuring, (QStringList { "11", "12" }));
         QCOMPARE(shownDuring, QStringLiteral("202612"));
         QVERIFY(refusedStaysOpen);
+        // Left untouched after the last entry: no warning.
         const QStringList messages = f.dialogs.texts("message");
-        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].contains("2027/12/2") && messages[0].contains("1912/1/1"), qPrintable(messages[0]));
-        QCOMPARE(messages[1], kLeaveMessage);
 
         // The last entry's month, that entry chosen.
         QCOMPARE(form->monthView().monthTable(), QStringLiteral("191201"));
@@ -511,7 +809,7 @@ private slots:
             (QStringList { "早餐|2005-10-15|支出|現金|35|1|35|a", "早餐|2005-10-15|支出|現金|120|1|120|b",
                 "早餐|2005-10-15|支出|現金|40|1|40|c" }));
         QVERIFY(g_leaveRequested);
-        QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
+        QCOMPARE(f.dialogs.texts("message"), QStringList());
     }
 
     void leaveAtOnceAddsAndRefreshesNothing()
@@ -526,7 +824,7 @@ private slots:
         child<QAction>(form, "newAction")->trigger();
         QVERIFY(driver.finished());
         QCOMPARE(driver.seen, 1);
-        QCOMPARE(f.dialogs.texts("message"), QStringList { kLeaveMessage });
+        QCOMPARE(f.dialogs.texts("message"), QStringList());
         QCOMPARE(entries(f).size(), 2);
         QCOMPARE(gridRows(form).size(), 1);
         QCOMPARE(totals(form)[1], QStringLiteral("50"));
@@ -1146,7 +1444,7 @@ private slots:
 
         DialogDriver driver(
             { [&](EntryDialog *d) {
-                 QCOMPARE(d->size(), QSize(406, 181));
+                 QCOMPARE(d->size(), QSize(406, 196));
                  QCOMPARE(d->minimumSize(), d->maximumSize());
                  const Qt::WindowFlags flags = d->windowFlags();
                  QVERIFY(!(flags

@@ -2,12 +2,13 @@
 #include "GuiFixture.h"
 #include "Gui.h"
 
-#include "gui/main/MainWindow.h"
-#include "gui/entry/EntryDialog.h"
-#include "core/util/TextCodec.h"
 #include "core/categories/CategoryLists.h"
-#include "gui/settings/CategoryListsDialog.h"
 #include "core/store/ListFiles.h"
+#include "core/util/TextCodec.h"
+#include "core/util/UserText.h"
+#include "gui/entry/EntryDialog.h"
+#include "gui/main/MainWindow.h"
+#include "gui/settings/CategoryListsDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -176,15 +177,16 @@ private slots:
                 others << items(l);
         QVERIFY(openSettings(form, [&] {
             showPage(qPrintable(page));
-            type(qPrintable(edit), QStringLiteral("宵夜"));
-            // The same text twice, then nothing at all: no check is made.
+            type(qPrintable(edit), QStringLiteral("房租"));
+            // The same text twice is refused the second time; nothing at all is taken.
             click(qPrintable(button));
             click(qPrintable(button));
             child<QLineEdit>(settingsDialog(), edit)->clear();
             click(qPrintable(button));
             click("applyButton");
         }));
-        const QStringList expected = before + QStringList { "宵夜", "宵夜", "" };
+        QCOMPARE(f.dialogs.texts("message"), QStringList { quoteInput("房租") + "已在清單中，沒有再加入。" });
+        const QStringList expected = before + QStringList { "房租", "" };
         QCOMPARE(items(qPrintable(list)), expected);
         QCOMPARE(fileItems(file), expected);
         QVERIFY(f.readFile(file).endsWith("\r\n\r\n"));
@@ -201,14 +203,14 @@ private slots:
         MainWindow *form = f.start();
         QVERIFY(openSettings(form, [&] {
             showPage("namesPage");
-            type("newNameEdit", QStringLiteral("宵夜"));
+            type("newNameEdit", QStringLiteral("房租"));
             click("addExpenseNameButton");
-            QCOMPARE(child<QLineEdit>(settingsDialog(), "newNameEdit")->text(), QStringLiteral("宵夜"));
+            QCOMPARE(child<QLineEdit>(settingsDialog(), "newNameEdit")->text(), QStringLiteral("房租"));
             // Enter in the field presses no button.
             QTest::keyClick(child<QLineEdit>(settingsDialog(), "newNameEdit"), Qt::Key_Return);
             QVERIFY(settingsDialog()->isVisible());
         }));
-        QCOMPARE(items("expenseNameList").count(QStringLiteral("宵夜")), 2);
+        QCOMPARE(items("expenseNameList").count(QStringLiteral("房租")), 1);
     }
 
     void doubleClickDeletesTheSelectedItem()
@@ -469,7 +471,7 @@ private slots:
                                      << "newMethodEdit"
                                      << "addExpenseMethodButton"
                                      << "expenseMethodList"
-                                     << "信用卡" << false;
+                                     << "悠遊卡" << false;
         QTest::addRow("method of 4") << "methodsPage"
                                      << "newMethodEdit"
                                      << "addIncomeMethodButton"

@@ -89,7 +89,8 @@ OverBudgetCheck::OverBudgetCheck(
     if (type != QStringLiteral("支出") || month < 0 || !LedgerDatabase::tableExists(connection, kTable))
         return;
     m_budget = figure(settings(connection), false, item, month).amount;
-    if (m_budget)
+    // A month's first entry makes its table in the write this check watches: nothing spent before it.
+    if (m_budget && LedgerDatabase::tableExists(connection, monthTable))
         m_before = spent();
 }
 

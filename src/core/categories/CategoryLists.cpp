@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/categories/CategoryLists.h"
 
-#include "core/util/Exception.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
+#include "core/util/Exception.h"
+#include "core/util/ShownText.h"
+#include "core/util/UserText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -37,6 +39,26 @@ bool CategoryLists::fitsColumn(List list, const QString &text)
 bool CategoryLists::isSingleLine(const QString &text)
 {
     return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0));
+}
+
+QString CategoryLists::refusal(List list, const QString &text) const
+{
+    if (!isSingleLine(text))
+        return QCoreApplication::translate("CategoryLists", "項目不可包含換行字元，未加入清單。");
+    if (!fitsColumn(list, text)) {
+        // An item that no entry could store would only fail each time it is chosen.
+        const bool name = list == ExpenseNames || list == IncomeNames;
+        // One arg() call, so a typed "%1" stays text.
+        return QCoreApplication::translate(
+            "CategoryLists", "%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。")
+            .arg(shownText(name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式")),
+                QString::number(columnWidth(list)), quoteInput(text),
+                QString::number(LedgerDatabase::textLength(text)));
+    }
+    // Twice in a list is one item shown twice: the user meant another name or none.
+    if (!text.isEmpty() && m_items[list].contains(text))
+        return QCoreApplication::translate("CategoryLists", "%1已在清單中，沒有再加入。").arg(quoteInput(text));
+    return {};
 }
 
 void CategoryLists::load()

@@ -26,6 +26,10 @@ public:
 
     const QStringList &items(List list) const { return m_items[list]; }
 
+    // Why the text cannot join the list, in a sentence for the user; empty
+    // when it can: one line, storable in an entry, not in the list already.
+    QString refusal(List list, const QString &text) const;
+
     // Replaces each list by its file in order; throws at the first file that
     // cannot be read, leaving that list and the ones after it as they were.
     void load();
@@ -47,7 +51,7 @@ public:
     // the ones it removed go, and a change both sides made counts once.
     static QStringList merged(const QStringList &base, const QStringList &ours, const QStringList &theirs);
 
-    // Appends the text as it stands: empty texts and duplicates are allowed.
+    // Appends the text as it stands; refusal() says whether it should be.
     void add(List list, const QString &text);
     // Removes the item at row; a row outside the list changes nothing.
     void remove(List list, int row);

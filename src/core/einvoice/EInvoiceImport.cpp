@@ -95,14 +95,7 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
             refuse(amount->allowance > 0
                     ? QCoreApplication::translate("EInvoiceImport", "折讓 %1 元後已沒有金額。").arg(amount->allowance)
                     : QCoreApplication::translate("EInvoiceImport", "金額 %1 元不是正數。").arg(amount->dollars));
-        } else if (imported.contains(inv.number)) {
-            line.outcome = CsvImport::Outcome::Duplicate;
-            line.reason = QCoreApplication::translate("EInvoiceImport", "這張發票已經匯入過。");
-        } else if (seen.contains(inv.number)) {
-            line.outcome = CsvImport::Outcome::Duplicate;
-            line.reason = QCoreApplication::translate("EInvoiceImport", "檔案中已有同一張發票。");
         } else {
-            seen << inv.number;
             EntryRecord::Input input;
             input.date = TypedDate::iso(inv.date);
             input.type = QStringLiteral("支出");
@@ -118,7 +111,13 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
             input.quantity = QStringLiteral("1");
             line.monthTable = LedgerDatabase::monthTableName(inv.date);
             input.summary = summary(inv, summaryWidthOf(line.monthTable));
+            const QString duplicate = imported.contains(inv.number)
+                ? QCoreApplication::translate("EInvoiceImport", "這張發票已經匯入過。")
+                : seen.contains(inv.number) ? QCoreApplication::translate("EInvoiceImport", "檔案中已有同一張發票。")
+                                            : QString();
+            seen << inv.number;
             try {
+                // A duplicate shows what it would add (date, shop, amount), so the user sees which invoice it is.
                 line.values = EntryRecord::check(input, summaryWidthOf(line.monthTable));
                 line.outcome = CsvImport::Outcome::Add;
                 if (amount->allowance > 0)
@@ -134,6 +133,10 @@ CsvImport::Plan plan(const QString &connection, const EInvoiceFile::Content &con
                 }
             } catch (const Exception &e) {
                 refuse(e.message());
+            }
+            if (!duplicate.isEmpty()) {
+                line.outcome = CsvImport::Outcome::Duplicate;
+                line.reason = duplicate;
             }
         }
         lines << std::move(line);

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <memory>
 
 namespace EntryCommands {
 
@@ -96,18 +95,15 @@ private:
 void newEntries(MonthView &view, QWidget *owner, const std::function<void(const QString &, const QString &)> &addedElsewhere)
 {
     std::optional<EntryDialog::Added> last;
-    for (;;) {
-        auto dialog = std::make_unique<EntryDialog>(view, owner);
-        dialog->prepareNew(today());
-        const int result = dialog->exec();
-        if (const auto added = dialog->added()) {
-            last = added;
-            if (added->monthTable != view.monthTable() && addedElsewhere)
-                addedElsewhere(added->monthTable, added->date);
-        }
-        if (dialog->leaveRequested() || result != QDialog::Accepted)
-            break;
-    }
+    // One dialog for the whole series: it clears itself after each entry.
+    EntryDialog dialog(view, owner);
+    QObject::connect(&dialog, &EntryDialog::entryAdded, &dialog, [&](const EntryDialog::Added &added) {
+        last = added;
+        if (added.monthTable != view.monthTable() && addedElsewhere)
+            addedElsewhere(added.monthTable, added.date);
+    });
+    dialog.prepareNew(today());
+    dialog.exec();
     // The series ends on the month of its last entry, that entry chosen.
     if (last && last->monthTable != view.monthTable())
         view.showEntry(last->monthTable, last->id);

@@ -14,8 +14,8 @@ struct Entry;
 // ledger document only; the windows follow its signals.
 namespace EntryCommands {
 
-// A series of entry dialogs over owner, each confirmed entry listed before
-// the next one is asked for, until the user leaves a dialog. An entry of a
+// The entry dialog over owner for a series of new entries, each confirmed
+// entry listed before the next one is typed, until the user leaves. An entry of a
 // month other than the one shown is told to addedElsewhere (its month table
 // and date); the series ends on the month of its last entry, that entry chosen.
 void newEntries(MonthView &view, QWidget *owner,

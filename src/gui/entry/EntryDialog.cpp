@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/EntryDialog.h"
 
+#include "core/categories/CategoryLists.h"
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/Listing.h"
 #include "core/ledger/MonthView.h"
@@ -8,6 +9,8 @@
 #include "core/lottery/LotteryBook.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
+#include "core/util/Clock.h"
+#include "core/util/UserText.h"
 #include "gui/entry/EntryCommands.h"
 #include "gui/skin/SkinManager.h"
 #include "gui/widgets/AccessibleNames.h"
@@ -17,13 +20,24 @@
 #include "ui_EntryDialog.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+// A date in full, with its ROC year: the user checks the year it was read as.
+QString inFull(const QDate &date)
+{
+    return EntryDialog::tr("%1（民國 %2 年）")
+        .arg(QLocale::c().toString(date, QStringLiteral("yyyy/MM/dd")))
+        .arg(date.year() - 1911);
+}
+}
 
 EntryDialog::EntryDialog(MonthView &view, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::EntryDialog>()),
       m_view(view)
 {
     ui->setupUi(this);
-    setFixedSize(406, 181);
+    setFixedSize(406, 196);
     setModal(true);
 
     setBackground(this, { QPalette::Window }, kWindowColour);
@@ -34,6 +48,12 @@ EntryDialog::EntryDialog(MonthView &view, QWidget *owner)
     ui->datePicker->setDisplayFormat(Listing::shortDateFormat());
     // Tab leaves the date picker at once instead of walking its year, month and day.
     ui->datePicker->installEventFilter(this);
+    connect(ui->datePicker, &QLineEdit::textChanged, this, [this] { showDateReading(); });
+    // A name not in the list may be typed; it is never put into the list by the box itself.
+    ui->nameBox->setEditable(true);
+    ui->nameBox->setInsertPolicy(QComboBox::NoInsert);
+    ui->nameBox->setCompleter(nullptr);
+    connect(ui->nameBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { m_name = text; });
     nameControls(this);
 
     connect(ui->typeBox, &QComboBox::activated, this, guarded([this] { chooseType(); }));
@@ -52,12 +72,44 @@ EntryDialog::~EntryDialog() = default;
 
 void EntryDialog::prepareNew(const QDate &today)
 {
+    resetForNew(today);
+}
+
+void EntryDialog::resetForNew(const QDate &today)
+{
     loadLists(false);
     ui->typeBox->setCurrentIndex(0);
     pickFirstItems();
+    ui->unitPriceEdit->clear();
+    ui->quantityEdit->setText(QStringLiteral("1"));
+    ui->summaryEdit->clear();
     // Last month's receipts too: an entry goes into its own month's table.
     ui->datePicker->setDateRange(Period::kFirstEntryDate, Period::lastEntryDate(today));
     ui->datePicker->setDate(Period::newEntryDate(m_view.monthTable(), today));
+    showDateReading();
+    m_untouched = formState();
+}
+
+QStringList EntryDialog::formState() const
+{
+    return { ui->datePicker->text().trimmed(), QString::number(ui->typeBox->currentIndex()), ui->nameBox->currentText(),
+        m_method, ui->unitPriceEdit->text(), ui->quantityEdit->text(), ui->summaryEdit->text() };
+}
+
+void EntryDialog::showDateReading()
+{
+    QString reading;
+    if (ui->datePicker->isEnabled()) {
+        if (const QDate taken = ui->datePicker->typedDate(); taken.isValid()) {
+            reading = tr("記在 %1").arg(inFull(taken));
+        } else if (const QList<QDate> choices = ui->datePicker->choices(); !choices.isEmpty()) {
+            QStringList readings;
+            for (const QDate &d : choices)
+                readings << inFull(d);
+            reading = tr("可能是 %1，確認時請選擇").arg(readings.join(tr(" 或 ")));
+        }
+    }
+    ui->dateReadingLabel->setText(reading);
 }
 
 void EntryDialog::prepareEdit(const Entry &row)
@@ -66,6 +118,7 @@ void EntryDialog::prepareEdit(const Entry &row)
     ui->typeBox->setCurrentIndex(income ? 1 : 0);
     ui->datePicker->setDate(QDate::fromString(row.date, Qt::ISODate));
     ui->datePicker->setEnabled(false);
+    showDateReading();
     loadLists(income);
     choose(ui->nameBox, m_name, row.name);
     choose(ui->methodBox, m_method, row.method);
@@ -133,9 +186,55 @@ void EntryDialog::chooseType()
     pickFirstItems();
 }
 
+QDate EntryDialog::chosenDate()
+{
+    const QList<QDate> choices = ui->datePicker->choices();
+    if (choices.isEmpty())
+        return ui->datePicker->date();
+    QStringList items;
+    for (const QDate &d : choices)
+        items << inFull(d);
+    const int chosen = Dialogs::instance().chooseItem(tr("哪一天？"),
+        tr("「%1」的年份可以是民國年，也可以是西元年的後兩位。這筆資料要記在哪一天？")
+            .arg(ui->datePicker->text().trimmed()),
+        items);
+    if (chosen < 0 || chosen >= choices.size())
+        return {};
+    // Shown as taken, so what is stored is what the field says.
+    ui->datePicker->setDate(choices[chosen]);
+    return choices[chosen];
+}
+
+bool EntryDialog::offerNewName(const QString &name, bool income)
+{
+    const CategoryLists::List list = income ? CategoryLists::IncomeNames : CategoryLists::ExpenseNames;
+    CategoryLists lists;
+    lists.load();
+    if (name.isEmpty() || lists.items(list).contains(name) || m_namesKeptOut.contains(name))
+        return true;
+    const QString type = income ? tr("收入") : tr("支出");
+    const int choice = Dialogs::instance().chooseItem(tr("新的帳目名稱"),
+        tr("%1不在%2的帳目名稱清單中。要把它加入清單嗎？").arg(quoteInput(name), type),
+        { tr("加入清單，並新增這筆資料"), tr("只新增這筆資料，不加入清單") });
+    if (choice < 0)
+        return false;
+    if (choice == 1) {
+        m_namesKeptOut << name;
+        return true;
+    }
+    if (const QString refusal = lists.refusal(list, name); !refusal.isEmpty()) {
+        showMessage(refusal);
+        return false;
+    }
+    lists.add(list, name);
+    m_view.document().saveCategoryLists(lists);
+    return true;
+}
+
 void EntryDialog::confirm()
 {
     const bool edit = isEditMode();
+    EntryRecord::Input input;
     // A typed date is taken whole or not at all.
     if (!edit) {
         if (const QString problem = ui->datePicker->problem(); !problem.isEmpty()) {
@@ -143,10 +242,7 @@ void EntryDialog::confirm()
             return;
         }
     }
-    EntryRecord::Input input;
-    input.name = m_name;
-    input.date = edit && m_entryId ? m_entryDate : ui->datePicker->date().toString(Qt::ISODate);
-    // The box shows the type in the interface language; the ledger stores it in Chinese.
+    input.name = ui->nameBox->currentText();
     input.type = ui->typeBox->currentIndex() == 1 ? QStringLiteral("收入") : QStringLiteral("支出");
     input.method = m_method;
     input.amount = ui->unitPriceEdit->text();
@@ -167,6 +263,14 @@ void EntryDialog::confirm()
         showMessage(invoiceProblem);
         return;
     }
+    QDate date;
+    if (!edit || !m_entryId) {
+        // A reading the user did not see is never stored.
+        date = chosenDate();
+        if (!date.isValid())
+            return;
+    }
+    input.date = edit && m_entryId ? m_entryDate : date.toString(Qt::ISODate);
 
     // Everything is checked before the listing is touched, so a refused entry
     // leaves the dialog as typed and the grid as it was.
@@ -193,11 +297,19 @@ void EntryDialog::confirm()
         }
         if (invoice != m_shownInvoice)
             m_view.document().setPaperInvoice(m_view.monthTable(), *id, invoice);
-    } else {
-        m_added = Added { monthTable, m_view.document().addEntry(monthTable, values, invoice), values.date };
+        // The windows have followed the document: nothing to list again here.
+        accept();
+        return;
     }
-    // The windows have followed the document: nothing to list again here.
-    accept();
+    if (!offerNewName(values.name, input.type == QStringLiteral("收入")))
+        return;
+    m_added = Added { monthTable, m_view.document().addEntry(monthTable, values, invoice), values.date };
+    setResult(QDialog::Accepted);
+    // Cleared in place, the focus on the date: keys typed meanwhile belong to the next entry.
+    resetForNew(today());
+    ui->datePicker->setFocus(Qt::TabFocusReason);
+    ui->datePicker->selectAll();
+    emit entryAdded(*m_added);
 }
 
 void EntryDialog::clearInput()
@@ -213,7 +325,7 @@ void EntryDialog::clearInput()
 
 void EntryDialog::leave()
 {
-    if (windowTitle() == tr("新增資料"))
+    if (windowTitle() == tr("新增資料") && formState() != m_untouched)
         showMessage(tr("注意!!本筆資料並不會新增!!"));
     m_leaveRequested = true;
     done(QDialog::Rejected);

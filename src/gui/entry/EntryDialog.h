@@ -14,8 +14,10 @@ class QComboBox;
 class MonthView;
 class SkinManager;
 
-// The entry dialog: one new entry, or new values for a chosen one. Its
-// caption tells the mode; it writes the entry itself and closes.
+// The entry dialog: new entries one after another, or new values for a
+// chosen one. Its caption tells the mode; it writes the entry itself. A
+// confirmed new entry leaves the dialog open and cleared for the next, so
+// keys typed right after 確認 go into it; an edit closes it.
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +43,7 @@ public:
         qint64 id = -1;
         QString date;
     };
-    // Nothing in edit mode or before a confirmation.
+    // The last confirmed new entry; nothing in edit mode or before a confirmation.
     std::optional<Added> added() const { return m_added; }
 
     void chooseType();
@@ -52,11 +54,27 @@ public:
     // Esc closes nothing: the dialog ends only through 確認 or 離開.
     void reject() override;
 
+signals:
+    // A new entry was written; the dialog is cleared for the next one.
+    void entryAdded(const EntryDialog::Added &added);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The dialog as prepared for a new entry: date, lists and empty numbers.
+    void resetForNew(const QDate &today);
+    // What the user could have typed or chosen, to tell a touched form.
+    QStringList formState() const;
+    // Says under the date which day the typed text names.
+    void showDateReading();
+    // The date to store: the one typed, or the reading the user chose; null
+    // when the user chose none.
+    QDate chosenDate();
+    // A name typed that is not in the list: the user is asked once whether to
+    // add it. False when the user went back to the dialog.
+    bool offerNewName(const QString &name, bool income);
     void loadLists(bool income);
     void pickFirstItems();
     void setList(QComboBox *box, QString &value, const QStringList &items);
@@ -77,4 +95,8 @@ private:
     // Edit mode: the paper invoice number the entry had.
     QString m_shownInvoice;
     std::optional<Added> m_added;
+    // The form as it was prepared or cleared: 離開 warns only when it changed.
+    QStringList m_untouched;
+    // New names the user chose to keep out of the list, not asked about again.
+    QStringList m_namesKeptOut;
 };

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/RuleDialog.h"
 
+#include "core/util/UserText.h"
 #include "gui/widgets/Dialogs.h"
 #include "ui_RuleDialog.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
-RuleDialog::RuleDialog(const Rules::Rule &suggested, const QStringList &names, const QStringList &methods,
-    QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::RuleDialog>())
+RuleDialog::RuleDialog(
+    const Rules::Rule &suggested, const QStringList &names, const QStringList &methods, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::RuleDialog>()), m_names(names)
 {
     ui->setupUi(this);
     ui->textEdit->setText(suggested.text);
@@ -34,6 +36,13 @@ void RuleDialog::accept()
 {
     if (const QString why = Rules::problem(rule()); !why.isEmpty()) {
         showMessage(why);
+        return;
+    }
+    // A typo would name every matching line with an item no list offers.
+    if (!m_names.isEmpty() && !m_names.contains(rule().name)) {
+        showMessage(tr("帳目名稱%1不在清單中，請從清單選一個。").arg(quoteInput(rule().name)));
+        ui->nameBox->setFocus();
+        ui->nameBox->lineEdit()->selectAll();
         return;
     }
     QDialog::accept();

@@ -20,9 +20,11 @@ public:
     ~RuleDialog() override;
 
     Rules::Rule rule() const;
-    // Accepts only a rule that can be stored; otherwise says why and stays.
+    // Accepts only a rule that can be stored and names an item of the list;
+    // otherwise says why and stays.
     void accept() override;
 
 private:
     std::unique_ptr<Ui::RuleDialog> ui;
+    QStringList m_names;
 };

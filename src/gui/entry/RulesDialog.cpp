@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/entry/RulesDialog.h"
 
+#include "core/categories/CategoryLists.h"
 #include "core/ledger/LedgerDocument.h"
+#include "core/util/UserText.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/Guard.h"
 #include "ui_RulesDialog.h"
 
@@ -69,6 +72,16 @@ QList<Rules::Rule> RulesDialog::rules() const
 
 void RulesDialog::accept()
 {
+    CategoryLists lists;
+    lists.load();
+    const QStringList names = lists.items(CategoryLists::ExpenseNames) + lists.items(CategoryLists::IncomeNames);
+    for (const Rules::Rule &rule : rules())
+        // A name too long or missing is refused by the save itself, with its own words.
+        if (Rules::problem(rule).isEmpty() && !names.contains(rule.name)) {
+            showMessage(tr("規則%1的帳目名稱%2不在帳目名稱清單中，沒有儲存；請改成清單中的名稱。")
+                            .arg(quoteInput(rule.text), quoteInput(rule.name)));
+            return;
+        }
     m_document.saveRules(rules(), m_read);
     QDialog::accept();
 }

@@ -99,19 +99,7 @@ void CategoryListsDialog::loadLists()
 
 void CategoryListsDialog::add(CategoryLists::List list, const QString &text)
 {
-    if (!CategoryLists::isSingleLine(text)) {
-        Dialogs::instance().messageBox(
-            tr("項目不可包含換行字元，未加入清單。"), windowTitle(), Dialogs::Ok, Dialogs::Warning);
-        return;
-    }
-    if (!CategoryLists::fitsColumn(list, text)) {
-        // An item that no entry could store would only fail each time it is chosen.
-        const bool name = list == CategoryLists::ExpenseNames || list == CategoryLists::IncomeNames;
-        // One arg() call, so a typed "%1" stays text.
-        const QString refusal
-            = tr("%1最多 %2 個字，%3有 %4 個字，記帳時無法存入，沒有加入清單。")
-                  .arg(shownText(name ? QStringLiteral("帳目名稱") : QStringLiteral("結帳方式")), QString::number(CategoryLists::columnWidth(list)),
-                      quoteInput(text), QString::number(LedgerDatabase::textLength(text)));
+    if (const QString refusal = m_lists.refusal(list, text); !refusal.isEmpty()) {
         Dialogs::instance().messageBox(refusal, windowTitle(), Dialogs::Ok, Dialogs::Warning);
         return;
     }

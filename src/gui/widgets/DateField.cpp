@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/widgets/DateField.h"
 
-#include "core/util/TypedDate.h"
+#include "core/util/Clock.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -31,15 +31,28 @@ DateField::DateField(QWidget *parent)
     setDate(QDate(2000, 1, 1));
 }
 
-QDate DateField::typedDate() const
+TypedDate::Reading DateField::reading() const
 {
     // The field's own form first: a locale may show the day before the month.
     const QString typed = text().trimmed();
     if (typed == shown(m_date))
-        return m_date;
+        return { m_date, {} };
     if (const QDate own = QLocale::c().toDate(typed, m_format); own.isValid())
-        return own;
-    return TypedDate::read(typed, m_date.isValid() ? m_date.year() : 0);
+        return { own, {} };
+    return TypedDate::interpret(typed, today());
+}
+
+QDate DateField::typedDate() const
+{
+    const QDate typed = reading().date;
+    return inRange(typed) ? typed : QDate();
+}
+
+QList<QDate> DateField::choices() const
+{
+    QList<QDate> out = reading().choices;
+    out.removeIf([this](const QDate &d) { return !inRange(d); });
+    return out;
 }
 
 bool DateField::inRange(const QDate &date) const
@@ -55,7 +68,7 @@ QString DateField::shown(const QDate &date) const
 QDate DateField::date() const
 {
     const QDate typed = typedDate();
-    return inRange(typed) ? typed : m_date;
+    return typed.isValid() ? typed : m_date;
 }
 
 void DateField::setDate(const QDate &date)
@@ -82,7 +95,10 @@ void DateField::setDisplayFormat(const QString &format)
 
 QString DateField::problem() const
 {
-    const QDate typed = typedDate();
+    const TypedDate::Reading r = reading();
+    if (r.ambiguous() && !choices().isEmpty())
+        return {};
+    const QDate typed = r.ambiguous() ? r.choices.first() : r.date;
     if (!typed.isValid())
         return tr("日期「%1」不是可讀的日期，請輸入例如 %2、%3、%4 或 民國 %5。")
             .arg(text().trimmed(), shown(m_date), m_date.toString(QStringLiteral("yyyyMMdd")),
@@ -116,7 +132,7 @@ void DateField::focusOutEvent(QFocusEvent *event)
 {
     // A date named in full is shown in the usual form, so the user sees what
     // was taken; anything else stays as typed for the confirmation to refuse.
-    if (event->reason() != Qt::PopupFocusReason && problem().isEmpty()) {
+    if (event->reason() != Qt::PopupFocusReason && typedDate().isValid()) {
         m_date = typedDate();
         setText(shown(m_date));
     }
