@@ -126,7 +126,9 @@ MainWindow::MainWindow(QWidget *owner)
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *gridSeparator = new QAction(this);
     gridSeparator->setSeparator(true);
-    grid->addActions({ ui->editAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
+    connect(ui->changeDateAction, &QAction::triggered, this, guarded([this] { changeDate(); }));
+    grid->addActions(
+        { ui->editAction, ui->changeDateAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
 
     m_budgetLeft = new QLabel(this);
     m_budgetLeft->setObjectName(QStringLiteral("budgetLeftLabel"));
@@ -296,7 +298,12 @@ void MainWindow::newEntries()
 
 void MainWindow::deleteEntry()
 {
-    EntryCommands::deleteEntry(*m_view);
+    EntryCommands::deleteEntries(*m_view, m_page->chosenRows());
+}
+
+void MainWindow::changeDate()
+{
+    EntryCommands::changeDate(*m_view, m_page->chosenRows(), this);
 }
 
 void MainWindow::editEntry()

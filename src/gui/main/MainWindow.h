@@ -63,6 +63,8 @@ public:
     void newEntries();
     void deleteEntry();
     void editEntry();
+    // Another date for the entries chosen in the grid.
+    void changeDate();
     void editCategoryLists();
     void searchEntries();
     void showYearReport();

@@ -23,6 +23,7 @@
 #include "ui_MonthPage.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QHeaderView>
 #include <QListWidget>
 
@@ -122,6 +123,17 @@ void MonthPage::showLedger()
     m_view->listWholeMonth();
     for (int i = 0; i < kGridColumns.size(); ++i)
         ui->entryGrid->setColumnWidth(i, kGridWidths[i]);
+}
+
+QList<int> MonthPage::chosenRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : ui->entryGrid->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty() && ui->entryGrid->currentIndex().isValid())
+        rows << ui->entryGrid->currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QTableView *MonthPage::entryGrid() const

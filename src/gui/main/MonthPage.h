@@ -36,6 +36,8 @@ public:
     void setActivePage(QWidget *page);
     // Places the blocks for the page's size, which is the window's client area.
     void layOut();
+    // The grid's chosen rows, top first; the current row when none is chosen.
+    QList<int> chosenRows() const;
     // Chooses a listed entry of the month shown, when it is listed.
     void chooseListedEntry(qint64 id);
 
