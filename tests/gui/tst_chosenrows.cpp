@@ -114,8 +114,8 @@ void TestChosenRows::changeDateFollowsToTheOtherMonth()
     QCOMPARE(undo->text(), QStringLiteral("復原更改日期 2 筆(&U)"));
     undo->trigger();
     QCOMPARE(month(f, kOctober),
-        (QStringList { QStringLiteral("早餐|2005-10-03"), QStringLiteral("薪資|2005-10-04"),
-            QStringLiteral("午餐|2005-10-05") }));
+        (QStringList {
+            QStringLiteral("早餐|2005-10-03"), QStringLiteral("薪資|2005-10-04"), QStringLiteral("午餐|2005-10-05") }));
     QVERIFY(month(f, QStringLiteral("200511")).isEmpty());
 }
 

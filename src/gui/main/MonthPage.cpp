@@ -23,9 +23,9 @@
 #include "ui_MonthPage.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QHeaderView>
 #include <QListWidget>
+#include <algorithm>
 
 namespace {
 const QStringList kGridColumns = MonthTable::names(MonthTable::shown());
