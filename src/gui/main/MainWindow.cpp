@@ -214,9 +214,25 @@ void MainWindow::openLedger()
     IniFile ini(settingsPath());
     m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_document->file());
-    setup.start(m_view->monthTable());
-    m_page->showLedger();
+    try {
+        setup.start(m_view->monthTable());
+        m_page->showLedger();
+    } catch (const Exception &e) {
+        showNoLedger(e.message());
+        throw;
+    }
     m_opened = true;
+}
+
+void MainWindow::showNoLedger(const QString &why)
+{
+    m_page->showNoLedger();
+    setWindowTitle(QCoreApplication::translate("Application", "個人記帳簿"));
+    // Said in the window as well: the box that tells it is gone once answered.
+    auto *problem = new QLabel(tr("帳簿沒有開啟：%1").arg(why.section(u'\n', 0, 0)), this);
+    problem->setObjectName(QStringLiteral("ledgerProblemLabel"));
+    problem->setToolTip(why);
+    statusBar()->addWidget(problem, 1);
 }
 
 void MainWindow::startDailyBackup()

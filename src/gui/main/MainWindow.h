@@ -104,6 +104,8 @@ protected:
 
 private:
     void createTrayIcon();
+    // The ledger could not be opened: empty figures, and why in the window.
+    void showNoLedger(const QString &why);
     // The caption names the month shown.
     void showMonthCaption();
     // Says in the window, without a box to answer, where an entry went.

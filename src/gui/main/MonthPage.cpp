@@ -172,6 +172,11 @@ void MonthPage::showDatabaseName(const QString &name)
     ui->totalsStrip->setDatabaseName(name);
 }
 
+void MonthPage::showNoLedger()
+{
+    ui->totalsStrip->showNoLedger();
+}
+
 QString MonthPage::databaseName() const
 {
     return ui->totalsStrip->databaseName();

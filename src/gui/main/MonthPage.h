@@ -28,6 +28,8 @@ public:
     // Lists the view's month once the ledger is open, sorted as the buttons show.
     void showLedger();
     void showDatabaseName(const QString &name);
+    // The ledger could not be opened: no figures, no entries.
+    void showNoLedger();
     // The database name the totals strip shows, whole.
     QString databaseName() const;
     QTableView *entryGrid() const;
