@@ -153,6 +153,11 @@ void EntryDialog::confirm()
         showMessage(missing);
         return;
     }
+    // An empty name list leaves nothing to choose: an entry without a name says nothing in any report.
+    if (input.name.trimmed().isEmpty()) {
+        showMessage(tr("請選擇帳目名稱。若清單是空的，請先在「個人設定」加入帳目名稱。"));
+        return;
+    }
 
     // Everything is checked before the listing is touched, so a refused entry
     // leaves the dialog as typed and the grid as it was.
