@@ -117,6 +117,12 @@ void TestChosenRows::changeDateFollowsToTheOtherMonth()
         (QStringList {
             QStringLiteral("早餐|2005-10-03"), QStringLiteral("薪資|2005-10-04"), QStringLiteral("午餐|2005-10-05") }));
     QVERIFY(month(f, QStringLiteral("200511")).isEmpty());
+    // The grid goes back with them, and again on redo.
+    QCOMPARE(form->monthView().monthTable(), kOctober);
+    QCOMPARE(gridRows(form).size(), 3);
+    child<QAction>(form, QStringLiteral("redoAction"))->trigger();
+    QCOMPARE(form->monthView().monthTable(), QStringLiteral("200511"));
+    QCOMPARE(gridRows(form).size(), 2);
 }
 
 void TestChosenRows::deleteSeveralAfterOneQuestion()

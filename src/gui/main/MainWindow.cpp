@@ -47,6 +47,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -447,11 +448,14 @@ void MainWindow::redo()
 
 void MainWindow::showStep(const UndoStep &step, bool undone)
 {
-    if (step.entries.size() != 1)
+    // A date change is followed to where its first entry is now, in whichever month.
+    if (step.entries.size() != 1 && step.kind != UndoStep::Kind::DateChange)
         return;
-    const UndoStep::Entry &e = step.entries.first();
-    if ((undone ? e.before : e.after) < 0)
+    const auto there = std::find_if(step.entries.cbegin(), step.entries.cend(),
+        [undone](const UndoStep::Entry &e) { return (undone ? e.before : e.after) >= 0; });
+    if (there == step.entries.cend())
         return;
+    const UndoStep::Entry &e = *there;
     if (e.monthTable == m_view->monthTable())
         m_view->chooseEntry(e.id);
     else
