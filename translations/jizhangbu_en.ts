@@ -300,6 +300,10 @@ Which one should stay?</translation>
         <source>記事</source>
         <translation>Notes</translation>
     </message>
+    <message>
+        <source>記事無法讀取，所以暫時不能編輯，以免蓋掉原來的記事檔：%1</source>
+        <translation>The notes cannot be read, so they cannot be edited for now, lest the notes file be overwritten: %1</translation>
+    </message>
 </context>
 <context>
     <name>CategoryLists</name>
@@ -417,6 +421,24 @@ double-click to delete</translation>
     <message>
         <source>把「新增結帳方式」加到支出結帳方式</source>
         <translation>Add the new method to the expense methods</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeDateDialog</name>
+    <message>
+        <source>更改日期</source>
+        <translation>Change Date</translation>
+    </message>
+    <message>
+        <source>新的日期(&amp;D)：</source>
+        <translation>New &amp;date:</translation>
+    </message>
+    <message numerus="yes">
+        <source>把選擇的 %n 筆資料改到這一天；換了月份的資料會移到那個月份的帳。</source>
+        <translation>
+            <numerusform>Moves the chosen entry to this day; an entry whose month changes goes to that month’s book.</numerusform>
+            <numerusform>Moves the %n chosen entries to this day; an entry whose month changes goes to that month’s book.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1002,6 +1024,16 @@ You can name another folder with --data-dir.</translation>
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>找不到資料庫檔案 %1，旁邊只留有它的記錄檔：
+%2
+
+記錄檔只存著最近的變更，沒有資料庫檔案就讀不出資料；本程式沒有變更這些檔案。請把資料庫檔案放回原處，或用「檔案」選單的「還原備份」取回一份備份。</source>
+        <translation>Database file %1 was not found; only its log files are left beside it:
+%2
+
+A log holds only the latest changes and cannot be read without its database file; this program has not changed these files. Put the database file back, or bring back a backup with Restore Backup in the File menu.</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseLock</name>
@@ -1301,6 +1333,23 @@ Which one should stay?</translation>
         <source>資料已被另一個程式改過</source>
         <translation>Entry Changed Elsewhere</translation>
     </message>
+    <message numerus="yes">
+        <source>選擇的資料中有 %n 筆在那之後已由另一個視窗或執行中的個人記帳簿修改或刪除，為免蓋掉那邊的變更，沒有變更任何資料。清單已重新顯示；請看過後再選一次。</source>
+        <translation>
+            <numerusform>One of the chosen entries has since been changed or deleted by another window or running copy of Personal Ledger; so as not to overwrite that change, nothing was changed. The list is shown again; please look and choose again.</numerusform>
+            <numerusform>%n of the chosen entries have since been changed or deleted by another window or running copy of Personal Ledger; so as not to overwrite those changes, nothing was changed. The list is shown again; please look and choose again.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>你確定要刪除選擇的 %n 筆資料嗎?<byte value="xd"/>
+刪除後，在程式關閉前都可以按 Ctrl+Z 把這些資料一起救回來。</source>
+        <translation>
+            <numerusform>Are you sure you want to delete the chosen entry?<byte value="xd"/>
+Until the program closes, Ctrl+Z brings it back.</numerusform>
+            <numerusform>Are you sure you want to delete the %n chosen entries?<byte value="xd"/>
+Until the program closes, Ctrl+Z brings them all back.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EntryDialog</name>
@@ -1416,6 +1465,17 @@ Which one should stay?</translation>
         <source>只新增這筆資料，不加入清單</source>
         <translation>Add this entry only, not to the list</translation>
     </message>
+    <message>
+        <source>請選擇帳目名稱。若清單是空的，請先在「個人設定」加入帳目名稱。</source>
+        <translation>Please choose an item name. If the list is empty, add item names in Settings first.</translation>
+    </message>
+</context>
+<context>
+    <name>EntryMove</name>
+    <message>
+        <source>「%1」的摘要有 %2 個字，但 %3 年 %4 月的帳最多只能放 %5 個字，所以沒有更改任何日期。請先把摘要改短。</source>
+        <translation>The summary of “%1” has %2 characters, but the book of %4/%3 holds at most %5, so no date was changed. Please shorten the summary first.</translation>
+    </message>
 </context>
 <context>
     <name>EntryRecord</name>
@@ -1528,6 +1588,10 @@ Which one should stay?</translation>
     <message>
         <source>它不是一般檔案（而是資料夾、裝置或管道）。</source>
         <translation>It is not a regular file (but a folder, device or pipe).</translation>
+    </message>
+    <message>
+        <source>清單檔 %1 的第 %2 行有空字元（NUL），檔案可能已損壞；沒有讀入也沒有變更它。請從備份取回這個檔案，或用文字編輯器刪掉那個字元。</source>
+        <translation>Line %2 of the list file %1 holds a NUL character; the file may be damaged. It was neither read nor changed. Bring the file back from a backup, or delete that character with a text editor.</translation>
     </message>
 </context>
 <context>
@@ -1684,6 +1748,20 @@ The existing database will be kept at %1; File → Restore Backup brings it back
     <message>
         <source>上次還原備份時程式在中途結束了；現在已完成還原。還原前的資料庫另存為 %1。</source>
         <translation>The program ended in the middle of the last restore; the restore is now complete. The database before the restore was kept as %1.</translation>
+    </message>
+    <message>
+        <source>另一個執行中的個人記帳簿正在使用資料庫 %1 的位置，所以沒有建立新的資料庫。請稍後再試。</source>
+        <translation>Another running copy of Personal Ledger is using the place of database %1, so no new database was made. Please try again later.</translation>
+    </message>
+    <message>
+        <source>資料庫 %1 不在，但旁邊留有它的記錄檔：
+%2
+
+沒有資料庫檔案，記錄檔裡的資料無法讀出；為免新的資料庫把它們當成自己的資料，已把它們移到 %3。</source>
+        <translation>Database %1 is not there, but its log files are left beside it:
+%2
+
+Without the database file the data in the logs cannot be read. So that the new database does not take them as its own, they were moved to %3.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2300,14 @@ The current database is kept as one more backup first.</translation>
     <message>
         <source>統一發票對獎(&amp;L)…</source>
         <translation>Invoice &amp;Lottery…</translation>
+    </message>
+    <message>
+        <source>更改日期(&amp;T)…</source>
+        <translation>Change Da&amp;te…</translation>
+    </message>
+    <message>
+        <source>帳簿沒有開啟：%1</source>
+        <translation>The book is not open: %1</translation>
     </message>
 </context>
 <context>
@@ -3448,6 +3534,24 @@ Entries already written into the ledger stay.</translation>
             <numerusform>Sync (%n entry received)</numerusform>
             <numerusform>Sync (%n entries received)</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>刪除 %n 筆</source>
+        <translation>
+            <numerusform>Delete %n entry</numerusform>
+            <numerusform>Delete %n entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>更改日期 %n 筆</source>
+        <translation>
+            <numerusform>Change date of %n entry</numerusform>
+            <numerusform>Change date of %n entries</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>更改日期 %1</source>
+        <translation>Change date of %1</translation>
     </message>
 </context>
 <context>

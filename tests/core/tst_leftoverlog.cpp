@@ -3,6 +3,7 @@
 
 #include "core/store/Backups.h"
 #include "core/store/DatabaseLock.h"
+#include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
 #include "core/store/LedgerSetup.h"
 #include "core/store/LeftoverLog.h"
@@ -231,6 +232,64 @@ private slots:
         QCOMPARE(filesIn(f.dir()), before);
         if (obstacle == QStringLiteral("full"))
             QCOMPARE(filesIn(Backups::folder(database)), QStringList());
+    }
+
+    // A log whose database is gone (deleted, or not copied along): a later
+    // run names it and changes nothing; a new book made at the path first
+    // sets it aside, and does not take its entries as its own.
+    void strayLogWithoutItsDatabase_data()
+    {
+        QTest::addColumn<bool>("withIndex");
+        QTest::addRow("log") << false;
+        QTest::addRow("log and its index") << true;
+    }
+    void strayLogWithoutItsDatabase()
+    {
+        QFETCH(bool, withIndex);
+        DataFixture f;
+        const Scene scene = ledgerWithAnotherCopysLog(f);
+        QVERIFY(!scene.log.isEmpty());
+        const QString database = f.path(QStringLiteral("Default.db"));
+        QVERIFY(QFile::remove(database));
+        if (withIndex)
+            f.writeFile(QStringLiteral("Default.db-shm"), QByteArray(32768, '\0'));
+        QStringList strays = { database + QStringLiteral("-wal") };
+        if (withIndex)
+            strays << database + QStringLiteral("-shm");
+
+        IniFile ini(settingsPath());
+        QuietView view;
+        {
+            LedgerFile file(QStringLiteral("t"));
+            try {
+                LedgerSetup(ini, view, file).start(kTable);
+                QFAIL("a database that is not there was opened");
+            } catch (const DatabaseError &e) {
+                for (const QString &path : strays)
+                    QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+            }
+            QVERIFY(!QFileInfo::exists(database));
+            QCOMPARE(bytesOf(strays.first()), scene.log);
+        }
+
+        // A first run makes a new book with the same name.
+        QVERIFY(QFile::remove(settingsPath()));
+        LedgerFile file(QStringLiteral("t"));
+        LedgerSetup(ini, view, file).start(kTable);
+        QVERIFY(file.isOpen());
+        const QString told = view.told.join(u'\n');
+        for (const QString &path : strays)
+            QVERIFY2(told.contains(QDir::toNativeSeparators(path)), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(Backups::folder(database))), qPrintable(told));
+        QCOMPARE(LedgerDatabase::firstRow(file.connection(), QStringLiteral("SELECT count(*) FROM \"200510\"")),
+            QVariantList { 0 });
+        file.close();
+        const QStringList kept = filesIn(Backups::folder(database));
+        QCOMPARE(kept.size(), strays.size());
+        const auto log = std::find_if(
+            kept.begin(), kept.end(), [](const QString &name) { return name.endsWith(QStringLiteral("-wal")); });
+        QVERIFY(log != kept.end());
+        QCOMPARE(bytesOf(Backups::folder(database) + *log), scene.log);
     }
 };
 

@@ -47,7 +47,6 @@ private slots:
         QTest::addRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF") + QString("現金\r\n信用卡").toUtf8() << two;
         QTest::addRow("empty line kept") << QByteArray("a\r\n\r\nb\r\n")
                                          << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
-        QTest::addRow("nul ends text") << QByteArray("a\r\nb\0c\r\n", 8) << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::addRow("empty file") << QByteArray() << QStringList();
     }
     void loadsEveryLineEndForm()
@@ -57,6 +56,32 @@ private slots:
         DataFixture f;
         f.writeFile(QStringLiteral("MethOut"), bytes);
         QCOMPARE(ListFiles::load(ListFiles::MethOut), items);
+    }
+
+    // A NUL byte once ended the text there and the items after it were lost
+    // at the next save: the file is refused, named, and left as it is.
+    void nulByteRefusesTheList_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addRow("within an item") << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << 2;
+        QTest::addRow("a whole line of them") << QByteArray("\xb2\x7b\xaa\xf7\r\n\0\0\0\r\n\xab\x48\r\n", 15) << 2;
+        QTest::addRow("first byte") << QByteArray("\0a\r\nb\r\n", 7) << 1;
+    }
+    void nulByteRefusesTheList()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        DataFixture f;
+        f.writeFile(QStringLiteral("NameOut"), bytes);
+        try {
+            ListFiles::load(ListFiles::NameOut);
+            QFAIL("a list with a NUL byte was read");
+        } catch (const FileOpenError &e) {
+            QVERIFY2(e.message().contains(ListFiles::path(ListFiles::NameOut)), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("第 %1 行").arg(line)), qPrintable(e.message()));
+        }
+        QCOMPARE(f.readFile(QStringLiteral("NameOut")), bytes);
     }
 
     void textOutsideBig5IsSavedAsUtf8()

@@ -1016,6 +1016,28 @@ private slots:
         QVERIFY(f.dialogs.texts("error").first().contains("MethOut"));
     }
 
+    // An empty expense-name list (the file there, no item in it) leaves no name to
+    // choose: the confirm is refused with a word on what to do, nothing written.
+    void emptyNameListConfirmsNothing()
+    {
+        Fixture f;
+        MainWindow *form = startLedger(f);
+        f.writeFile("NameOut", QByteArray());
+        bool stayed = false;
+        DialogDriver driver({ [&](EntryDialog *d) {
+            QCOMPARE(items(child<QComboBox>(d, "nameBox")), QStringList());
+            type(child<QLineEdit>(d, "unitPriceEdit"), "80");
+            type(child<QLineEdit>(d, "quantityEdit"), "1");
+            press(d, "confirmButton");
+            stayed = d->isVisible();
+            leave(d);
+        } });
+        QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
+        QVERIFY(stayed);
+        QVERIFY(entries(f).isEmpty());
+        QVERIFY2(f.dialogs.texts("message").first().contains("帳目名稱"), qPrintable(f.dialogs.texts("message").join('|')));
+    }
+
     void editShowsTheIncomeEntry()
     {
         Fixture f;

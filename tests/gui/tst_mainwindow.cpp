@@ -178,9 +178,13 @@ private slots:
         f.writeFile("ledger.ini", ini);
         const QStringList files = QDir(f.dir()).entryList(QDir::Files);
         const QByteArray database = f.readFile("Default.db");
-        f.start();
+        MainWindow *form = f.start();
         QCOMPARE(f.dialogs.texts("input"), QStringList());
         QCOMPARE(f.dialogs.texts("message"), QStringList());
+        for (const char *value :
+            { "databaseName", "incomeTotal", "expenseTotal", "cashTotal", "creditCardTotal", "balanceTotal" })
+            QCOMPARE(label(form, value), QString());
+        QVERIFY(label(form, "ledgerProblemLabel").contains(settingsPath()));
         const QStringList errors = f.dialogs.texts("error");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(settingsPath()) && errors[0].contains("沒有建立或變更任何檔案"), qPrintable(errors[0]));
@@ -282,9 +286,12 @@ private slots:
         QVERIFY(f.dialogs.texts("error")[0].contains("Gone.db"));
         QVERIFY(!QFile::exists(f.path("Gone.db")));
         QCOMPARE(label(form, "databaseName"), QStringLiteral("Gone"));
-        QCOMPARE(label(form, "incomeTotal"), QStringLiteral("InCome"));
+        // No figures of a sample, and the window itself says what is wrong.
+        for (const char *figure : { "incomeTotal", "expenseTotal", "cashTotal", "creditCardTotal", "balanceTotal" })
+            QCOMPARE(label(form, figure), QString());
+        QVERIFY2(label(form, "ledgerProblemLabel").contains("Gone.db"), qPrintable(label(form, "ledgerProblemLabel")));
         QCOMPARE(child<QComboBox>(form, "yearBox")->count(), 0);
-        QCOMPARE(form->windowTitle(), QStringLiteral(" 月份個人記帳簿"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("個人記帳簿"));
         QCOMPARE(f.readFile("ledger.ini"), QByteArray("[Gone]\r\nMajorTable=200510\r\n"));
     }
 

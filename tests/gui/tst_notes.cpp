@@ -295,7 +295,11 @@ private slots:
         MainWindow *form = startOnCalendar(f);
         QCOMPARE(f.dialogs.texts("error").size(), 1);
         QVERIFY2(f.dialogs.texts("error")[0].contains("notes.txt"), qPrintable(shownTexts(f)));
+        // Nothing typed there is silently dropped: the editor takes no text and says why.
+        QVERIFY(editor(form)->isReadOnly());
+        QVERIFY2(editor(form)->placeholderText().contains("notes.txt"), qPrintable(editor(form)->placeholderText()));
         typeText(editor(form), QStringLiteral("abc"));
+        QCOMPARE(editor(form)->toPlainText(), QString());
         form = f.start();
         QVERIFY(QFileInfo(f.path("notes.txt")).isDir());
     }

@@ -97,6 +97,21 @@ void entryChanged(WriteTransaction &transaction, const QString &monthTable, qint
     insert(transaction, kEntry, identity(transaction, monthTable, id), before, after);
 }
 
+void entryMoved(WriteTransaction &transaction, const QString &fromTable, qint64 fromId, const QString &toTable,
+    qint64 toId, const QString &before)
+{
+    ensureTables(transaction);
+    const QString &c = transaction.connection();
+    // A mapping left at the new place belongs to a row no longer there; the
+    // moved entry's own identity takes the place.
+    execStatement(
+        c, QStringLiteral("DELETE FROM %1 WHERE 資料表 = ? AND ID = ?").arg(quoted(kIdentities)), { toTable, toId });
+    execStatement(c,
+        QStringLiteral("UPDATE %1 SET 資料表 = ?, ID = ? WHERE 資料表 = ? AND ID = ?").arg(quoted(kIdentities)),
+        { toTable, toId, fromTable, fromId });
+    entryChanged(transaction, toTable, toId, before);
+}
+
 void entriesAdded(WriteTransaction &transaction, const QString &monthTable, qint64 first)
 {
     ensureTables(transaction);

@@ -40,6 +40,11 @@ QString entryValues(WriteTransaction &transaction, const QString &monthTable, qi
 // Records the change of an entry, after it was written: before as
 // entryValues gave it, the values after read from the table.
 void entryChanged(WriteTransaction &transaction, const QString &monthTable, qint64 id, const QString &before);
+// An entry that went from one month table to another (its date moved it):
+// its identity goes with it, and one change is recorded, before as
+// entryValues gave it in the old table, after read from the new one.
+void entryMoved(WriteTransaction &transaction, const QString &fromTable, qint64 fromId, const QString &toTable,
+    qint64 toId, const QString &before);
 // The same for the entries a bulk write added to a month table, IDs from first on.
 void entriesAdded(WriteTransaction &transaction, const QString &monthTable, qint64 first);
 // Any other kind of row (budgets, rules, repeating entries): the identity is

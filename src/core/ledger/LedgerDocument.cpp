@@ -6,12 +6,14 @@
 #include "core/ledger/ChangeLog.h"
 #include "core/ledger/RecordValues.h"
 #include "core/lottery/LotteryBook.h"
+#include "core/ledger/EntryMove.h"
 #include "core/store/Backups.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/ListFiles.h"
 #include "core/util/Clock.h"
 #include "core/util/Exception.h"
 #include "core/util/SqlQuery.h"
+#include "core/util/TypedDate.h"
 #include "core/util/WriteTransaction.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 #include <limits>
 
@@ -355,6 +358,124 @@ LedgerDocument::EntryOutcome LedgerDocument::removeEntry(const QString &monthTab
     return {};
 }
 
+namespace {
+QStringList monthsOf(const QList<LedgerDocument::Chosen> &chosen)
+{
+    QStringList months;
+    for (const LedgerDocument::Chosen &c : chosen)
+        if (!months.contains(c.monthTable))
+            months << c.monthTable;
+    return months;
+}
+}
+
+LedgerDocument::ChosenOutcome LedgerDocument::changeDate(const QList<Chosen> &chosen, const QDate &date)
+{
+    const QString target = LedgerDatabase::monthTableName(date);
+    const QString iso = TypedDate::iso(date);
+    WriteTransaction transaction = beginWrite();
+    ChosenOutcome outcome;
+    QList<Entry> now;
+    for (qsizetype n = 0; n < chosen.size(); ++n) {
+        const Chosen &c = chosen[n];
+        const auto found = EntryRecord::read(connectionName(), c.monthTable, c.id);
+        if (!found)
+            outcome.gone << n;
+        // Another copy's change of other fields goes along; one of the date is never overwritten.
+        else if (found->date != c.base.date && found->date != iso)
+            outcome.changed << std::pair { n, *found };
+        else
+            now << *found;
+    }
+    QStringList months = monthsOf(chosen);
+    if (!outcome.written()) {
+        transaction.commit();
+        for (const QString &month : months)
+            written(month, 0);
+        return outcome;
+    }
+    const bool newMonth = !monthTables().contains(target);
+    UndoStep step;
+    step.kind = UndoStep::Kind::DateChange;
+    for (qsizetype n = 0; n < chosen.size(); ++n) {
+        const Chosen &c = chosen[n];
+        const qint64 id = c.id;
+        Entry values = now[n];
+        values.date = iso;
+        if (now[n].date == iso) {
+            outcome.placed << std::pair { c.monthTable, id };
+            continue;
+        }
+        const QString before = ChangeLog::entryValues(transaction, c.monthTable, id);
+        if (c.monthTable == target) {
+            EntryRecord::update(transaction, target, id, values);
+            ChangeLog::entryChanged(transaction, target, id, before);
+            step.add(target, id, now[n], values);
+            outcome.placed << std::pair { target, id };
+            continue;
+        }
+        const qint64 newId = EntryMove::move(transaction, c.monthTable, id, target, values);
+        ChangeLog::entryMoved(transaction, c.monthTable, id, target, newId, before);
+        step.moves << UndoStep::Move { step.entries.size(), step.entries.size() + 1 };
+        step.add(c.monthTable, id, now[n], std::nullopt);
+        step.add(target, newId, std::nullopt, values);
+        outcome.placed << std::pair { target, newId };
+    }
+    transaction.commit();
+    if (!months.contains(target))
+        months << target;
+    if (newMonth)
+        emit monthTablesChanged();
+    if (!step.entries.isEmpty()) {
+        settle();
+        backUpOncePerDay();
+    }
+    for (const QString &month : months)
+        emit entriesChanged(month);
+    if (!step.entries.isEmpty())
+        emit stepDone(step);
+    return outcome;
+}
+
+LedgerDocument::ChosenOutcome LedgerDocument::removeEntries(const QList<Chosen> &chosen)
+{
+    WriteTransaction transaction = beginWrite();
+    ChosenOutcome outcome;
+    for (qsizetype n = 0; n < chosen.size(); ++n) {
+        const auto found = EntryRecord::read(connectionName(), chosen[n].monthTable, chosen[n].id);
+        if (!found)
+            outcome.gone << n;
+        // A delete of what the user saw, never of what another copy made of it since.
+        else if (!(*found == chosen[n].base))
+            outcome.changed << std::pair { n, *found };
+    }
+    const QStringList months = monthsOf(chosen);
+    if (!outcome.written()) {
+        transaction.commit();
+        for (const QString &month : months)
+            written(month, 0);
+        return outcome;
+    }
+    UndoStep step;
+    step.kind = UndoStep::Kind::Delete;
+    for (const Chosen &c : chosen) {
+        const QString before = ChangeLog::entryValues(transaction, c.monthTable, c.id);
+        EntryRecord::remove(transaction, c.monthTable, c.id);
+        ChangeLog::entryChanged(transaction, c.monthTable, c.id, before);
+        step.add(c.monthTable, c.id, c.base, std::nullopt);
+    }
+    transaction.commit();
+    if (!step.entries.isEmpty()) {
+        settle();
+        backUpOncePerDay();
+    }
+    for (const QString &month : months)
+        emit entriesChanged(month);
+    if (!step.entries.isEmpty())
+        emit stepDone(step);
+    return outcome;
+}
+
 int LedgerDocument::importEntries(
     const CsvImport::Plan &plan, bool withDuplicates, const std::function<bool(qint64, qint64)> &progress)
 {
@@ -676,7 +797,18 @@ void LedgerDocument::applyStep(UndoStep &step, bool undo)
         UndoSteps::undo(transaction, applied);
     else
         UndoSteps::redo(transaction, applied);
+    QSet<qsizetype> moved;
+    for (const UndoStep::Move &m : applied.moves) {
+        // Back to where it was, or there again: the same entry, one change.
+        const qsizetype from = undo ? m.to : m.from;
+        const qsizetype to = undo ? m.from : m.to;
+        ChangeLog::entryMoved(transaction, step.entries[from].monthTable, step.entries[from].id,
+            applied.entries[to].monthTable, applied.entries[to].id, before[from]);
+        moved << m.from << m.to;
+    }
     for (qsizetype n = 0; n < applied.entries.size(); ++n) {
+        if (moved.contains(n))
+            continue;
         const UndoStep::Entry &e = applied.entries[n];
         // An entry back under a new ID was another row before: its own values there were none.
         ChangeLog::entryChanged(transaction, e.monthTable, e.id, e.id == step.entries[n].id ? before[n] : QString());

@@ -81,6 +81,31 @@ public:
     // when more than one entry has the ID.
     EntryOutcome updateEntry(const QString &monthTable, qint64 id, const Entry &base, const Entry &values);
     EntryOutcome removeEntry(const QString &monthTable, qint64 id, const Entry &base);
+    // An entry chosen in a view, as the view showed it.
+    struct Chosen {
+        QString monthTable;
+        qint64 id = 0;
+        Entry base;
+    };
+    // What became of a command on several chosen entries: all of it written,
+    // or nothing, when some are gone (indexes into the chosen) or another copy
+    // changed them since (with the entry as it is now); the months are said to
+    // have changed all the same, so the views show what is there.
+    struct ChosenOutcome {
+        QList<qsizetype> gone;
+        QList<std::pair<qsizetype, Entry>> changed;
+        // Written: where each chosen entry is now, month table and ID.
+        QList<std::pair<QString, qint64>> placed;
+        bool written() const { return gone.isEmpty() && changed.isEmpty(); }
+    };
+    // Gives the chosen entries another date in one transaction and one step.
+    // An entry whose month changes goes to that month's table (made when
+    // missing) with a new ID and keeps its identity in the change records.
+    // Another copy's change of other fields is kept; one of the date refuses.
+    ChosenOutcome changeDate(const QList<Chosen> &chosen, const QDate &date);
+    // Deletes the chosen entries in one transaction and one step; refused
+    // when any is gone or not as the view showed it.
+    ChosenOutcome removeEntries(const QList<Chosen> &chosen);
     // Writes an import in one transaction; returns the number of entries written.
     // Throws CsvImport::Cancelled, nothing written, when progress stops it.
     int importEntries(const CsvImport::Plan &plan, bool withDuplicates,

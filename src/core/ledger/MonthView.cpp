@@ -149,6 +149,13 @@ std::optional<Entry> MonthView::currentEntry() const
     return EntryRecord::currentRow(*m_listing);
 }
 
+std::optional<Entry> MonthView::listedEntry(int row) const
+{
+    if (listedId(row) < 0)
+        return std::nullopt;
+    return EntryReader(*m_listing).at(row);
+}
+
 int MonthView::summaryWidth() const
 {
     return m_document.summaryWidth(m_monthTable);

@@ -65,6 +65,9 @@ public:
     // The entry at the listing's current row, if the listing holds entries.
     std::optional<Entry> currentEntry() const;
 
+    // The entry listed at a row, if the listing holds entries and the row.
+    std::optional<Entry> listedEntry(int row) const;
+
     // The summary width of the month shown (0: no limit).
     int summaryWidth() const;
     // The ID of the entry listed at a row, or -1.

@@ -2,6 +2,7 @@
 #include "core/ledger/UndoStep.h"
 
 #include "core/csv/CsvImport.h"
+#include "core/ledger/EntryMove.h"
 #include "core/recurring/RecurringEntries.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/util/Exception.h"
@@ -255,6 +256,12 @@ void apply(WriteTransaction &transaction, UndoStep &step, bool forward)
     }
     removers.clear();
     inserters.clear();
+    for (const UndoStep::Move &m : step.moves) {
+        const qsizetype from = forward ? m.from : m.to;
+        const qsizetype to = forward ? m.to : m.from;
+        EntryMove::moveReferences(
+            transaction, step.entries[from].monthTable, step.entries[from].id, step.entries[to].monthTable, ids[to]);
+    }
     for (qsizetype n = 0; n < step.entries.size(); ++n)
         step.entries[n].id = ids[n];
 }
@@ -324,7 +331,14 @@ QString UndoStep::description() const
     switch (kind) {
     case Kind::New:
     case Kind::Edit:
-    case Kind::Delete: {
+    case Kind::Delete:
+    case Kind::DateChange: {
+        // A moved entry is two rows of the step, still one entry.
+        const qsizetype count = entries.size() - moves.size();
+        if (kind == Kind::Delete && count > 1)
+            return QCoreApplication::translate("UndoStep", "刪除 %n 筆", nullptr, int(count));
+        if (kind == Kind::DateChange && count > 1)
+            return QCoreApplication::translate("UndoStep", "更改日期 %n 筆", nullptr, int(count));
         const Entry &e = entries.value(0);
         const auto shown = e.after >= 0 ? after(e) : before(e);
         const QString label = shown ? entryLabel(*shown) : QString();
@@ -332,6 +346,8 @@ QString UndoStep::description() const
             return QCoreApplication::translate("UndoStep", "新增 %1").arg(label);
         if (kind == Kind::Edit)
             return QCoreApplication::translate("UndoStep", "修改 %1").arg(label);
+        if (kind == Kind::DateChange)
+            return QCoreApplication::translate("UndoStep", "更改日期 %1").arg(label);
         return QCoreApplication::translate("UndoStep", "刪除 %1").arg(label);
     }
     case Kind::CsvImport:

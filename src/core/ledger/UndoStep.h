@@ -27,7 +27,7 @@ private:
 // repeating-entry records written together with the entries, or the category
 // lists before and after. No widgets here; the history is the window's.
 struct UndoStep {
-    enum class Kind { New, Edit, Delete, CsvImport, InvoiceImport, Recurring, CategoryLists, Sync };
+    enum class Kind { New, Edit, Delete, CsvImport, InvoiceImport, Recurring, CategoryLists, Sync, DateChange };
 
     // Its values are in the step: before(), after().
     struct Entry {
@@ -51,8 +51,17 @@ struct UndoStep {
         int entry = -1;
     };
 
+    // An entry that went to another month table: entries[from] is the row it
+    // left (values before only), entries[to] the row it became (after only).
+    // Both are the same entry to the change records and to what refers to it.
+    struct Move {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+
     Kind kind = Kind::New;
     QList<Entry> entries; // made by add()
+    QList<Move> moves;
     QList<Invoice> invoices;
     QList<Occurrence> occurrences;
     std::array<QStringList, 4> listsBefore;

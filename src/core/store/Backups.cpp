@@ -459,6 +459,32 @@ QString setAside(const QString &databasePath, Kind kind)
     return target;
 }
 
+QStringList strayLogs(const QString &databasePath)
+{
+    QStringList logs;
+    if (QFileInfo::exists(databasePath))
+        return logs;
+    for (const char *log : kLogs)
+        if (QFileInfo::exists(databasePath + QLatin1String(log)))
+            logs << databasePath + QLatin1String(log);
+    return logs;
+}
+
+QStringList setAsideStrayLogs(const QString &databasePath)
+{
+    const QStringList logs = strayLogs(databasePath);
+    QStringList moved;
+    if (logs.isEmpty())
+        return moved;
+    const QString target = freePath(databasePath, Kind::LeftoverLog);
+    for (const QString &log : logs) {
+        const QString to = target + log.mid(databasePath.size());
+        replaceFile(log, to);
+        moved << to;
+    }
+    return moved;
+}
+
 QString keepAsFound(const QString &databasePath)
 {
     const QString log = databasePath + QStringLiteral("-wal");

@@ -51,6 +51,13 @@ QString keepAsFound(const QString &databasePath);
 // Moves a database that no copy has open (the caller holds its exclusive
 // lock) into the backups folder with its logs. Returns where it went.
 QString setAside(const QString &databasePath, Kind kind);
+// Moves the logs of a database that is not there (-wal, -shm: left when the
+// file was deleted or not copied along) into the backups folder, so that a
+// new database made at the path cannot take their changes. Returns where they
+// went; none when the database is there or has no such logs.
+QStringList setAsideStrayLogs(const QString &databasePath);
+// The logs beside a database path that is not there; none when it is.
+QStringList strayLogs(const QString &databasePath);
 // The first half of a restore: a single clean copy of a backup (with any log
 // beside it) written and flushed beside the database; a copy kept as found is
 // copied byte for byte with its logs, to be put back as it was. A file that holds no

@@ -60,8 +60,18 @@ void LedgerFile::open(const QString &path, bool create)
     if (!lock)
         throw DatabaseError(QCoreApplication::translate("Database", "另一個執行中的個人記帳簿正在覆蓋或還原資料庫 %1，請稍後再開啟。").arg(path));
     const bool exists = QFileInfo::exists(path);
-    if (!create && !exists)
-        throw DatabaseError(QCoreApplication::translate("Database", "找不到資料庫檔案：%1").arg(path));
+    if (!create && !exists) {
+        const QStringList strays = Backups::strayLogs(path);
+        if (strays.isEmpty())
+            throw DatabaseError(QCoreApplication::translate("Database", "找不到資料庫檔案：%1").arg(path));
+        QStringList shown;
+        for (const QString &file : strays)
+            shown << QDir::toNativeSeparators(file);
+        throw DatabaseError(QCoreApplication::translate("Database",
+            "找不到資料庫檔案 %1，旁邊只留有它的記錄檔：\n%2\n\n記錄檔只存著最近的變更，沒有資料庫檔案就讀不出資料；"
+            "本程式沒有變更這些檔案。請把資料庫檔案放回原處，或用「檔案」選單的「還原備份」取回一份備份。")
+                                .arg(QDir::toNativeSeparators(path), shown.join(u'\n')));
+    }
     m_path = path;
     m_lock = std::move(lock);
     auto undo = qScopeGuard([this] { close(); });

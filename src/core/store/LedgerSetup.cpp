@@ -103,8 +103,10 @@ QString LedgerSetup::firstRun(const QString &monthTable)
             }
         }
     }
-    if (fresh)
+    if (fresh) {
+        setAsideStrayLogs(path);
         LedgerFile::create(path, monthTable, LedgerDatabase::kFirstSummaryWidth);
+    }
     openDatabase(path);
     if (fresh)
         m_view.setCaption(name + QStringLiteral("的資料庫"));
@@ -114,6 +116,31 @@ QString LedgerSetup::firstRun(const QString &monthTable)
     ensureMonthTable(monthTable, LedgerDatabase::kFirstSummaryWidth);
     m_ini.writeString(name, kMajorTable, monthTable);
     return name;
+}
+
+void LedgerSetup::setAsideStrayLogs(const QString &path)
+{
+    if (Backups::strayLogs(path).isEmpty())
+        return;
+    const auto lock = DatabaseLock::tryLock(path, DatabaseLock::Exclusive);
+    if (!lock)
+        throw Exception(QCoreApplication::translate(
+            "LedgerSetup", "另一個執行中的個人記帳簿正在使用資料庫 %1 的位置，所以沒有建立新的資料庫。請稍後再試。")
+                            .arg(QDir::toNativeSeparators(path)));
+    const QStringList strays = Backups::strayLogs(path);
+    const QStringList moved = Backups::setAsideStrayLogs(path);
+    if (moved.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString &file : strays)
+        shown << QDir::toNativeSeparators(file);
+    // Said before the new database is made: the user learns where the old changes went.
+    m_view.tell(
+        QCoreApplication::translate("LedgerSetup",
+            "資料庫 %1 不在，但旁邊留有它的記錄檔：\n%2\n\n沒有資料庫檔案，記錄檔裡的資料無法讀出；"
+            "為免新的資料庫把它們當成自己的資料，已把它們移到 %3。")
+            .arg(QDir::toNativeSeparators(path), shown.join(u'\n'), QDir::toNativeSeparators(Backups::folder(path))),
+        notice(), SetupView::Notice::Warning);
 }
 
 void LedgerSetup::ensureMonthTable(const QString &monthTable, int summaryWidth)

@@ -41,6 +41,9 @@ public:
 private:
     QString askDatabaseName();
     void ensureMonthTable(const QString &monthTable, int summaryWidth);
+    // Logs left at the path of a database that is not there go into the
+    // backups folder before a new database is made there, and the user is told.
+    void setAsideStrayLogs(const QString &path);
     // Opens the database on the file; a copy kept of a leftover log is told.
     void openDatabase(const QString &path);
 

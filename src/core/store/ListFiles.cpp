@@ -18,6 +18,14 @@ QString path(const QString &name)
 QStringList load(const QString &name)
 {
     const QByteArray bytes = readFileBytes(path(name));
+    // Read on, the items after a NUL byte would be dropped, and a save would lose them for good.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0 && !utf16)
+        throw FileOpenError(QCoreApplication::translate("Files",
+            "清單檔 %1 的第 %2 行有空字元（NUL），檔案可能已損壞；沒有讀入也沒有變更它。請從備份取回這個檔案，"
+            "或用文字編輯器刪掉那個字元。")
+                                .arg(path(name))
+                                .arg(bytes.left(nul).count('\n') + 1));
     // Guessed items from an unknown encoding would be saved back over the real ones.
     if (!isReadableText(bytes))
         throw FileOpenError(QCoreApplication::translate(

@@ -5,6 +5,7 @@
 #include "core/ledger/LedgerDocument.h"
 #include "core/ledger/MonthView.h"
 #include "core/util/Clock.h"
+#include "gui/entry/ChangeDateDialog.h"
 #include "gui/entry/EntryDialog.h"
 #include "gui/widgets/Dialogs.h"
 
@@ -49,6 +50,27 @@ Kept askWhichStays(const Entry &mine, const Entry &theirs, bool deleting)
     const int choice = Dialogs::instance().chooseItem(
         QCoreApplication::translate("EntryCommands", "資料已被另一個程式改過"), prompt, choices);
     return choice == 1 ? Kept::Mine : choice == 0 ? Kept::Theirs : Kept::Undecided;
+}
+
+// The entries listed at the rows, as the grid shows them; with none the user is told to choose.
+QList<LedgerDocument::Chosen> chosenEntries(const MonthView &view, const QList<int> &rows)
+{
+    QList<LedgerDocument::Chosen> chosen;
+    for (const int row : rows)
+        if (const auto entry = view.listedEntry(row))
+            chosen << LedgerDocument::Chosen { view.monthTable(), entry->id, *entry };
+    if (chosen.isEmpty())
+        showMessage(noEntry());
+    return chosen;
+}
+
+// Nothing was written: some of the chosen entries changed or went meanwhile.
+void tellRefused(const LedgerDocument::ChosenOutcome &outcome)
+{
+    showMessage(QCoreApplication::translate("EntryCommands",
+        "選擇的資料中有 %n 筆在那之後已由另一個視窗或執行中的個人記帳簿修改或刪除，為免蓋掉那邊的變更，"
+        "沒有變更任何資料。清單已重新顯示；請看過後再選一次。",
+        nullptr, int(outcome.gone.size() + outcome.changed.size())));
 }
 
 class GridKeys : public QObject {
@@ -174,6 +196,58 @@ void deleteEntry(MonthView &view)
     }
     if (neighbour >= 0)
         view.chooseEntry(neighbour);
+}
+
+void deleteEntries(MonthView &view, const QList<int> &rows)
+{
+    if (rows.size() < 2) {
+        if (!rows.isEmpty())
+            view.setCurrentRow(rows.first());
+        deleteEntry(view);
+        return;
+    }
+    const QList<LedgerDocument::Chosen> chosen = chosenEntries(view, rows);
+    if (chosen.isEmpty())
+        return;
+    if (Dialogs::instance().messageBox(QCoreApplication::translate("EntryCommands",
+                                           "你確定要刪除選擇的 %n 筆資料嗎?\r\n刪除後，在程式關閉前都可以按 "
+                                           "Ctrl+Z 把這些資料一起救回來。",
+                                           nullptr, int(chosen.size())),
+            QCoreApplication::translate("EntryCommands", "刪除資料"), Dialogs::OkCancel, Dialogs::NoIcon)
+        != Dialogs::IdOk)
+        return;
+    // The row below the last one deleted is chosen next, or the one above the first.
+    const qint64 below = view.listedId(rows.last() + 1);
+    const qint64 neighbour = below >= 0 ? below : view.listedId(rows.first() - 1);
+    const auto outcome = view.document().removeEntries(chosen);
+    if (!outcome.written()) {
+        tellRefused(outcome);
+        return;
+    }
+    if (neighbour >= 0)
+        view.chooseEntry(neighbour);
+}
+
+void changeDate(MonthView &view, const QList<int> &rows, QWidget *owner)
+{
+    const QList<LedgerDocument::Chosen> chosen = chosenEntries(view, rows);
+    if (chosen.isEmpty())
+        return;
+    ChangeDateDialog dialog(
+        int(chosen.size()), QDate::fromString(chosen.first().base.date, Qt::ISODate), today(), owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto outcome = view.document().changeDate(chosen, dialog.date());
+    if (!outcome.written()) {
+        tellRefused(outcome);
+        return;
+    }
+    // The grid follows the entries to their month.
+    const auto &[table, id] = outcome.placed.first();
+    if (table != view.monthTable())
+        view.showEntry(table, id);
+    else
+        view.chooseEntry(id);
 }
 
 void installGridKeys(QAbstractItemView *grid, std::function<void()> onDelete, std::function<void()> onEdit)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -24,6 +25,13 @@ void newEntries(MonthView &view, QWidget *owner,
 void editEntry(MonthView &view, QWidget *owner);
 // Removes the listing's current entry by its ID once the user agrees.
 void deleteEntry(MonthView &view);
+
+// Removes the entries listed at the rows once the user agrees, in one step;
+// a single row is deleteEntry's.
+void deleteEntries(MonthView &view, const QList<int> &rows);
+// Asks for a new date and gives it to the entries listed at the rows, in one
+// step; the grid then shows the month they are in, the first one chosen.
+void changeDate(MonthView &view, const QList<int> &rows, QWidget *owner);
 
 // Writes an edit made from base. When another copy changed the same field
 // meanwhile, the user sees both versions and chooses; a gone entry is told.

@@ -253,6 +253,11 @@ void EntryDialog::confirm()
         showMessage(missing);
         return;
     }
+    // An empty name list leaves nothing to choose: an entry without a name says nothing in any report.
+    if (input.name.trimmed().isEmpty()) {
+        showMessage(tr("請選擇帳目名稱。若清單是空的，請先在「個人設定」加入帳目名稱。"));
+        return;
+    }
     const QString invoice = LotteryBook::paperNumber(ui->invoiceEdit->text());
     QString invoiceProblem = LotteryBook::paperNumberProblem(invoice);
     // A number another entry holds stops the entry too, before anything is written.

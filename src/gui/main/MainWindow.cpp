@@ -49,6 +49,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -132,7 +133,9 @@ MainWindow::MainWindow(QWidget *owner)
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *gridSeparator = new QAction(this);
     gridSeparator->setSeparator(true);
-    grid->addActions({ ui->editAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
+    connect(ui->changeDateAction, &QAction::triggered, this, guarded([this] { changeDate(); }));
+    grid->addActions(
+        { ui->editAction, ui->changeDateAction, ui->deleteAction, gridSeparator, ui->makeRecurringAction });
 
     m_budgetLeft = new QLabel(this);
     m_budgetLeft->setObjectName(QStringLiteral("budgetLeftLabel"));
@@ -218,10 +221,27 @@ void MainWindow::openLedger()
     IniFile ini(settingsPath());
     m_view->setMonthTable(LedgerDatabase::monthTableName(today()));
     LedgerSetup setup(ini, *this, m_document->file());
-    const QString ledger = setup.start(m_view->monthTable());
-    m_page->showLedger();
+    QString ledger;
+    try {
+        ledger = setup.start(m_view->monthTable());
+        m_page->showLedger();
+    } catch (const Exception &e) {
+        showNoLedger(e.message());
+        throw;
+    }
     m_opened = true;
     m_sync->setLedger(ledger);
+}
+
+void MainWindow::showNoLedger(const QString &why)
+{
+    m_page->showNoLedger();
+    setWindowTitle(QCoreApplication::translate("Application", "個人記帳簿"));
+    // Said in the window as well: the box that tells it is gone once answered.
+    auto *problem = new QLabel(tr("帳簿沒有開啟：%1").arg(why.section(u'\n', 0, 0)), this);
+    problem->setObjectName(QStringLiteral("ledgerProblemLabel"));
+    problem->setToolTip(why);
+    statusBar()->addWidget(problem, 1);
 }
 
 void MainWindow::startDailyBackup()
@@ -303,7 +323,12 @@ void MainWindow::newEntries()
 
 void MainWindow::deleteEntry()
 {
-    EntryCommands::deleteEntry(*m_view);
+    EntryCommands::deleteEntries(*m_view, m_page->chosenRows());
+}
+
+void MainWindow::changeDate()
+{
+    EntryCommands::changeDate(*m_view, m_page->chosenRows(), this);
 }
 
 void MainWindow::editEntry()
@@ -437,11 +462,14 @@ void MainWindow::redo()
 
 void MainWindow::showStep(const UndoStep &step, bool undone)
 {
-    if (step.entries.size() != 1)
+    // A date change is followed to where its first entry is now, in whichever month.
+    if (step.entries.size() != 1 && step.kind != UndoStep::Kind::DateChange)
         return;
-    const UndoStep::Entry &e = step.entries.first();
-    if ((undone ? e.before : e.after) < 0)
+    const auto there = std::find_if(step.entries.cbegin(), step.entries.cend(),
+        [undone](const UndoStep::Entry &e) { return (undone ? e.before : e.after) >= 0; });
+    if (there == step.entries.cend())
         return;
+    const UndoStep::Entry &e = *there;
     if (e.monthTable == m_view->monthTable())
         m_view->chooseEntry(e.id);
     else

@@ -64,6 +64,8 @@ public:
     void newEntries();
     void deleteEntry();
     void editEntry();
+    // Another date for the entries chosen in the grid.
+    void changeDate();
     void editCategoryLists();
     void searchEntries();
     void showYearReport();
@@ -104,6 +106,8 @@ protected:
 
 private:
     void createTrayIcon();
+    // The ledger could not be opened: empty figures, and why in the window.
+    void showNoLedger(const QString &why);
     // The caption names the month shown.
     void showMonthCaption();
     // Says in the window, without a box to answer, where an entry went.

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 const QStringList kGridColumns = MonthTable::names(MonthTable::shown());
@@ -134,6 +135,17 @@ void MonthPage::showLedger()
     }
 }
 
+QList<int> MonthPage::chosenRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : ui->entryGrid->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty() && ui->entryGrid->currentIndex().isValid())
+        rows << ui->entryGrid->currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 QTableView *MonthPage::entryGrid() const
 {
     return ui->entryGrid;
@@ -168,6 +180,11 @@ void MonthPage::fillMonthBox(const QStringList &tables, const QString &year)
 void MonthPage::showDatabaseName(const QString &name)
 {
     ui->totalsStrip->setDatabaseName(name);
+}
+
+void MonthPage::showNoLedger()
+{
+    ui->totalsStrip->showNoLedger();
 }
 
 QString MonthPage::databaseName() const

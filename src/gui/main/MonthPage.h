@@ -29,6 +29,8 @@ public:
     // Lists the view's month once the ledger is open, sorted as the buttons show.
     void showLedger();
     void showDatabaseName(const QString &name);
+    // The ledger could not be opened: no figures, no entries.
+    void showNoLedger();
     // The database name the totals strip shows, whole.
     QString databaseName() const;
     QTableView *entryGrid() const;
@@ -37,6 +39,8 @@ public:
     void setActivePage(QWidget *page);
     // Places the blocks for the page's size, which is the window's client area.
     void layOut();
+    // The grid's chosen rows, top first; the current row when none is chosen.
+    QList<int> chosenRows() const;
     // Chooses a listed entry of the month shown, when it is listed.
     void chooseListedEntry(qint64 id);
 

@@ -66,6 +66,7 @@ TotalsStrip::~TotalsStrip() = default;
 
 void TotalsStrip::setDatabaseName(const QString &name)
 {
+    m_named = true;
     setValue(0, name);
     m_values[0]->setToolTip(name);
 }
@@ -80,6 +81,15 @@ void TotalsStrip::setTotals(const MonthTotals &t)
     const qint64 figures[] = { t.income, t.expense, t.cash, t.creditCard, t.surplus() };
     for (int i = 0; i < 5; ++i)
         setValue(i + 1, QString::number(figures[i]));
+}
+
+void TotalsStrip::showNoLedger()
+{
+    // The designer's sample texts are no figures of any book.
+    if (!m_named)
+        setValue(0, QString());
+    for (int i = 1; i < m_values.size(); ++i)
+        setValue(i, QString());
 }
 
 void TotalsStrip::setValue(int index, const QString &text)

@@ -28,6 +28,8 @@ public:
     // The whole database name, also when its box shows it cut short.
     QString databaseName() const;
     void setTotals(const MonthTotals &totals);
+    // No ledger open: the figures are empty, and so is the name when none was given.
+    void showNoLedger();
     // Places captions and boxes for the strip's current width.
     void layOut();
 
@@ -41,4 +43,5 @@ private:
     QList<QString> m_texts;
     QFont m_font;
     int m_designWidth;
+    bool m_named = false;
 };

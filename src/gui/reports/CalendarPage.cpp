@@ -42,11 +42,24 @@ CalendarPage::CalendarPage(QWidget *parent)
     runGuarded([this] { applyNotesSize(); });
     m_skin->apply();
 
-    runGuarded([this] {
-        ui->notesEdit->setPlainText(NotesFile::load());
+    QString unreadable;
+    runGuarded([&] {
+        try {
+            ui->notesEdit->setPlainText(NotesFile::load());
+        } catch (const Exception &e) {
+            unreadable = e.message();
+            throw;
+        }
         ui->notesEdit->document()->setModified(false);
         m_notesReadable = true;
     });
+    // Typing would be lost: it cannot be saved without replacing the file that could not be read.
+    if (!m_notesReadable) {
+        ui->notesEdit->setReadOnly(true);
+        const QString why = tr("記事無法讀取，所以暫時不能編輯，以免蓋掉原來的記事檔：%1").arg(unreadable);
+        ui->notesEdit->setPlaceholderText(why);
+        ui->notesEdit->setToolTip(why);
+    }
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(kSaveDelayMs);
