@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,7 +172,12 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
     if (!S_ISREG(st.st_mode))
         throw FileOpenError(
             QCoreApplication::translate("Files", "%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // As much as the file says it holds and a byte more, not the whole bound: a
+    // settings file read on every call would take megabytes each time. One that
+    // grew since is read on up to the bound.
+    QByteArray bytes = file.read(std::min<qint64>(st.st_size, maxBytes) + 1);
+    if (bytes.size() > st.st_size && bytes.size() <= maxBytes)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes)
         throw FileOpenError(QCoreApplication::translate("Files", "檔案 %1 超過 %2 MB，不像本程式的文字檔，沒有讀取它。")
                                 .arg(path)
