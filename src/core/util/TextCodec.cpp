@@ -62,6 +62,14 @@ QString decodeText(const QByteArray &raw)
         const qsizetype nul = text.indexOf(QChar(0));
         if (nul >= 0)
             text.truncate(nul);
+        // Half a surrogate pair is no character and no save could write it:
+        // shown as the replacement character, it is saved as what is shown.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
         return text;
     }
     QByteArray bytes = raw;
