@@ -205,7 +205,12 @@ void checkClean(const QString &text, bool hadErrors, const QString &encodingName
             throw Exception(QCoreApplication::translate(
                 "Csv", "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
                                 .arg(lineOf(text, i)));
-        if (isControl(c) || (hadErrors && c == QChar::ReplacementCharacter))
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        // Half a surrogate pair (from UTF-16) is no character: it could not be stored as shown.
+        if (isControl(c) || QChar::isSurrogate(c) || (hadErrors && c == QChar::ReplacementCharacter))
             throw Exception(QCoreApplication::translate("Csv",
                 "第 %1 行不是有效的 %2 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。")
                                 .arg(lineOf(text, i))
