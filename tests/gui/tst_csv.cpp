@@ -322,6 +322,56 @@ private slots:
         QCOMPARE(CsvImport::typeRuleWarning(plan, o), QString());
     }
 
+    // The sign and the figure as written decide, before any rounding: an amount
+    // that rounds to 0 keeps its type and is no empty cell, and a full-width
+    // minus is a minus.
+    void smallAndSignedAmounts_data()
+    {
+        QTest::addColumn<bool>("twoColumns");
+        QTest::addColumn<QString>("amounts"); // the amount cell, or the withdrawal and deposit cells
+        QTest::addColumn<QString>("entry"); // type|amount|summary, or the start of the refusal
+        QTest::addRow("-0.40 by its sign") << false << "-0.40"
+                                           << "支出|0|原金額 -0.40";
+        QTest::addRow("0.40 by its sign") << false << "0.40"
+                                          << "收入|0|原金額 0.40";
+        QTest::addRow("full-width minus") << false << "－15"
+                                          << "支出|15|";
+        QTest::addRow("full-width minus with cents") << false << "－15.50"
+                                                     << "支出|16|原金額 －15.50";
+        QTest::addRow("withdrawal of 0.40") << true << "0.40,"
+                                            << "支出|0|原金額 0.40";
+        QTest::addRow("deposit of 0.40") << true << ",0.40"
+                                         << "收入|0|原金額 0.40";
+        QTest::addRow("withdrawal with a full-width minus") << true << "－15,"
+                                                            << "支出|15|";
+        QTest::addRow("withdrawal of 0.00") << true << "0.00,"
+                                            << "支出金額和存入金額都是空的";
+    }
+    void smallAndSignedAmounts()
+    {
+        QFETCH(bool, twoColumns);
+        QFETCH(QString, amounts);
+        QFETCH(QString, entry);
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Amount });
+        if (twoColumns) {
+            o.columns[CsvImport::Amount] = -1;
+            o.withdrawalColumn = 2;
+            o.depositColumn = 3;
+        }
+        Open db;
+        const CsvImport::Plan plan = CsvImport::plan(
+            kConnection, Csv::parse(QStringLiteral("日期,說明,金額\n2025/01/03,某筆,%1\n").arg(amounts)), o);
+        QCOMPARE(plan.lines.size(), 1);
+        const CsvImport::Line l = plan.lines[0];
+        if (l.outcome == CsvImport::Outcome::Add)
+            QCOMPARE(
+                QStringList({ l.values.type, QString::number(l.values.amount), l.values.summary }).join(u'|'), entry);
+        else
+            QVERIFY2(l.reason.startsWith(entry), qPrintable(l.reason));
+    }
+
     void roundedAmounts_data()
     {
         QTest::addColumn<QString>("text");
