@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 
+#include "core/store/ListFiles.h"
+#include "core/store/NotesFile.h"
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/TextCodec.h"
-#include "core/store/ListFiles.h"
-#include "core/store/NotesFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -667,8 +667,7 @@ private slots:
         QStringEncoder utf16(QStringEncoder::Utf16LE);
         QTest::addRow("half a surrogate pair in UTF-16")
             << QByteArray("\xFF\xFE") + utf16.encode(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-02,"))
-                + QByteArray("\x3D\xD8", 2)
-                + utf16.encode(QStringLiteral(",60\r\n"))
+                + QByteArray("\x3D\xD8", 2) + utf16.encode(QStringLiteral(",60\r\n"))
             << int(Csv::Encoding::Automatic)
             << "第 2 行不是有效的 UTF-16 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
     }
