@@ -284,6 +284,9 @@ private slots:
         QTest::addRow("alone") << QStringList { QStringLiteral("嚜縑") };
         QTest::addRow("with Big5 after it") << QStringList { QStringLiteral("嚜縈早餐"), QStringLiteral("晚餐") };
         QTest::addRow("with ASCII after it") << QStringList { QStringLiteral("嚜濃"), QStringLiteral("tea") };
+        // U+FEFF is a character too when it is not the file's mark.
+        QTest::addRow("a zero-width no-break space first")
+            << QStringList { QChar(0xFEFF) + QStringLiteral("早餐"), QStringLiteral("晚餐") };
     }
     void textBeginningLikeAMarkReadsBack()
     {

@@ -57,7 +57,9 @@ QString decodeText(const QByteArray &raw)
 {
     // A file saved as UTF-16 by another editor carries its mark; its NUL bytes are not an end.
     if (raw.startsWith(kUtf16LeBom) || raw.startsWith(kUtf16BeBom)) {
-        QStringDecoder utf16(raw.startsWith(kUtf16LeBom) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        // The mark is taken off here; a U+FEFF after it is a character of the text.
+        QStringDecoder utf16(raw.startsWith(kUtf16LeBom) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+            QStringDecoder::Flag::ConvertInitialBom);
         QString text = utf16.decode(raw.mid(2));
         const qsizetype nul = text.indexOf(QChar(0));
         if (nul >= 0)
@@ -79,7 +81,8 @@ QString decodeText(const QByteArray &raw)
     // An older program wrote Big5 even when its bytes began like the mark: the
     // rest tells them apart, since Big5 text is almost never valid UTF-8.
     if (bytes.startsWith(kBom) && isUtf8(bytes.mid(kBom.size())))
-        return QString::fromUtf8(bytes.mid(kBom.size()));
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+            .decode(bytes.mid(kBom.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString asUtf8 = utf8.decode(bytes);
     if (!utf8.hasError())
