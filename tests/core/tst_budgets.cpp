@@ -149,6 +149,38 @@ private slots:
             over);
     }
 
+    // An income under an item name that has a budget is no spending: it takes
+    // nothing off the budget and never sets off the warning.
+    void incomeUnderABudgetedNameIsNotSpent()
+    {
+        DataFixture f;
+        f.makeLedger("Default", { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "收入", "餐費", "現金", 5000);
+        f.addEntry("200510", "2005-10-02", "支出", "餐費", "現金", 700);
+        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        writeDirectly("t", [&](WriteTransaction &tx) { return Budgets::write(tx, { item("餐費", "200510", 800) }); });
+        {
+            const Budgets::OverBudgetCheck check("t", "200510", "收入", "餐費");
+            f.addEntry("200510", "2005-10-03", "收入", "餐費", "現金", 300);
+            QCOMPARE(check.over(), std::nullopt);
+        }
+        {
+            const Budgets::OverBudgetCheck check("t", "200510", "支出", "餐費");
+            f.addEntry("200510", "2005-10-04", "支出", "餐費", "現金", 50);
+            QCOMPARE(check.over(), std::nullopt);
+        }
+        {
+            const Budgets::OverBudgetCheck check("t", "200510", "支出", "餐費");
+            f.addEntry("200510", "2005-10-05", "支出", "餐費", "現金", 200);
+            QCOMPARE(check.over(), std::optional<qint64>(150));
+        }
+        const Budgets::MonthBudget budget = Budgets::forMonth(Budgets::settings("t"), month("200510"));
+        QCOMPARE(Budgets::lines(Budgets::spentByItem("t", "200510"), budget),
+            QList<Budgets::Line>({ { "餐費", 950, 800 } }));
+        QCOMPARE(Budgets::summary(Budgets::spentByItem("t", "200510"), budget).spent, 950);
+        LedgerDatabase::close("t");
+    }
+
     // Only expenses count; the table appears with the first budget and keeps every figure.
     void storedInTheLedger()
     {

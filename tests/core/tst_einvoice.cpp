@@ -135,6 +135,31 @@ private slots:
                               "M|手機條碼|20261105|QR00000008|45|開立|否|3|咖啡店|\n")
             << QStringList { "LM00000006 2026-11-05 1200 -80 []", "NP00000007 2026-11-05 50 -10 [紅茶拿鐵(L)-7分冰，半糖=50]",
                    "QR00000008 2026-11-05 45 -0 []" };
+        // 作廢 anywhere in the status voids the invoice, whatever stands around it.
+        QTest::addRow("voided among other words")
+            << kHeader
+                + "M|手機條碼|/ABC|20261105|1|甲店|AA00000001|100|已作廢|\n"
+                  "M|手機條碼|/ABC|20261105|1|乙店|AA00000002|200|作廢(已確認)|\n"
+                  "M|手機條碼|/ABC|20261105|1|丙店|AA00000003|300|開立已確認|\n"
+            << QStringList { "AA00000001 2026-11-05 100 -0 voided []", "AA00000002 2026-11-05 200 -0 voided []",
+                   "AA00000003 2026-11-05 300 -0 []" };
+        // An allowance column written with a minus sign takes off the same as without.
+        QTest::addRow("allowance with and without a minus sign")
+            << QStringLiteral("表頭=M|發票日期|發票號碼|發票金額|發票狀態|折讓|賣方名稱|\n"
+                              "M|20261105|LM00000006|1,280|開立|80|電器行|\n"
+                              "M|20261105|LM00000007|1,280|開立|-80|電器行|\n"
+                              "M|20261105|LM00000008|1,280|開立|-80.00|電器行|\n")
+            << QStringList { "LM00000006 2026-11-05 1200 -80 []", "LM00000007 2026-11-05 1200 -80 []",
+                   "LM00000008 2026-11-05 1200 -80 []" };
+        // Half a dollar goes up, less goes down: rounded, never cut.
+        QTest::addRow("cents rounded half away from zero")
+            << QStringLiteral("表頭=M|發票日期|發票號碼|發票金額|發票狀態|折讓|\n"
+                              "M|20261105|RD00000001|45.50|開立||\n"
+                              "M|20261105|RD00000002|45.49|開立||\n"
+                              "M|20261105|RD00000003|99.99|開立||\n"
+                              "M|20261105|RD00000004|100|開立|0.50|\n")
+            << QStringList { "RD00000001 2026-11-05 46 -0 []", "RD00000002 2026-11-05 45 -0 []",
+                   "RD00000003 2026-11-05 100 -0 []", "RD00000004 2026-11-05 100 -1 []" };
         QTest::addRow("item name over three lines")
             << kHeader + "M|手機條碼|/ABC|20261107|1|停車場營業所|BR07497744|100|開立|\n"
                          "D|BR07497744|100|進場時間:2026/11/07 17:25\n"
@@ -285,6 +310,24 @@ private slots:
         QCOMPARE(found ? Rules::label(*found) : QString(), rule);
     }
 
+    // The longest text found wins, whichever rule was made first.
+    void longestRuleWinsInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("longerFirst");
+        QTest::addRow("longer first") << true;
+        QTest::addRow("shorter first") << false;
+    }
+    void longestRuleWinsInEitherOrder()
+    {
+        QFETCH(bool, longerFirst);
+        const Rules::Rule longer { "統一超商", "早餐", "" };
+        const Rules::Rule shorter { "超商", "飲料", "信用卡" };
+        const QList<Rules::Rule> rules = longerFirst ? QList { longer, shorter } : QList { shorter, longer };
+        const Rules::Rule *found = Rules::match(rules, "統一超商信義店");
+        QVERIFY(found);
+        QCOMPARE(Rules::label(*found), "統一超商 → 早餐");
+    }
+
     void rulesStored()
     {
         DataFixture f;
@@ -347,6 +390,12 @@ private slots:
             QStringList({ "2:add 2026-11-05 日用品 轉帳 300 全聯福利中心 全聯 → 日用品",
                 "3:add 2026-11-06 水果 轉帳 200 全聯福利中心", "4:add 2026-11-07 加油 信用卡 1000 中油加油站 中油 → 加油（信用卡）",
                 "5:add 2026-11-08  轉帳 50 某商店" }));
+        // A method column the file has stands; a rule's method only fills in for a file without one.
+        CsvImport::Options withMethods = o;
+        withMethods.columns[CsvImport::Method] = 4;
+        const QString methods = QStringLiteral("日期,說明,名稱,金額,付款\n2026/11/7,中油加油站,,-1000,現金\n");
+        QCOMPARE(outcomes(CsvImport::plan(kConnection, Csv::parse(methods), withMethods)),
+            QStringList({ "2:add 2026-11-07 加油 現金 1000 中油加油站 中油 → 加油（信用卡）" }));
         // Without a name column, a line no rule names gets the default name of its type.
         o.columns[CsvImport::Name] = -1;
         o.columns[CsvImport::Amount] = 2;

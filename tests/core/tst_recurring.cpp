@@ -111,6 +111,12 @@ private slots:
         QTest::addRow("last month between two occurrences")
             << 10 << 3 << "202401"
             << "202405" << 0 << QDate(2024, 12, 31) << none << "" << QStringList { "2024-01-10", "2024-04-10" };
+        QTest::addRow("first and last month the same")
+            << 15 << 1 << "202403"
+            << "202403" << 0 << QDate(2024, 12, 31) << none << "" << QStringList { "2024-03-15" };
+        QTest::addRow("first and last month the same, every 3 months")
+            << 15 << 3 << "202403"
+            << "202403" << 0 << QDate(2024, 12, 31) << none << "" << QStringList { "2024-03-15" };
         QTest::addRow("ended by its count")
             << 10 << 2 << "202401"
             << "" << 2 << QDate(2024, 12, 31) << none << "" << QStringList { "2024-01-10", "2024-03-10" };
@@ -159,20 +165,32 @@ private slots:
         QCOMPARE(Schedule::lastOccurrence(counted), month("202602"));
         QCOMPARE(Schedule::next(counted, { month("202402"), month("202502") }), QDate(2026, 2, 28));
         QCOMPARE(Schedule::next(counted, { month("202402"), month("202502"), month("202602") }), QDate());
+        // One month only: one date, then nothing.
+        const Schedule::Rule once { 15, 1, month("202403"), month("202403") };
+        QCOMPARE(Schedule::lastOccurrence(once), month("202403"));
+        QCOMPARE(Schedule::next(once, {}), QDate(2024, 3, 15));
+        QCOMPARE(Schedule::next(once, { month("202403") }), QDate());
+        // Resumed off its rhythm, a series every 3 months keeps its months.
+        const Schedule::Rule quarterly { 3, 3, month("202401") };
+        QCOMPARE(Schedule::next(quarterly, { month("202401") }, month("202405")), QDate(2024, 7, 3));
+        QCOMPARE(Schedule::next(quarterly, { month("202407") }, month("202406")), QDate(2024, 10, 3));
+        QCOMPARE(Schedule::next(quarterly, {}, month("202407")), QDate(2024, 7, 3));
     }
 
+    // Refused rules are never stored; months() still gives a finite, exact list for them.
     void refusedRules_data()
     {
         QTest::addColumn<int>("day");
         QTest::addColumn<int>("every");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("count");
-        QTest::addRow("day 0") << 0 << 1 << "" << 0;
-        QTest::addRow("day 32") << 32 << 1 << "" << 0;
-        QTest::addRow("every 4 months") << 1 << 4 << "" << 0;
-        QTest::addRow("every 0 months") << 1 << 0 << "" << 0;
-        QTest::addRow("last before first") << 1 << 1 << "202312" << 0;
-        QTest::addRow("negative count") << 1 << 1 << "" << -1;
+        QTest::addColumn<int>("listed"); // the months from 202401 to 203001
+        QTest::addRow("day 0") << 0 << 1 << "" << 0 << 73;
+        QTest::addRow("day 32") << 32 << 1 << "" << 0 << 73;
+        QTest::addRow("every 4 months") << 1 << 4 << "" << 0 << 19;
+        QTest::addRow("every 0 months") << 1 << 0 << "" << 0 << 0;
+        QTest::addRow("last before first") << 1 << 1 << "202312" << 0 << 0;
+        QTest::addRow("negative count") << 1 << 1 << "" << -1 << 73;
     }
     void refusedRules()
     {
@@ -180,9 +198,10 @@ private slots:
         QFETCH(int, every);
         QFETCH(QString, last);
         QFETCH(int, count);
+        QFETCH(int, listed);
         const Schedule::Rule rule { day, every, month("202401"), last.isEmpty() ? -1 : monthIndex(last), count };
         QVERIFY(!Schedule::ruleError(rule).isEmpty());
-        QVERIFY(Schedule::months(rule, month("202401"), month("203001")).size() < 100);
+        QCOMPARE(Schedule::months(rule, month("202401"), month("203001")).size(), listed);
     }
 
     void monthNames()
@@ -350,6 +369,33 @@ private slots:
         // What it wrote stays.
         QCOMPARE(f.rows("SELECT count(*) FROM \"200512\""), QStringList { "1" });
         QCOMPARE(f.rows("SELECT count(*) FROM 重複帳目紀錄"), QStringList { "0" });
+    }
+
+    // A series every 3 months going on again in a month between two of its own
+    // keeps its months: the next date is the next month of its rhythm.
+    void resumedOffItsRhythm()
+    {
+        DataFixture f(QDate(2006, 2, 20));
+        f.makeLedger("Default", { "200602" }, "200602");
+        LedgerDatabase::open("t", LedgerDatabase::filePath("Default"), false);
+        const qint64 id
+            = writeDirectly("t", [&](WriteTransaction &tx) { return RecurringEntries::add(tx, rent("200510", 5, 3)); });
+        writeDirectly("t", [&](WriteTransaction &tx) {
+            return RecurringEntries::settle(tx, writeAll(RecurringEntries::due("t", QDate(2005, 12, 31))));
+        });
+        QVERIFY(writeDirectly(
+            "t", [&](WriteTransaction &tx) { return RecurringEntries::setPaused(tx, id, true, QDate(2005, 12, 31)); }));
+        QVERIFY(writeDirectly(
+            "t", [&](WriteTransaction &tx) { return RecurringEntries::setPaused(tx, id, false, QDate(2006, 2, 20)); }));
+        const QList<RecurringEntries::Series> series = RecurringEntries::list("t");
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(
+            RecurringEntries::nextDate(series[0], RecurringEntries::handledMonths("t").value(id)), QDate(2006, 4, 5));
+        QVERIFY(RecurringEntries::due("t", QDate(2006, 3, 31)).isEmpty());
+        const auto due = RecurringEntries::due("t", QDate(2006, 4, 5));
+        QCOMPARE(due.size(), 1);
+        QCOMPARE(due[0].values.date, QStringLiteral("2006-04-05"));
+        LedgerDatabase::close("t");
     }
 
     // Texts go in as values: quotes and statement text are kept as typed.

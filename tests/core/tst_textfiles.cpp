@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 
+#include "core/store/ListFiles.h"
+#include "core/store/NotesFile.h"
 #include "core/util/DataDir.h"
 #include "core/util/Exception.h"
 #include "core/util/IniFile.h"
 #include "core/util/TextCodec.h"
-#include "core/store/ListFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -308,6 +309,9 @@ private slots:
         QTest::addRow("alone") << QStringList { QStringLiteral("嚜縑") };
         QTest::addRow("with Big5 after it") << QStringList { QStringLiteral("嚜縈早餐"), QStringLiteral("晚餐") };
         QTest::addRow("with ASCII after it") << QStringList { QStringLiteral("嚜濃"), QStringLiteral("tea") };
+        // U+FEFF is a character too when it is not the file's mark.
+        QTest::addRow("a zero-width no-break space first")
+            << QStringList { QChar(0xFEFF) + QStringLiteral("早餐"), QStringLiteral("晚餐") };
     }
     void textBeginningLikeAMarkReadsBack()
     {
@@ -315,6 +319,35 @@ private slots:
         DataFixture f;
         ListFiles::save(ListFiles::NameOut, items);
         QCOMPARE(ListFiles::load(ListFiles::NameOut), items);
+    }
+
+    // A UTF-16 file from another editor may hold a half of a surrogate pair,
+    // which is no character and cannot be written as UTF-8: it reads as the
+    // replacement character, so what is shown is what a save writes back.
+    void unpairedSurrogateReadsAsReplacement_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString bad(QChar::ReplacementCharacter);
+        QTest::addRow("low half at the end, big-endian")
+            << QByteArray("\xFE\xFF\x00\x41\xDE\x7E", 6) << QStringLiteral("A") + bad;
+        QTest::addRow("high half before a letter, little-endian")
+            << QByteArray("\xFF\xFE\x3D\xD8\x41\x00", 6) << bad + QStringLiteral("A");
+        QTest::addRow("a whole pair stays") << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6) << QStringLiteral("😀");
+    }
+    void unpairedSurrogateReadsAsReplacement()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        DataFixture f;
+        f.writeFile(QStringLiteral("notes.txt"), bytes);
+        QCOMPARE(NotesFile::load(), text);
+        NotesFile::save(NotesFile::load());
+        QCOMPARE(NotesFile::load(), text);
+        f.writeFile(QStringLiteral("NameOut"), bytes);
+        QCOMPARE(ListFiles::load(ListFiles::NameOut), QStringList { text });
+        ListFiles::save(ListFiles::NameOut, ListFiles::load(ListFiles::NameOut));
+        QCOMPARE(ListFiles::load(ListFiles::NameOut), QStringList { text });
     }
 
     void legacyBig5BeginningLikeAMark()

@@ -113,6 +113,18 @@ private slots:
                << QStringLiteral(".Default-19900101-000000.db.part");
         QTest::addRow("other files") << QDate(2005, 10, 20) << others << others;
 
+        // Copies made before imports rotate as the daily ones do, each kind on its own.
+        QStringList imports;
+        QStringList importsKept;
+        for (int d = 1; d <= 20; ++d) {
+            imports << QStringLiteral("Default-200510%1-120000-before-import.db").arg(d, 2, 10, QLatin1Char('0'));
+            if (d > 6)
+                importsKept << imports.last();
+        }
+        QTest::addRow("before-import copies") << QDate(2005, 10, 20) << imports + twenty << importsKept + lastFourteen;
+        QTest::addRow("before-import copies beside a few daily ones")
+            << QDate(2005, 10, 20) << imports + fewDays << importsKept + fewDays;
+
         // A clock once set ahead left twenty copies named in 2030: they are
         // neither counted nor removed, and the real copies of the last
         // fourteen days stay.
@@ -231,6 +243,36 @@ private slots:
         QTRY_COMPARE(child<QLabel>(search, "summaryLabel")->text().left(4), QStringLiteral("共 1 "));
         confirmEntry(form, QStringLiteral("還原後"));
         QCOMPARE(f.rows(kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("還原後") }));
+    }
+
+    // A connection handed out and not closed (a search still running) could
+    // be reading the file: the restore is refused before anything is touched.
+    void restoreRefusedWhileAConnectionIsOpen()
+    {
+        Fixture f;
+        f.makeLedger(QStringLiteral("Default"), { "200510" }, "200510");
+        f.addEntry("200510", "2005-10-01", "支出", "早餐", "現金", 45, 1, QStringLiteral("備份前"));
+        const QString path = LedgerDatabase::filePath(QStringLiteral("Default"));
+        LedgerFile file(QStringLiteral("restoring"));
+        file.open(path, false);
+        const QString backup = Backups::copy(file.connection(), Backups::Kind::Daily);
+        f.addEntry("200510", "2005-10-02", "支出", "午餐", "現金", 80, 1, QStringLiteral("備份後"));
+        const LedgerFile::Identity before = LedgerFile::identityOf(path);
+        const QStringList filesBefore = backupFiles(f);
+
+        const QString search = file.openConnection();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, file.restore(path, backup));
+        QCOMPARE(LedgerFile::identityOf(path), before);
+        QCOMPARE(backupFiles(f), filesBefore);
+        QCOMPARE(f.rows(kSummaries), (QStringList { QStringLiteral("備份前"), QStringLiteral("備份後") }));
+        // The main connection is still open on the same file.
+        QVERIFY(file.isOpen());
+        QCOMPARE(LedgerDatabase::tableList(file.connection()), QStringList { QStringLiteral("200510") });
+
+        // Once the search is done, the same restore goes through.
+        file.closeConnection(search);
+        file.restore(path, backup);
+        QCOMPARE(f.rows(kSummaries), QStringList { QStringLiteral("備份前") });
     }
 
     void cancelledRestoreChangesNothing()

@@ -178,7 +178,8 @@ private slots:
         QCOMPARE(chart(form)->backgroundBrush().color(), QColor(216, 228, 248));
         QCOMPARE(barSet(form)->color(), QColor(128, 128, 255));
         QVERIFY(barSet(form)->labelColor() != QColor(Qt::white));
-        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(0, "200510"));
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral("SELECT 帳目類型,SUM(總計) AS 總計 FROM \"200510\" GROUP BY 帳目類型"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
         QCOMPARE(barValues(form), (QList<qreal> { 295, 4800 }));
         QCOMPARE(totals(form), stale);
@@ -196,16 +197,27 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<qreal>>("values");
+        QTest::addColumn<QString>("sql");
         QTest::addRow("totals by type") << 0 << "本月收支統計" << QStringList { "支出", "收入" }
-                                        << QList<qreal> { 295, 4800 };
-        QTest::addRow("income per day") << 1 << "本月單日收入" << QStringList { day(1), day(5), day(20) }
-                                        << QList<qreal> { 500, 3100, 1200 };
+                                        << QList<qreal> { 295, 4800 }
+                                        << QStringLiteral(
+                                               "SELECT 帳目類型,SUM(總計) AS 總計 FROM \"200510\" GROUP BY 帳目類型");
+        QTest::addRow("income per day")
+            << 1 << "本月單日收入" << QStringList { day(1), day(5), day(20) } << QList<qreal> { 500, 3100, 1200 }
+            << QStringLiteral(
+                   "SELECT 日期,SUM(總計) AS 總計 FROM \"200510\" WHERE 帳目類型='收入' GROUP BY 日期 ORDER BY 日期");
         QTest::addRow("expenses per day")
-            << 2 << "本月單日支出" << QStringList { day(3), day(9) } << QList<qreal> { 200, 95 };
-        QTest::addRow("income per item") << 3 << "本月收入類型" << QStringList { "存款利息", "獎金", "薪水" }
-                                         << QList<qreal> { 600, 1200, 3000 };
+            << 2 << "本月單日支出" << QStringList { day(3), day(9) } << QList<qreal> { 200, 95 }
+            << QStringLiteral(
+                   "SELECT 日期,SUM(總計) AS 總計 FROM \"200510\" WHERE 帳目類型='支出' GROUP BY 日期 ORDER BY 日期");
+        QTest::addRow("income per item")
+            << 3 << "本月收入類型" << QStringList { "存款利息", "獎金", "薪水" } << QList<qreal> { 600, 1200, 3000 }
+            << QStringLiteral(
+                   "SELECT 帳目名稱,SUM(總計) AS 總計 FROM \"200510\" WHERE 帳目類型='收入' GROUP BY 帳目名稱");
         QTest::addRow("expenses per item")
-            << 4 << "本月支出類型" << QStringList { "其他支出", "早餐", "書籍" } << QList<qreal> { 45, 170, 80 };
+            << 4 << "本月支出類型" << QStringList { "其他支出", "早餐", "書籍" } << QList<qreal> { 45, 170, 80 }
+            << QStringLiteral(
+                   "SELECT 帳目名稱,SUM(總計) AS 總計 FROM \"200510\" WHERE 帳目類型='支出' GROUP BY 帳目名稱");
     }
     void eachStatisticDrawsItsBars()
     {
@@ -213,6 +225,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, labels);
         QFETCH(QList<qreal>, values);
+        QFETCH(QString, sql);
         Fixture f;
         MainWindow *form = startOctober(f);
         clickTab(form, "chartPage");
@@ -220,7 +233,7 @@ private slots:
         clickRow(funcBox(form), row);
         QCOMPARE(funcBox(form)->item(row)->text(), title);
         QCOMPARE(chart(form)->title(), title);
-        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(row, "200510"));
+        QCOMPARE(form->monthView().listing().sql(), sql);
         QCOMPARE(barLabels(form), labels);
         QCOMPARE(barValues(form), values);
         auto *axis = qobject_cast<QValueAxis *>(chart(form)->axes(Qt::Vertical).value(0));
@@ -242,7 +255,10 @@ private slots:
         clickTab(form, "chartPage");
         clickRow(funcBox(form), 5);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支查詢"));
-        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(5, "200510"));
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral("SELECT 日期,SUM(CASE WHEN 帳目類型='收入' THEN 總計 ELSE 0 END) AS 收入,"
+                           "SUM(CASE WHEN 帳目類型='支出' THEN 總計 ELSE 0 END) AS 支出 FROM \"200510\" GROUP BY 日期 "
+                           "ORDER BY 日期"));
         QCOMPARE(barLabels(form), (QStringList { day(1), day(3), day(5), day(9), day(20) }));
         auto *series = qobject_cast<QBarSeries *>(chart(form)->series().value(0));
         QVERIFY(series);
@@ -299,7 +315,8 @@ private slots:
         QCOMPARE(funcBox(form)->selectedItems().size(), 1);
         QCOMPARE(chart(form)->title(), QStringLiteral("本月收支統計"));
         QCOMPARE(barLabels(form), (QStringList { "支出", "收入" }));
-        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(0, "200510"));
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral("SELECT 帳目類型,SUM(總計) AS 總計 FROM \"200510\" GROUP BY 帳目類型"));
     }
 
     void monthsWithoutRowsDrawNoBars()
@@ -342,7 +359,9 @@ private slots:
         QCOMPARE(barValues(form), QList<qreal> { 100 });
         QCOMPARE(totals(form), (QStringList { "0", "100", "100", "0", "-100" }));
         // The statistic stays in Query: the chart page shows no listing.
-        QCOMPARE(form->monthView().listing().sql(), Statistics::statement(4, "200509"));
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral(
+                "SELECT 帳目名稱,SUM(總計) AS 總計 FROM \"200509\" WHERE 帳目類型='支出' GROUP BY 帳目名稱"));
 
         clickTab(form, "monthPage");
         QVERIFY(pick(months, "10"));

@@ -322,6 +322,56 @@ private slots:
         QCOMPARE(CsvImport::typeRuleWarning(plan, o), QString());
     }
 
+    // The sign and the figure as written decide, before any rounding: an amount
+    // that rounds to 0 keeps its type and is no empty cell, and a full-width
+    // minus is a minus.
+    void smallAndSignedAmounts_data()
+    {
+        QTest::addColumn<bool>("twoColumns");
+        QTest::addColumn<QString>("amounts"); // the amount cell, or the withdrawal and deposit cells
+        QTest::addColumn<QString>("entry"); // type|amount|summary, or the start of the refusal
+        QTest::addRow("-0.40 by its sign") << false << "-0.40"
+                                           << "支出|0|原金額 -0.40";
+        QTest::addRow("0.40 by its sign") << false << "0.40"
+                                          << "收入|0|原金額 0.40";
+        QTest::addRow("full-width minus") << false << "－15"
+                                          << "支出|15|";
+        QTest::addRow("full-width minus with cents") << false << "－15.50"
+                                                     << "支出|16|原金額 －15.50";
+        QTest::addRow("withdrawal of 0.40") << true << "0.40,"
+                                            << "支出|0|原金額 0.40";
+        QTest::addRow("deposit of 0.40") << true << ",0.40"
+                                         << "收入|0|原金額 0.40";
+        QTest::addRow("withdrawal with a full-width minus") << true << "－15,"
+                                                            << "支出|15|";
+        QTest::addRow("withdrawal of 0.00") << true << "0.00,"
+                                            << "支出金額和存入金額都是空的";
+    }
+    void smallAndSignedAmounts()
+    {
+        QFETCH(bool, twoColumns);
+        QFETCH(QString, amounts);
+        QFETCH(QString, entry);
+        Fixture f;
+        f.makeLedger("Default", { "202501" }, "202501");
+        CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Amount });
+        if (twoColumns) {
+            o.columns[CsvImport::Amount] = -1;
+            o.withdrawalColumn = 2;
+            o.depositColumn = 3;
+        }
+        Open db;
+        const CsvImport::Plan plan = CsvImport::plan(
+            kConnection, Csv::parse(QStringLiteral("日期,說明,金額\n2025/01/03,某筆,%1\n").arg(amounts)), o);
+        QCOMPARE(plan.lines.size(), 1);
+        const CsvImport::Line l = plan.lines[0];
+        if (l.outcome == CsvImport::Outcome::Add)
+            QCOMPARE(
+                QStringList({ l.values.type, QString::number(l.values.amount), l.values.summary }).join(u'|'), entry);
+        else
+            QVERIFY2(l.reason.startsWith(entry), qPrintable(l.reason));
+    }
+
     void roundedAmounts_data()
     {
         QTest::addColumn<QString>("text");
@@ -708,6 +758,13 @@ private slots:
         QTest::addRow("UTF-16 with its mark chosen as Big5")
             << "\xFF\xFE" + utf16 << int(Csv::Encoding::Big5)
             << "這個檔案是 UTF-16 文字，不是 Big5。請在「編碼」選擇 UTF-16 或「自動判斷」。";
+        // Half a surrogate pair is no character: it could not be stored as it is shown.
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QTest::addRow("half a surrogate pair in UTF-16")
+            << QByteArray("\xFF\xFE") + utf16.encode(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-02,"))
+                + QByteArray("\x3D\xD8", 2) + utf16.encode(QStringLiteral(",60\r\n"))
+            << int(Csv::Encoding::Automatic)
+            << "第 2 行不是有效的 UTF-16 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
     }
     void uncleanTextNamesItsLine()
     {

@@ -5,7 +5,6 @@
 #include "core/budget/Budgets.h"
 #include "core/ledger/EntryRecord.h"
 #include "core/ledger/LedgerDocument.h"
-#include "core/ledger/Listing.h"
 #include "core/ledger/MonthView.h"
 #include "core/recurring/Schedule.h"
 #include "core/store/LedgerDatabase.h"
@@ -303,23 +302,67 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("shown"); // in the field once the focus leaves it
         QTest::addColumn<QString>("message");
-        QTest::addRow("yyyy/m/d") << "2005/10/5" << "2005-10-05" << "";
-        QTest::addRow("yyyy/mm/dd") << "2005/10/05" << "2005-10-05" << "";
-        QTest::addRow("yyyy-mm-dd") << "2005-10-07" << "2005-10-07" << "";
-        QTest::addRow("yyyymmdd") << "20051009" << "2005-10-09" << "";
-        QTest::addRow("m/d in the year shown") << "10/11" << "2005-10-11" << "";
-        QTest::addRow("ROC") << "94/10/12" << "2005-10-12" << "";
-        QTest::addRow("full-width digits") << "２００５/１０/１３" << "2005-10-13" << "";
-        QTest::addRow("no such day") << "2005/10/32" << "" << "日期「2005/10/32」不是可讀的日期";
-        QTest::addRow("no such month") << "20051301" << "" << "日期「20051301」不是可讀的日期";
-        QTest::addRow("day before month") << "15/10/2005" << "" << "不是可讀的日期";
-        QTest::addRow("half a date") << "2005/10" << "" << "不是可讀的日期";
+        QTest::addRow("yyyy/m/d") << "2005/10/5"
+                                  << "2005-10-05"
+                                  << "2005/10/5"
+                                  << "";
+        QTest::addRow("yyyy/mm/dd") << "2005/10/05"
+                                    << "2005-10-05"
+                                    << "2005/10/5"
+                                    << "";
+        QTest::addRow("yyyy-mm-dd") << "2005-10-07"
+                                    << "2005-10-07"
+                                    << "2005/10/7"
+                                    << "";
+        QTest::addRow("yyyymmdd") << "20051009"
+                                  << "2005-10-09"
+                                  << "2005/10/9"
+                                  << "";
+        QTest::addRow("m/d in the year shown") << "10/11"
+                                               << "2005-10-11"
+                                               << "2005/10/11"
+                                               << "";
+        QTest::addRow("ROC") << "94/10/12"
+                             << "2005-10-12"
+                             << "2005/10/12"
+                             << "";
+        QTest::addRow("full-width digits") << "２００５/１０/１３"
+                                           << "2005-10-13"
+                                           << "2005/10/13"
+                                           << "";
+        // A year ahead is the last day that can be entered, that day included.
+        QTest::addRow("last allowed day") << "2006/10/15"
+                                          << "2006-10-15"
+                                          << "2006/10/15"
+                                          << "";
+        QTest::addRow("a day past the last") << "2006/10/16"
+                                             << ""
+                                             << "2006/10/16"
+                                             << "超出可記帳的範圍";
+        QTest::addRow("no such day") << "2005/10/32"
+                                     << ""
+                                     << "2005/10/32"
+                                     << "日期「2005/10/32」不是可讀的日期";
+        QTest::addRow("no such month") << "20051301"
+                                       << ""
+                                       << "20051301"
+                                       << "日期「20051301」不是可讀的日期";
+        QTest::addRow("day before month") << "15/10/2005"
+                                          << ""
+                                          << "15/10/2005"
+                                          << "不是可讀的日期";
+        QTest::addRow("half a date") << "2005/10"
+                                     << ""
+                                     << "2005/10"
+                                     << "不是可讀的日期";
     }
     void typedDates()
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        QFETCH(QString, shown);
         QFETCH(QString, message);
         Fixture f(QDate(2005, 10, 15));
         MainWindow *form = startLedger(f);
@@ -345,16 +388,19 @@ private slots:
             leave });
         QTest::mouseClick(child<QToolButton>(form, "newButton"), Qt::LeftButton);
         QVERIFY(driver.finished() || stored.isEmpty());
+        // Shown in the usual form once taken; kept as typed for the user to mend when refused.
+        QCOMPARE(shownAfterTab, shown);
         if (stored.isEmpty()) {
-            // Kept as typed for the user to mend, and nothing written.
-            QCOMPARE(shownAfterTab, typed);
             QCOMPARE(entries(f), QStringList());
             const QStringList messages = f.dialogs.texts("message");
             QVERIFY2(!messages.isEmpty() && messages[0].contains(message), qPrintable(messages.join('\n')));
         } else {
-            // Shown in the usual form once taken.
-            QCOMPARE(shownAfterTab, QLocale::c().toString(QDate::fromString(stored, Qt::ISODate), Listing::shortDateFormat()));
-            QCOMPARE(entries(f), QStringList { "早餐|" + stored + "|支出|現金|35|1|35|" });
+            // In the table of its own month, which a year ahead is made for it.
+            const QString month = stored.left(4) + stored.mid(5, 2);
+            QCOMPARE(
+                f.rows(QStringLiteral("SELECT 帳目名稱, 日期, 帳目類型, 結帳方式, 金額, 數量, 總計, 摘要 FROM \"%1\"")
+                           .arg(month)),
+                QStringList { "早餐|" + stored + "|支出|現金|35|1|35|" });
         }
     }
 

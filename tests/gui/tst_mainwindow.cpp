@@ -368,6 +368,32 @@ private slots:
         QCOMPARE(totals(form), (QStringList{"3500", "245", "120", "80", "3255"}));
     }
 
+    // Day 1 is a day like any other, not the whole month; the income and
+    // expense pages list their whole month whatever day was chosen before.
+    void firstDayAndThePagesAfterADay()
+    {
+        Fixture f;
+        MainWindow *form = startExampleMonth(f);
+        auto *days = child<QListWidget>(form, "dayList");
+        clickRow(days, 1);
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral("SELECT * FROM \"200510\" WHERE 日期 = '2005-10-01' ORDER BY \"日期\""));
+        QCOMPARE(gridRows(form), QStringList { "2005/10/1|存款利息|收入|現金|500|1|500|" });
+
+        clickRow(days, 3);
+        clickTab(form, 1);
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='收入' ORDER BY \"日期\""));
+        QCOMPARE(gridRows(form),
+            (QStringList { "2005/10/1|存款利息|收入|現金|500|1|500|", "2005/10/5|薪水|收入|匯款|3000|1|3000|" }));
+        clickTab(form, 2);
+        QCOMPARE(form->monthView().listing().sql(),
+            QStringLiteral("SELECT * FROM \"200510\" WHERE 帳目類型='支出' ORDER BY \"日期\""));
+        QCOMPARE(gridRows(form).size(), 3);
+        // The month's totals stay whatever is listed.
+        QCOMPARE(totals(form), (QStringList { "3500", "245", "120", "80", "3255" }));
+    }
+
     // Every listing follows the sort the buttons show, with the page's own type
     // filter: entering a page, coming back from the calendar or the chart,
     // and sorting on a page.

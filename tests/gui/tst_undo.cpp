@@ -15,10 +15,12 @@
 #include "core/store/ListFiles.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/UndoHistory.h"
+#include "gui/recurring/RecurringEntriesDialog.h"
 
 #include <QAction>
 #include <QProcess>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -154,6 +156,7 @@ private slots:
     void everyChangeTakenBackAndMadeAgain_data();
     void everyChangeTakenBackAndMadeAgain();
     void newChangeDropsWhatWasUndone();
+    void openRepeatingEntriesWindowFollowsUndo();
     void anotherCopysChangeIsNeverOverwritten();
     void notesEditorKeepsItsKeys();
     void restoreStartsANewHistory();
@@ -236,6 +239,27 @@ void TestUndo::newChangeDropsWhatWasUndone()
     QVERIFY(!form->undoHistory().canRedo());
     QVERIFY(!action(form, "redoAction")->isEnabled());
     QCOMPARE(action(form, "redoAction")->text(), QStringLiteral("重做(&R)"));
+}
+
+// An undo or redo of written repeating entries changes when each comes next:
+// an open repeating-entries window shows it at once.
+void TestUndo::openRepeatingEntriesWindowFollowsUndo()
+{
+    Fixture f(QDate::fromString(kToday, Qt::ISODate));
+    MainWindow *form = startLedger(f);
+    seriesForRent(form->document());
+    action(form, "recurringAction")->trigger();
+    auto *table = child<QTableWidget>(child<RecurringEntriesDialog>(form, "RecurringEntriesDialog"), "seriesTable");
+    const auto next = [table] { return table->rowCount() == 1 ? table->item(0, 4)->text() : QString(); };
+    QCOMPARE(next(), QStringLiteral("2005/08/05"));
+
+    makeChange(f, form, Change::Recurring);
+    QCOMPARE(next(), QStringLiteral("2005/11/05"));
+    form->undo();
+    QCOMPARE(next(), QStringLiteral("2005/08/05"));
+    form->redo();
+    QCOMPARE(next(), QStringLiteral("2005/11/05"));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
 }
 
 void TestUndo::anotherCopysChangeIsNeverOverwritten()

@@ -8,7 +8,6 @@
 #include "core/reports/YearReport.h"
 #include "core/store/LedgerDatabase.h"
 #include "core/store/LedgerFile.h"
-#include "core/store/Totals.h"
 #include "gui/main/MainWindow.h"
 #include "gui/reports/YearReportDialog.h"
 
@@ -65,29 +64,26 @@ private slots:
         LedgerFile file(c);
         file.open(LedgerDatabase::filePath("Default"), false);
         const YearReport::Report r = YearReport::compute(c, 2025);
-        QCOMPARE(r.months.size(), 12);
-        MonthTotals sum;
-        for (const YearReport::Month &m : r.months) {
-            const QString table = QStringLiteral("2025%1").arg(m.month, 2, 10, QLatin1Char('0'));
-            QCOMPARE(m.hasTable, LedgerDatabase::tableExists(c, table));
-            const MonthTotals expected = m.hasTable ? computeTotals(c, table) : MonthTotals();
-            QCOMPARE(m.totals.income, expected.income);
-            QCOMPARE(m.totals.expense, expected.expense);
-            QCOMPARE(m.totals.cash, expected.cash);
-            QCOMPARE(m.totals.creditCard, expected.creditCard);
-            sum.income += expected.income;
-            sum.expense += expected.expense;
-            sum.cash += expected.cash;
-            sum.creditCard += expected.creditCard;
-        }
         file.close();
-        QCOMPARE(r.months[1].totals.expense, 70 - 50 + 2400);
-        QCOMPARE(r.months[2].totals.expense, 0);
-        QCOMPARE(r.yearTotals.income, sum.income);
-        QCOMPARE(r.yearTotals.expense, sum.expense);
-        QCOMPARE(r.yearTotals.cash, sum.cash);
-        QCOMPARE(r.yearTotals.creditCard, sum.creditCard);
-        QCOMPARE(r.yearTotals.surplus(), 30100 - (180 + 450 + 70 - 50 + 2400 + 300));
+        // Each month as table?|income|expense|cash|credit card, worked out by hand from makeYears.
+        QStringList months;
+        for (const YearReport::Month &m : r.months)
+            months << QStringLiteral("%1:%2|%3|%4|%5|%6")
+                          .arg(m.month)
+                          .arg(m.hasTable ? "table" : "none")
+                          .arg(m.totals.income)
+                          .arg(m.totals.expense)
+                          .arg(m.totals.cash)
+                          .arg(m.totals.creditCard);
+        QCOMPARE(months,
+            QStringList({ "1:table|30000|630|180|450", "2:table|0|2420|20|0", "3:none|0|0|0|0", "4:table|100|300|300|0",
+                "5:none|0|0|0|0", "6:none|0|0|0|0", "7:none|0|0|0|0", "8:none|0|0|0|0", "9:none|0|0|0|0",
+                "10:none|0|0|0|0", "11:none|0|0|0|0", "12:none|0|0|0|0" }));
+        QCOMPARE(r.yearTotals.income, 30100);
+        QCOMPARE(r.yearTotals.expense, 3350);
+        QCOMPARE(r.yearTotals.cash, 500);
+        QCOMPARE(r.yearTotals.creditCard, 450);
+        QCOMPARE(r.yearTotals.surplus(), 26750);
         // December 2024 belongs to the other year.
         const QList<YearReport::ItemTotal> byName
             = { { "晚餐", 2400 }, { "書籍", 750 }, { "早餐", 250 }, { "飲料", -50 } };

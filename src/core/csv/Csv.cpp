@@ -224,6 +224,10 @@ void checkClean(const QString &text, bool hadErrors, const QString &encodingName
             throw Exception(QCoreApplication::translate(
                 "Csv", "第 %1 行有空字元（NUL），檔案可能已損壞或不是文字檔，所以沒有讀取它。請檢查這一行後再試。")
                                 .arg(lineOf(text, i)));
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
         // ICU's cp950 gives SUB (U+001A) for a byte it cannot read.
         const bool unreadable = c1IsError && (isC1Control(c) || c == 0x1A);
         if (!unreadable && (isAsciiControl(c) || isC1Control(c))) {
@@ -235,7 +239,8 @@ void checkClean(const QString &text, bool hadErrors, const QString &encodingName
                                 .arg(column)
                                 .arg(QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper()));
         }
-        if (unreadable || (hadErrors && c == QChar::ReplacementCharacter))
+        // Half a surrogate pair (from UTF-16) is no character: it could not be stored as shown.
+        if (unreadable || QChar::isSurrogate(c) || (hadErrors && c == QChar::ReplacementCharacter))
             throw Exception(QCoreApplication::translate("Csv",
                 "第 %1 行不是有效的 %2 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。")
                                 .arg(lineOf(text, i))

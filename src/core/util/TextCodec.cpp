@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,11 +57,21 @@ QString decodeText(const QByteArray &raw)
 {
     // A file saved as UTF-16 by another editor carries its mark; its NUL bytes are not an end.
     if (raw.startsWith(kUtf16LeBom) || raw.startsWith(kUtf16BeBom)) {
-        QStringDecoder utf16(raw.startsWith(kUtf16LeBom) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        // The mark is taken off here; a U+FEFF after it is a character of the text.
+        QStringDecoder utf16(raw.startsWith(kUtf16LeBom) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+            QStringDecoder::Flag::ConvertInitialBom);
         QString text = utf16.decode(raw.mid(2));
         const qsizetype nul = text.indexOf(QChar(0));
         if (nul >= 0)
             text.truncate(nul);
+        // Half a surrogate pair is no character and no save could write it:
+        // shown as the replacement character, it is saved as what is shown.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
         return text;
     }
     QByteArray bytes = raw;
@@ -70,7 +81,8 @@ QString decodeText(const QByteArray &raw)
     // An older program wrote Big5 even when its bytes began like the mark: the
     // rest tells them apart, since Big5 text is almost never valid UTF-8.
     if (bytes.startsWith(kBom) && isUtf8(bytes.mid(kBom.size())))
-        return QString::fromUtf8(bytes.mid(kBom.size()));
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+            .decode(bytes.mid(kBom.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString asUtf8 = utf8.decode(bytes);
     if (!utf8.hasError())
@@ -171,7 +183,12 @@ QByteArray readFileBytes(const QString &path, qint64 maxBytes)
     if (!S_ISREG(st.st_mode))
         throw FileOpenError(
             QCoreApplication::translate("Files", "%1 不是一般檔案（而是資料夾、裝置或管道），沒有讀取它。").arg(path));
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // As much as the file says it holds and a byte more, not the whole bound: a
+    // settings file read on every call would take megabytes each time. One that
+    // grew since is read on up to the bound.
+    QByteArray bytes = file.read(std::min<qint64>(st.st_size, maxBytes) + 1);
+    if (bytes.size() > st.st_size && bytes.size() <= maxBytes)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes)
         throw FileOpenError(QCoreApplication::translate("Files", "檔案 %1 超過 %2 MB，不像本程式的文字檔，沒有讀取它。")
                                 .arg(path)
