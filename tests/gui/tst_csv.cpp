@@ -352,7 +352,7 @@ private slots:
         QFETCH(bool, twoColumns);
         QFETCH(QString, amounts);
         QFETCH(QString, entry);
-        Fixture f;
+        Fixture f(QDate(2025, 1, 20));
         f.makeLedger("Default", { "202501" }, "202501");
         CsvImport::Options o = columnsInOrder({ CsvImport::Date, CsvImport::Name, CsvImport::Amount });
         if (twoColumns) {
@@ -759,10 +759,10 @@ private slots:
             << "\xFF\xFE" + utf16 << int(Csv::Encoding::Big5)
             << "這個檔案是 UTF-16 文字，不是 Big5。請在「編碼」選擇 UTF-16 或「自動判斷」。";
         // Half a surrogate pair is no character: it could not be stored as it is shown.
-        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QStringEncoder utf16le(QStringEncoder::Utf16LE);
         QTest::addRow("half a surrogate pair in UTF-16")
-            << QByteArray("\xFF\xFE") + utf16.encode(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-02,"))
-                + QByteArray("\x3D\xD8", 2) + utf16.encode(QStringLiteral(",60\r\n"))
+            << QByteArray("\xFF\xFE") + utf16le.encode(QStringLiteral("日期,帳目名稱,金額\r\n2025-01-02,"))
+                + QByteArray("\x3D\xD8", 2) + utf16le.encode(QStringLiteral(",60\r\n"))
             << int(Csv::Encoding::Automatic)
             << "第 2 行不是有效的 UTF-16 文字，所以沒有讀取檔案。請在「編碼」選擇檔案真正的編碼，或修正這一行後再試。";
     }

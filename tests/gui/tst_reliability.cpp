@@ -1090,7 +1090,8 @@ void TestReliability::entryDialogInput_data()
     ok("name with quotes", { .name = QStringLiteral("O'Brien\"s") }, first, "35", "1", "35");
     ok("name with SQL", { .name = QStringLiteral("';DROP--") }, first, "35", "1", "35");
     ok("name with a tab", { .name = QStringLiteral("a\tb") }, first, "35", "1", "35");
-    ok("name empty", { .name = QStringLiteral("") }, first, "35", "1", "35");
+    // No name says nothing in any report: refused, with where to add names.
+    refused("name empty", { .name = QStringLiteral("") }, first, QStringLiteral("個人設定"));
     ok("name whose Big5 bytes read as UTF-8", { .name = QStringLiteral("价") }, first, "35", "1", "35");
     ok("method 3 characters", { .method = QStringLiteral("信用卡") }, first, "35", "1", "35");
     refused("method 4 characters", { .method = QStringLiteral("信用卡A") }, first, QStringLiteral("3"));
@@ -1180,7 +1181,8 @@ void TestReliability::settingsDialogInput_data()
     QTest::addRow("digits and signs") << QStringLiteral("-2147483649") << false << false << tooLong;
     QTest::addRow("name 10 characters") << QStringLiteral("名").repeated(10) << false << true << QString();
     QTest::addRow("name 11 characters") << QStringLiteral("名").repeated(11) << false << false << tooLong;
-    QTest::addRow("method 3 characters") << QStringLiteral("信用卡") << true << true << QString();
+    // 信用卡 is in the default list already, and a list holds a name once.
+    QTest::addRow("method 3 characters") << QStringLiteral("悠遊卡") << true << true << QString();
     QTest::addRow("method 4 characters") << QStringLiteral("信用卡A") << true << false << tooLong;
     QTest::addRow("very long") << QStringLiteral("長").repeated(5000) << false << false << tooLong;
     QTest::addRow("quotes") << QStringLiteral("O'B\"「」") << false << true << QString();
