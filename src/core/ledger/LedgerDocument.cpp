@@ -568,8 +568,13 @@ void LedgerDocument::synced(SyncBook::Outcome &outcome, int tablesBefore)
 {
     if (monthTables().size() != tablesBefore)
         emit monthTablesChanged();
+    // Once for the whole sync, not once for each month it touched.
+    if (!outcome.monthTables.isEmpty()) {
+        settle();
+        backUpOncePerDay();
+    }
     for (const QString &month : std::as_const(outcome.monthTables))
-        written(month, 1);
+        emit entriesChanged(month);
     if (outcome.budgets)
         emit budgetsChanged();
     if (outcome.rules)
